@@ -1,0 +1,106 @@
+#include "app_starter.h"
+
+#include "app_home.h"
+#include "controllers/med_controller.h"
+#include "generated/l10n.h"
+#include "socle/localisateur.h"
+#include "ui/preferences_affichage.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLoggingCategory>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QTranslator>
+
+Q_LOGGING_CATEGORY(lcDemarrage, "sorvane.demarrage")
+
+namespace {
+
+std::function<QStringList()>& sourceLocales() {
+    static std::function<QStringList()> source = [] { return QLocale::system().uiLanguages(); };
+    return source;
+}
+
+// The check runs behind the home screen; its answer changes nothing here.
+QCoro::Task<void> verifierDonnees() {
+    try {
+        MedController& controleur = Localisateur::trouver<MedController>();
+        co_await controleur.checkIfFirstInstall();
+    } catch (const std::exception& erreur) {
+        qCWarning(lcDemarrage) << "Vérification des données interrompue :" << erreur.what();
+    }
+}
+
+} // namespace
+
+AppStarter::AppStarter(QWidget* parent)
+    : QWidget(parent), _navigateur(new QStackedWidget), _couche(new QWidget) {
+    setObjectName(QStringLiteral("AppStarter"));
+    if (!Localisateur::contient<MedController>())
+        Localisateur::enregistrer(std::make_unique<MedController>());
+
+    // The root navigator below, the overlay above it, both full size.
+    auto* pile = new QStackedLayout(this);
+    pile->setStackingMode(QStackedLayout::StackAll);
+    pile->addWidget(_couche);
+    pile->addWidget(_navigateur);
+    _couche->setObjectName(QStringLiteral("UpdateOption"));
+    _couche->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _couche->raise();
+    _navigateur->addWidget(new AppHome);
+
+    PreferencesAffichage::langue().ecouter(this, [this] { appliquerLangue(); });
+    appliquerLangue();
+}
+
+AppStarter::~AppStarter() = default;
+
+QString AppStarter::resoudreLangue(const QStringList& localesAppareil) {
+    if (localesAppareil.isEmpty())
+        return QStringLiteral("fr");
+    // QLocale maps deprecated codes to current ones ("iw" is Hebrew).
+    switch (QLocale(localesAppareil.first()).language()) {
+    case QLocale::English:
+        return QStringLiteral("en");
+    case QLocale::German:
+        return QStringLiteral("de");
+    default:
+        return QStringLiteral("fr");
+    }
+}
+
+void AppStarter::definirLocalesAppareil(std::function<QStringList()> source) {
+    sourceLocales() = std::move(source);
+}
+
+QString AppStarter::langueActive() {
+    const QString choisie = PreferencesAffichage::langue().valeur();
+    return choisie.isEmpty() ? resoudreLangue(sourceLocales()()) : choisie;
+}
+
+void AppStarter::appliquerLangue() {
+    const QString langue = langueActive();
+    // Formatting and the texts chosen where no view is at hand follow this locale.
+    QLocale::setDefault(QLocale(langue));
+    S::definirCourant(langue);
+
+    // Qt's own texts (standard buttons, dialogs) in the same language.
+    if (_traducteurQt != nullptr) {
+        QCoreApplication::removeTranslator(_traducteurQt);
+        delete _traducteurQt;
+        _traducteurQt = nullptr;
+    }
+    auto traducteur = std::make_unique<QTranslator>();
+    if (langue != u"en" &&
+        traducteur->load(QLocale(langue), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        _traducteurQt = traducteur.release();
+        QCoreApplication::installTranslator(_traducteurQt);
+    }
+    // Every widget re-sets its texts in place (QEvent::LanguageChange reaches them all).
+    QEvent changement(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &changement);
+
+    verifierDonnees();
+}

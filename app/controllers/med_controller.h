@@ -1,0 +1,30 @@
+#pragma once
+
+#include "socle/vol_unique.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+// The one owner of the reference data (medicine base, leaflets, pharmacies, rota),
+// registered in the service locator at start-up and found there by type.
+class MedController final : public QObject {
+    Q_OBJECT
+public:
+    explicit MedController(QObject* parent = nullptr);
+
+    // Start hook, run once by the service locator.
+    void auDemarrage();
+
+    // First install or version check. Single-flight: a call made while one runs (a
+    // language change during an install) joins it instead of starting a second one.
+    QCoro::Task<bool> checkIfFirstInstall();
+
+    // How many times checkIfFirstInstall was asked for, joined calls included.
+    int demandesVerification() const { return _demandesVerification; }
+
+private:
+    QCoro::Task<bool> _verifier();
+
+    socle::VolUnique<bool> _verification;
+    int _demandesVerification = 0;
+};

@@ -1,0 +1,65 @@
+// Entry point of the application module: the engine calls it once, after loading the
+// module, with the arguments of the runner (which the module does not read).
+
+#include "main.h"
+
+#include "app_starter.h"
+#include "plateforme.h"
+#include "socle/client_canal.h"
+#include "ui/erreur_demarrage.h"
+#include "ui/preferences_affichage.h"
+
+#include <moteur/moteur.h>
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcModule, "sorvane.module")
+
+namespace {
+
+MoteurMoteurRef s_moteur = nullptr;
+
+void montrerErreur(const char* raison) {
+    qCCritical(lcModule) << "Démarrage impossible :" << raison;
+    sorvane::attacherRacine(new ErreurDemarrage(QString::fromUtf8(raison)));
+}
+
+} // namespace
+
+namespace sorvane {
+
+void attacherRacine(QWidget* racine) {
+    if (s_moteur != nullptr)
+        MoteurAttacherVueRacine(s_moteur, racine);
+}
+
+QCoro::Task<void> main() {
+    try {
+        // 2. The display preferences load while the platform is prepared.
+        QCoro::Task<void> preferences = PreferencesAffichage::charger();
+        // 3–4. SQLite, the database worker, the key and the databases folder.
+        static_assert(plateforme::estOrdinateur);
+        QCoro::Task<void> preparation = plateforme::preparerPlateforme();
+        co_await preparation;
+        // 5. The first frame already uses the stored language.
+        co_await preferences;
+        // 6. The root view.
+        attacherRacine(new AppStarter);
+    } catch (const std::exception& erreur) {
+        montrerErreur(erreur.what());
+    }
+}
+
+} // namespace sorvane
+
+extern "C" MOTEUR_EXPORT void moteur_module_principal(MoteurMoteurRef moteur, int, const char* const*) {
+    s_moteur = moteur;
+    socle::ClientCanal::definirMessager(MoteurObtenirMessager(moteur));
+    if (QCoreApplication::organizationName().isEmpty())
+        QCoreApplication::setOrganizationName(QStringLiteral("Brenlot"));
+    if (QCoreApplication::applicationName().isEmpty())
+        QCoreApplication::setApplicationName(QStringLiteral("Sorvane"));
+    // Runs on through the event loop; the engine does not wait for it.
+    sorvane::main();
+}

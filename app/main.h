@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+class QWidget;
+
+namespace sorvane {
+
+// The module's start: display preferences, platform (SQLite, database worker, database
+// key and folder), then the root view. A failure shows the reason in the window.
+QCoro::Task<void> main();
+
+// The view the module shows, as the engine's root view.
+void attacherRacine(QWidget* racine);
+
+} // namespace sorvane

@@ -1,0 +1,37 @@
+#include "ui/erreur_demarrage.h"
+
+#include "generated/l10n.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+ErreurDemarrage::ErreurDemarrage(QString raison, QWidget* parent)
+    : QWidget(parent), _raison(std::move(raison)), _titre(new QLabel(this)), _detail(new QLabel(this)) {
+    setObjectName(QStringLiteral("ErreurDemarrage"));
+    auto* disposition = new QVBoxLayout(this);
+    disposition->addStretch();
+    disposition->addWidget(_titre, 0, Qt::AlignHCenter);
+    disposition->addWidget(_detail, 0, Qt::AlignHCenter);
+    disposition->addStretch();
+    QFont police = _titre->font();
+    police.setPointSizeF(police.pointSizeF() * 1.4);
+    police.setBold(true);
+    _titre->setFont(police);
+    _detail->setWordWrap(true);
+    _detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    retranslate();
+}
+
+void ErreurDemarrage::changeEvent(QEvent* evenement) {
+    if (evenement->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(evenement);
+}
+
+void ErreurDemarrage::retranslate() {
+    const S& s = S::of(this);
+    _titre->setText(s.choisir(u"Sorvane n’a pas pu démarrer.", u"Sorvane could not start.",
+                              u"Sorvane konnte nicht gestartet werden."));
+    _detail->setText(_raison);
+}

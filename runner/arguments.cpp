@@ -1,0 +1,20 @@
+#include "arguments.h"
+
+#include <QStringDecoder>
+
+QByteArray toUtf8(const char* argument) {
+    if (argument == nullptr || *argument == '\0')
+        return {};
+    QStringDecoder decodeur(QStringDecoder::System);
+    const QString texte = decodeur.decode(QByteArrayView(argument));
+    if (decodeur.hasError())
+        return {};
+    return texte.toUtf8();
+}
+
+QByteArrayList commandLineArguments(int argc, const char* const* argv) {
+    QByteArrayList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(toUtf8(argv[i]));
+    return arguments;
+}

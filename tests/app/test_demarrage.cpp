@@ -1,0 +1,132 @@
+// Start-up: the order of main, the language resolution, and a language change that
+// re-sets texts in place without re-creating the controller or the home screen.
+
+#include "app_home.h"
+#include "app_starter.h"
+#include "base_chiffree.h"
+#include "controllers/med_controller.h"
+#include "attendre.h"
+#include "faux_stockage_securise.h"
+#include "generated/l10n.h"
+#include "main.h"
+#include "socle/localisateur.h"
+#include "socle/preferences.h"
+#include "ui/preferences_affichage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+extern "C" void moteur_module_principal(MoteurMoteurRef, int, const char* const*);
+
+namespace {
+
+QWidget* racineDeNom(const QString& nom) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == nom)
+            return widget;
+    return nullptr;
+}
+
+// Counts the language changes a widget receives.
+class CompteurLangue final : public QObject {
+public:
+    int changements = 0;
+    bool eventFilter(QObject*, QEvent* evenement) override {
+        if (evenement->type() == QEvent::LanguageChange)
+            ++changements;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestDemarrage final : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _profil;
+    FauxStockageSecurise _stockage;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(_profil.isValid());
+        qputenv("XDG_DATA_HOME", _profil.path().toUtf8());
+        QCoreApplication::setOrganizationName(QStringLiteral("Brenlot"));
+        QCoreApplication::setApplicationName(QStringLiteral("Sorvane"));
+    }
+
+    void resolution_data() {
+        QTest::addColumn<QStringList>("appareil");
+        QTest::addColumn<QString>("langue");
+        QTest::newRow("allemand suisse puis français") << QStringList{u"de-CH"_qs, u"fr-FR"_qs} << u"de"_qs;
+        QTest::newRow("italien puis anglais") << QStringList{u"it-IT"_qs, u"en-GB"_qs} << u"fr"_qs;
+        QTest::newRow("anglais") << QStringList{u"en-US"_qs} << u"en"_qs;
+        QTest::newRow("espagnol") << QStringList{u"es-ES"_qs} << u"fr"_qs;
+        QTest::newRow("aucune") << QStringList{} << u"fr"_qs;
+        QTest::newRow("allemand d'Autriche") << QStringList{u"de_AT"_qs} << u"de"_qs;
+    }
+    void resolution() {
+        QFETCH(QStringList, appareil);
+        QFETCH(QString, langue);
+        QCOMPARE(AppStarter::resoudreLangue(appareil), langue);
+    }
+
+    void echecDemarrage_montreLaRaison() {
+        _stockage.definirEnPanne(true);
+        moteur_module_principal(_stockage.moteur(), 0, nullptr);
+        QTRY_VERIFY(racineDeNom(u"ErreurDemarrage"_qs) != nullptr);
+        QVERIFY(racineDeNom(u"AppStarter"_qs) == nullptr);
+        delete racineDeNom(u"ErreurDemarrage"_qs);
+        _stockage.definirEnPanne(false);
+    }
+
+    void demarrage_puisChangementsDeLangue() {
+        // A French device with English stored: English from the first frame on.
+        AppStarter::definirLocalesAppareil([] { return QStringList{u"fr-FR"_qs}; });
+        QVERIFY(Preferences::instance().ecrireTexte(u"com.brenlot.langue"_qs, u"en"_qs));
+
+        moteur_module_principal(_stockage.moteur(), 0, nullptr);
+        QTRY_VERIFY(racineDeNom(u"AppStarter"_qs) != nullptr);
+        auto* racine = static_cast<AppStarter*>(racineDeNom(u"AppStarter"_qs));
+
+        // The platform is ready: key in the secure store, databases folder made.
+        QVERIFY(base_chiffree::cleValide(_stockage.valeur(QString::fromUtf16(base_chiffree::entreeCle))));
+        QVERIFY(QDir(base_chiffree::dossierBases()).exists());
+        QVERIFY(base_chiffree::dossierBases().startsWith(_profil.path()));
+        QVERIFY(dynamic_cast<const SEn*>(&S::courant()) != nullptr);
+        QCOMPARE(QLocale().language(), QLocale::English);
+
+        MedController* controleur = &Localisateur::trouver<MedController>();
+        QWidget* accueil = racine->navigateurRacine()->currentWidget();
+        QVERIFY(qobject_cast<AppHome*>(accueil) != nullptr);
+        const int demandes = controleur->demandesVerification();
+        QCOMPARE(demandes, 1);
+        CompteurLangue compteur;
+        accueil->installEventFilter(&compteur);
+
+        attendre(PreferencesAffichage::choisirLangue(u"de"_qs));
+        QTRY_VERIFY(compteur.changements > 0);
+        QVERIFY(dynamic_cast<const SDe*>(&S::courant()) != nullptr);
+        QCOMPARE(QLocale().language(), QLocale::German);
+        attendre(PreferencesAffichage::choisirLangue(std::nullopt)); // the device: French
+        QVERIFY(dynamic_cast<const SFr*>(&S::courant()) != nullptr);
+        QCOMPARE(Preferences::instance().lireTexte(u"com.brenlot.langue"_qs), std::nullopt);
+
+        // Same controller, same home page, one more check per change.
+        QCOMPARE(&Localisateur::trouver<MedController>(), controleur);
+        QCOMPARE(racine->navigateurRacine()->currentWidget(), accueil);
+        QCOMPARE(controleur->demandesVerification(), demandes + 2);
+        delete racine;
+    }
+
+    void deviceEspagnol_francais() {
+        AppStarter::definirLocalesAppareil([] { return QStringList{u"es-ES"_qs}; });
+        attendre(PreferencesAffichage::choisirLangue(std::nullopt));
+        QCOMPARE(AppStarter::langueActive(), u"fr"_qs);
+    }
+};
+
+QTEST_MAIN(TestDemarrage)
+#include "test_demarrage.moc"
