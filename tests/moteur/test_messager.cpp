@@ -2,29 +2,14 @@
 
 #include <moteur/moteur.h>
 
+#include "reponse_canal.h"
+
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 namespace {
 
-struct Reponse {
-    bool recue = false;
-    bool succes = false;
-    QByteArray resultat;
-    QByteArray code;
-    QByteArray message;
-};
-
-void recevoir(bool succes, const char* resultat, const char* code, const char* message,
-              void* donnees) {
-    auto* reponse = static_cast<Reponse*>(donnees);
-    reponse->recue = true;
-    reponse->succes = succes;
-    reponse->resultat = resultat;
-    reponse->code = code;
-    reponse->message = message;
-}
 
 // Echo handler: "echo" answers its arguments, "echec" fails, "plus_tard" answers from
 // the event loop, anything else is not implemented.
@@ -48,9 +33,9 @@ class TestMessager final : public QObject {
     MoteurMoteurRef _moteur = nullptr;
     MoteurMessagerRef _messager = nullptr;
 
-    Reponse appeler(const char* canal, const char* methode, const char* arguments) {
-        Reponse reponse;
-        MoteurMessagerAppeler(_messager, canal, methode, arguments, &recevoir, &reponse);
+    ReponseCanal appeler(const char* canal, const char* methode, const char* arguments) {
+        ReponseCanal reponse;
+        MoteurMessagerAppeler(_messager, canal, methode, arguments, &ReponseCanal::recevoir, &reponse);
         // Never answered inside the call itself.
         if (reponse.recue)
             qFatal("answer delivered synchronously");
@@ -94,7 +79,7 @@ private Q_SLOTS:
         QFETCH(bool, succes);
         QFETCH(QByteArray, resultat);
         QFETCH(QByteArray, code);
-        const Reponse reponse = appeler(canal.constData(), methode.constData(), R"({"cle":"é"})");
+        const ReponseCanal reponse = appeler(canal.constData(), methode.constData(), R"({"cle":"é"})");
         QCOMPARE(reponse.succes, succes);
         QCOMPARE(reponse.resultat, resultat);
         QCOMPARE(reponse.code, code);
@@ -117,8 +102,8 @@ private Q_SLOTS:
                 *static_cast<MoteurReponseRef*>(donnees) = reponse;
             },
             &gardee);
-        Reponse reponse;
-        MoteurMessagerAppeler(_messager, "sorvane/lent", "m", "null", &recevoir, &reponse);
+        ReponseCanal reponse;
+        MoteurMessagerAppeler(_messager, "sorvane/lent", "m", "null", &ReponseCanal::recevoir, &reponse);
         QTRY_VERIFY(gardee != nullptr);
         MoteurDetruire(_moteur);
         _moteur = MoteurCreer(nullptr);

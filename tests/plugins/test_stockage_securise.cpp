@@ -6,6 +6,8 @@
 
 #include "stockage_securise/stockage_securise_plugin.h"
 
+#include "reponse_canal.h"
+
 #include <QStringList>
 #include <QUuid>
 #include <QtTest>
@@ -17,26 +19,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-struct Reponse {
-    bool recue = false;
-    bool succes = false;
-    QByteArray resultat;
-    QByteArray code;
-    QByteArray message;
-};
-
-void recevoir(bool succes, const char* resultat, const char* code, const char* message,
-              void* donnees) {
-    auto* reponse = static_cast<Reponse*>(donnees);
-    reponse->recue = true;
-    reponse->succes = succes;
-    reponse->resultat = resultat;
-    reponse->code = code;
-    reponse->message = message;
-}
 
 // Why a call failed, for the failure message of a check.
-QByteArray decrire(const Reponse& reponse) {
+QByteArray decrire(const ReponseCanal& reponse) {
     if (!reponse.recue)
         return "pas de réponse";
     return reponse.code + ": " + reponse.message;
@@ -53,17 +38,17 @@ class TestStockageSecurise final : public QObject {
 
 private:
     // Calls the channel and waits for the answer, which comes from the event loop.
-    Reponse appeler(const char* methode, const QByteArray& arguments) {
+    ReponseCanal appeler(const char* methode, const QByteArray& arguments) {
         // Answers land in storage that outlives the call, so one arriving after a
         // time-out writes nowhere dangerous.
-        Reponse& reponse = _reponses.emplace_back();
+        ReponseCanal& reponse = _reponses.emplace_back();
         MoteurMessagerAppeler(MoteurObtenirMessager(_moteur), STOCKAGE_SECURISE_CANAL, methode,
-                              arguments.constData(), &recevoir, &reponse);
+                              arguments.constData(), &ReponseCanal::recevoir, &reponse);
         // A time-out shows as recue == false, which every check reports.
         (void)QTest::qWaitFor([&reponse] { return reponse.recue; }, 15000);
         return reponse;
     }
-    Reponse appeler(const char* methode, const Json& arguments) {
+    ReponseCanal appeler(const char* methode, const Json& arguments) {
         return appeler(methode, texte(arguments));
     }
 
@@ -77,7 +62,7 @@ private:
     MoteurMoteurRef _moteur = nullptr;
     std::string _prefixe;
     std::list<std::string> _cles;
-    std::list<Reponse> _reponses;
+    std::list<ReponseCanal> _reponses;
 
 private Q_SLOTS:
     void initTestCase() {
@@ -94,7 +79,7 @@ private Q_SLOTS:
         if (_moteur == nullptr)
             return;
         for (const std::string& cle : _cles) {
-            const Reponse r = appeler("supprimer", Json{{"cle", cle}});
+            const ReponseCanal r = appeler("supprimer", Json{{"cle", cle}});
             QVERIFY2(r.succes, decrire(r).constData());
         }
         MoteurDetruire(_moteur);
@@ -104,7 +89,7 @@ private Q_SLOTS:
     void cycleDeVie() {
         const Json cle = {{"cle", nouvelleCle("cycle")}};
 
-        Reponse r = appeler("ecrire", Json{{"cle", cle["cle"]}, {"valeur", "premier"}});
+        ReponseCanal r = appeler("ecrire", Json{{"cle", cle["cle"]}, {"valeur", "premier"}});
         QVERIFY2(r.succes, decrire(r).constData());
         QCOMPARE(r.resultat, QByteArray("null"));
         r = appeler("lire", cle);
@@ -133,7 +118,7 @@ private Q_SLOTS:
     // An empty value is a value: it is present and reads back as "".
     void valeurVide() {
         const Json cle = {{"cle", nouvelleCle("vide")}};
-        Reponse r = appeler("ecrire", Json{{"cle", cle["cle"]}, {"valeur", ""}});
+        ReponseCanal r = appeler("ecrire", Json{{"cle", cle["cle"]}, {"valeur", ""}});
         QVERIFY2(r.succes, decrire(r).constData());
         r = appeler("lire", cle);
         QCOMPARE(r.resultat, texte(""));
@@ -152,7 +137,7 @@ private Q_SLOTS:
     void cleAbsente() {
         QFETCH(QByteArray, methode);
         QFETCH(QByteArray, attendu);
-        const Reponse r = appeler(methode.constData(), Json{{"cle", _prefixe + "absente"}});
+        const ReponseCanal r = appeler(methode.constData(), Json{{"cle", _prefixe + "absente"}});
         QVERIFY2(r.succes, decrire(r).constData());
         QCOMPARE(r.resultat, attendu);
     }
@@ -178,7 +163,7 @@ private Q_SLOTS:
     void argumentsInvalides() {
         QFETCH(QByteArray, methode);
         QFETCH(QByteArray, arguments);
-        Reponse r = appeler(methode.constData(), arguments);
+        ReponseCanal r = appeler(methode.constData(), arguments);
         QVERIFY(r.recue);
         QVERIFY(!r.succes);
         QCOMPARE(r.code, QByteArray(MOTEUR_ERREUR_ARGUMENTS));
@@ -189,7 +174,7 @@ private Q_SLOTS:
     }
 
     void methodeInconnue() {
-        const Reponse r = appeler("effacerTout", QByteArray("{}"));
+        const ReponseCanal r = appeler("effacerTout", QByteArray("{}"));
         QVERIFY(r.recue);
         QVERIFY(!r.succes);
         QCOMPARE(r.code, QByteArray(MOTEUR_ERREUR_NON_IMPLEMENTE));
