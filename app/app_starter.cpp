@@ -1,8 +1,11 @@
 #include "app_starter.h"
 
 #include "app_home.h"
+#include "helpers/update_option.h"
+#include "socle/theme.h"
 #include "controllers/med_controller.h"
 #include "generated/l10n.h"
+#include "socle/icones.h"
 #include "socle/localisateur.h"
 #include "ui/preferences_affichage.h"
 
@@ -10,7 +13,6 @@
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QStackedLayout>
-#include <QStackedWidget>
 #include <QTranslator>
 
 Q_LOGGING_CATEGORY(lcDemarrage, "sorvane.demarrage")
@@ -35,20 +37,25 @@ QCoro::Task<void> verifierDonnees() {
 } // namespace
 
 AppStarter::AppStarter(QWidget* parent)
-    : QWidget(parent), _navigateur(new QStackedWidget), _couche(new QWidget) {
+    : QWidget(parent), _navigateur(new Navigateur), _superposee(new CoucheSuperposee) {
     setObjectName(QStringLiteral("AppStarter"));
+    Icones::charger();
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        Theme::appliquer(*application);
     if (!Localisateur::contient<MedController>())
         Localisateur::enregistrer(std::make_unique<MedController>());
+    _couche = new UpdateOption;
 
-    // The root navigator below, the overlay above it, both full size.
+    // The root navigator below, the overlay layer above it, both full size. Message bars
+    // come between the two (BarreMessage places them under the layer).
     auto* pile = new QStackedLayout(this);
     pile->setStackingMode(QStackedLayout::StackAll);
-    pile->addWidget(_couche);
+    pile->addWidget(_superposee);
     pile->addWidget(_navigateur);
-    _couche->setObjectName(QStringLiteral("UpdateOption"));
-    _couche->setAttribute(Qt::WA_TransparentForMouseEvents);
-    _couche->raise();
-    _navigateur->addWidget(new AppHome);
+    _navigateur->setObjectName(QStringLiteral("navigateurRacine"));
+    _superposee->raise();
+    _superposee->ajouter(_couche);
+    _navigateur->push(new AppHome);
 
     PreferencesAffichage::langue().ecouter(this, [this] { appliquerLangue(); });
     appliquerLangue();

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "socle/couche_superposee.h"
+#include "socle/navigateur.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
 
-class QStackedWidget;
 class QTranslator;
 
 // The application's root view, attached once for the whole run. It registers the one
-// MedController, lays the root navigator under the data-update overlay, and applies the
+// MedController, lays the root navigator under the overlay layer (which holds the
+// data-update overlay), hosts the message bars between the two, and applies the
 // interface language now and at every change of the language preference: every view
 // re-sets its texts in place, the controller stays, the first-install check runs again.
 class AppStarter final : public QWidget {
@@ -27,13 +30,17 @@ public:
     // For tests: the device's preferred locales (default: the system's).
     static void definirLocalesAppareil(std::function<QStringList()> source);
 
-    QStackedWidget* navigateurRacine() const { return _navigateur; }
+    Navigateur* navigateurRacine() const { return _navigateur; }
+    // The layer above the root navigator and its dialogs.
+    CoucheSuperposee* coucheSuperposee() const { return _superposee; }
+    // The data-update overlay's place in that layer.
     QWidget* couche() const { return _couche; }
 
 private:
     void appliquerLangue();
 
-    QStackedWidget* _navigateur;
+    Navigateur* _navigateur;
+    CoucheSuperposee* _superposee;
     QWidget* _couche;
     QTranslator* _traducteurQt = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "app_starter.h"
 #include "plateforme.h"
 #include "socle/client_canal.h"
+#include "socle/premiere_image.h"
 #include "ui/erreur_demarrage.h"
 #include "ui/preferences_affichage.h"
 
@@ -44,8 +45,11 @@ QCoro::Task<void> main() {
         co_await preparation;
         // 5. The first frame already uses the stored language.
         co_await preferences;
-        // 6. The root view.
+        // 6. The root view; the engine says when its first frame is drawn.
         attacherRacine(new AppStarter);
+        if (s_moteur != nullptr)
+            MoteurDefinirRappelProchaineImage(
+                s_moteur, [](void*) { PremiereImage::instance().signaler(); }, nullptr);
     } catch (const std::exception& erreur) {
         montrerErreur(erreur.what());
     }

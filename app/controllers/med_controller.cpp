@@ -14,3 +14,10 @@ QCoro::Task<bool> MedController::_verifier() {
     // install or compare.
     co_return false;
 }
+
+QCoro::Task<void> MedController::updateAllOutdatedNow() {
+    _newDataUpdateAvailable.definir(false);
+    _dataUpdating.definir(true);
+    _dataUpdating.definir(false);
+    co_return;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "socle/observable.h"
 #include "socle/vol_unique.h"
 
 #include <QCoro/QCoroTask>
@@ -19,6 +20,17 @@ public:
     // language change during an install) joins it instead of starting a second one.
     QCoro::Task<bool> checkIfFirstInstall();
 
+    // The update the version check found: offered, running, failed. The data-update
+    // overlay shows them.
+    const Observable<bool>& newDataUpdateAvailable() const { return _newDataUpdateAvailable; }
+    const Observable<bool>& dataUpdating() const { return _dataUpdating; }
+    const Observable<bool>& dataUpdateFailed() const { return _dataUpdateFailed; }
+
+    // Updates every outdated data set; never fails (a failure raises dataUpdateFailed).
+    QCoro::Task<void> updateAllOutdatedNow();
+    void postponeDataUpdate() { _newDataUpdateAvailable.definir(false); }
+    void dismissUpdateError() { _dataUpdateFailed.definir(false); }
+
     // How many times checkIfFirstInstall was asked for, joined calls included.
     int demandesVerification() const { return _demandesVerification; }
 
@@ -26,5 +38,8 @@ private:
     QCoro::Task<bool> _verifier();
 
     socle::VolUnique<bool> _verification;
+    Observable<bool> _newDataUpdateAvailable{false};
+    Observable<bool> _dataUpdating{false};
+    Observable<bool> _dataUpdateFailed{false};
     int _demandesVerification = 0;
 };

@@ -4,14 +4,45 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcPreferencesAffichage, "sorvane.ui")
+Q_LOGGING_CATEGORY(lcUi, "sorvane.ui")
 
 namespace {
 
-const QString cleLangue = QStringLiteral("com.brenlot.langue");
-
 bool langueConnue(const QString& code) {
     return code == u"fr" || code == u"en" || code == u"de";
+}
+
+QMap<QString, QString>& vues() {
+    static QMap<QString, QString> valeurs;
+    return valeurs;
+}
+
+QMap<QString, double>& largeurs() {
+    static QMap<QString, double> valeurs;
+    return valeurs;
+}
+
+void signalerEchec(bool ecrit, const QString& cle) {
+    if (!ecrit)
+        qCWarning(lcUi) << "Préférence non enregistrée :" << cle;
+}
+
+// The per-list entries, in key order. A key of the right prefix that holds another type
+// ends the scan there: what was read before it stays.
+void chargerListes(const Preferences& preferences) {
+    for (const QString& cle : preferences.cles()) {
+        if (cle.startsWith(PreferencesAffichage::prefixeVueListe)) {
+            const auto vue = preferences.lireTexte(cle);
+            if (!vue)
+                return;
+            vues().insert(cle.mid(PreferencesAffichage::prefixeVueListe.size()), *vue);
+        } else if (cle.startsWith(PreferencesAffichage::prefixeLargeurListe)) {
+            const auto largeur = preferences.lireReel(cle);
+            if (!largeur)
+                return;
+            largeurs().insert(cle.mid(PreferencesAffichage::prefixeLargeurListe.size()), *largeur);
+        }
+    }
 }
 
 } // namespace
@@ -21,12 +52,20 @@ Observable<QString>& PreferencesAffichage::langue() {
     return valeur;
 }
 
+Observable<bool>& PreferencesAffichage::menuReduit() {
+    static Observable<bool> valeur(false);
+    return valeur;
+}
+
 QCoro::Task<void> PreferencesAffichage::charger() {
     try {
-        const QString stockee = Preferences::instance().lireTexte(cleLangue).value_or(QString());
+        const Preferences& preferences = Preferences::instance();
+        const QString stockee = preferences.lireTexte(cleLangue).value_or(QString());
         langue().definir(langueConnue(stockee) ? stockee : QString());
+        menuReduit().definir(preferences.lireBool(cleMenuReduit).value_or(false));
+        chargerListes(preferences);
     } catch (const std::exception& erreur) {
-        qCWarning(lcPreferencesAffichage) << "Préférences d'affichage illisibles :" << erreur.what();
+        qCWarning(lcUi) << "Préférences d'affichage illisibles :" << erreur.what();
     }
     co_return;
 }
@@ -36,7 +75,46 @@ QCoro::Task<void> PreferencesAffichage::choisirLangue(std::optional<QString> cod
     langue().definir(choisie);
     if (choisie.isEmpty())
         Preferences::instance().supprimer(cleLangue);
-    else if (!Preferences::instance().ecrireTexte(cleLangue, choisie))
-        qCWarning(lcPreferencesAffichage) << "Langue non enregistrée";
+    else
+        signalerEchec(Preferences::instance().ecrireTexte(cleLangue, choisie), cleLangue);
     co_return;
+}
+
+QCoro::Task<void> PreferencesAffichage::reduireMenu(bool reduit) {
+    menuReduit().definir(reduit);
+    signalerEchec(Preferences::instance().ecrireBool(cleMenuReduit, reduit), cleMenuReduit);
+    co_return;
+}
+
+std::optional<QString> PreferencesAffichage::vueListe(const QString& id) {
+    const auto trouvee = vues().constFind(id);
+    return trouvee == vues().constEnd() ? std::nullopt : std::optional<QString>(*trouvee);
+}
+
+std::optional<double> PreferencesAffichage::largeurListe(const QString& id) {
+    const auto trouvee = largeurs().constFind(id);
+    return trouvee == largeurs().constEnd() ? std::nullopt : std::optional<double>(*trouvee);
+}
+
+void PreferencesAffichage::enregistrerVueListe(const QString& id, const QString& vue) {
+    vues().insert(id, vue);
+    signalerEchec(Preferences::instance().ecrireTexte(prefixeVueListe + id, vue), prefixeVueListe + id);
+}
+
+void PreferencesAffichage::enregistrerLargeurListe(const QString& id, std::optional<double> largeur) {
+    const QString cle = prefixeLargeurListe + id;
+    if (largeur) {
+        largeurs().insert(id, *largeur);
+        signalerEchec(Preferences::instance().ecrireReel(cle, *largeur), cle);
+    } else {
+        largeurs().remove(id);
+        Preferences::instance().supprimer(cle);
+    }
+}
+
+void PreferencesAffichage::reinitialiser() {
+    langue().definir(QString());
+    menuReduit().definir(false);
+    vues().clear();
+    largeurs().clear();
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+class QVariantAnimation;
+
+// An indeterminate circular progress indicator: an arc turning while the widget shows.
+class IndicateurProgression final : public QWidget {
+    Q_OBJECT
+public:
+    explicit IndicateurProgression(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {36, 36}; }
+
+protected:
+    void paintEvent(QPaintEvent* evenement) override;
+    void showEvent(QShowEvent* evenement) override;
+    void hideEvent(QHideEvent* evenement) override;
+
+private:
+    QVariantAnimation* _rotation;
+};

@@ -1,0 +1,64 @@
+#include "ui/entree_menu_langue.h"
+
+#include "generated/l10n.h"
+#include "socle/icones.h"
+#include "socle/navigateur.h"
+#include "socle/tiroir.h"
+#include "ui/choix_langue.h"
+#include "ui/preferences_affichage.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+EntreeMenuLangue::EntreeMenuLangue(QWidget* parent)
+    : QPushButton(parent), _titre(new QLabel(this)), _sousTitre(new QLabel(this)) {
+    setObjectName(QStringLiteral("EntreeMenuLangue"));
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(56);
+    auto* ligne = new QHBoxLayout(this);
+    ligne->setContentsMargins(16, 4, 16, 4);
+    ligne->setSpacing(24);
+    auto* symbole = new QLabel(this);
+    Icones::montrer(symbole, Icones::material(u"translate"), 24, Qt::black);
+    ligne->addWidget(symbole);
+    auto* textes = new QVBoxLayout;
+    textes->setSpacing(0);
+    QFont police = _titre->font();
+    police.setPointSize(16);
+    police.setWeight(QFont::DemiBold);
+    _titre->setFont(police);
+    _titre->setObjectName(QStringLiteral("titre"));
+    _sousTitre->setObjectName(QStringLiteral("sousTitre"));
+    textes->addWidget(_titre);
+    textes->addWidget(_sousTitre);
+    ligne->addLayout(textes, 1);
+    connect(this, &QPushButton::clicked, this, &EntreeMenuLangue::ouvrir);
+    PreferencesAffichage::langue().ecouter(this, [this] { retranslate(); });
+    retranslate();
+}
+
+void EntreeMenuLangue::changeEvent(QEvent* evenement) {
+    if (evenement->type() == QEvent::LanguageChange)
+        retranslate();
+    QPushButton::changeEvent(evenement);
+}
+
+void EntreeMenuLangue::retranslate() {
+    _titre->setText(S::of(this).choisir(u"Langue", u"Language", u"Sprache"));
+    _sousTitre->setText(choix_langue::nomLangue(PreferencesAffichage::langue().valeur()));
+}
+
+void EntreeMenuLangue::ouvrir() {
+    // The drawer is the top route of the nearest navigator: it closes first, and the
+    // dialog opens on that navigator, which outlives this entry.
+    QPointer<Navigateur> navigateur = Navigateur::le(this);
+    if (navigateur == nullptr)
+        return;
+    if (Tiroir::ouvert(this) != nullptr)
+        navigateur->pop();
+    choix_langue::choisirLangue(navigateur);
+}

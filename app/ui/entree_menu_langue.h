@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPushButton>
+
+class QLabel;
+
+// The language entry of the drawers: the translation symbol, "Langue" and, below, the
+// stored language's name or the device-language text. Tapping it closes the drawer and
+// opens the language dialog.
+class EntreeMenuLangue final : public QPushButton {
+    Q_OBJECT
+public:
+    explicit EntreeMenuLangue(QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* evenement) override;
+
+private:
+    void retranslate();
+    void ouvrir();
+
+    QLabel* _titre;
+    QLabel* _sousTitre;
+};
