@@ -1,0 +1,71 @@
+#pragma once
+
+#include "medicaments/connexion_cachee.h"
+#include "medicaments/medicament.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The medicine base: "MedicamentsDB.db", schema version 2, one table replaced only as a
+// whole. Every operation is called on the UI thread; the statements run on the database
+// worker, one at a time, so a reader sees either the previous base or the new one.
+class MedicamentsDBHelper final {
+public:
+    static constexpr int versionSchema = 2;
+    static QString nomFichier();
+
+    static MedicamentsDBHelper& instance();
+
+    // The connection, opened on first use (single-flight) and then kept. Opening errors
+    // reach the caller.
+    QCoro::Task<std::shared_ptr<socle::BaseDonnees>> database();
+
+    // Create and upgrade steps of the file (public for the schema tests).
+    static void _onCreate(socle::BaseDonnees& base, int version);
+    static void _onUpgrade(socle::BaseDonnees& base, int ancienne, int nouvelle);
+
+    // The first row whose nom, forme and conditionnement are exactly these texts.
+    QCoro::Task<std::optional<nlohmann::ordered_json>>
+    findMed(QString nom, QString forme, QString conditionnement);
+    // Every row, all columns (_id first), in the table's order; read with
+    // Medicament::fromDbRow.
+    QCoro::Task<std::vector<nlohmann::ordered_json>> queryAllMedRows();
+    // Every row already made a record (fromDbRow, horsListe false), in the table's order:
+    // the same as queryAllMedRows then fromDbRow, without the row maps in between.
+    QCoro::Task<QList<Medicament>> queryAllMeds();
+    QCoro::Task<int> queryRowCount();
+
+    // Replaces every row by these row maps (Medicament::toMap), in one transaction: all
+    // rows deleted, each map inserted with the columns named by its keys. Any failure (a
+    // row that breaks the table's constraints, an unknown column) rolls the whole
+    // replacement back and goes on to the caller; the previous rows remain.
+    QCoro::Task<void> replaceAllMeds(std::vector<nlohmann::ordered_json> rows);
+
+    // Appends the row "medvers = 1" to med_version_table; answers 0.
+    QCoro::Task<int> insertVersInTableVersion();
+
+    // Stores a decoded medicine-base document: its "medicaments" list replaces the whole
+    // table (one transaction, one prepared insert, rows taken straight from the document
+    // with the rules of Medicament::fromJson), then one row is appended to
+    // med_version_table. Answers the number of medicines stored. Throws
+    // std::invalid_argument, without touching the database, when the document is not an
+    // object or its list is missing, empty or holds anything but objects; a database
+    // failure rolls back and keeps the previous base. The document is moved to the worker:
+    // pass it with std::move to avoid a copy.
+    QCoro::Task<int> enregistrerDocumentMedBase(nlohmann::ordered_json document);
+
+    // Closes the connection; the next use opens the file again (tests).
+    QCoro::Task<void> fermer();
+
+private:
+    MedicamentsDBHelper();
+
+    ConnexionCachee _connexion;
+};

@@ -1,0 +1,60 @@
+#include "pharmacies/telechargement_lieux.h"
+
+#include <QByteArray>
+#include <string>
+#include <typeinfo>
+
+#if defined(__GNUG__)
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#endif
+
+Q_LOGGING_CATEGORY(lcPharmacies, "sorvane.pharmacies")
+
+namespace telechargement_lieux {
+
+namespace {
+
+socle::OptionsHttp optionsTelechargement(std::chrono::milliseconds delaiInactivite) {
+    socle::OptionsHttp options;
+    options.delaiInactivite = delaiInactivite;
+    return options;
+}
+
+std::string nomType(const std::type_info& type) {
+#if defined(__GNUG__)
+    int etat = 0;
+    std::unique_ptr<char, void (*)(void*)> lisible(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &etat), std::free);
+    if (etat == 0 && lisible)
+        return lisible.get();
+#endif
+    return type.name();
+}
+
+} // namespace
+
+QCoro::Task<socle::ReponseHttp> poster(QUrl url, std::chrono::milliseconds delaiInactivite) {
+    socle::OptionsHttp options = optionsTelechargement(delaiInactivite);
+    socle::ReponseHttp reponse = co_await socle::ClientHttp::instance().post(
+        std::move(url), QByteArray(), QByteArray(), std::move(options));
+    co_return reponse;
+}
+
+void journaliserErreur(std::exception_ptr erreur) {
+    if (!erreur)
+        return;
+    // The messages of the HTTP client and of the database layer carry no query string,
+    // header value or key.
+    try {
+        std::rethrow_exception(erreur);
+    } catch (const std::exception& e) {
+        qCWarning(lcPharmacies).noquote()
+            << "Error:" << QString::fromStdString(nomType(typeid(e))) + u':' << e.what();
+    } catch (...) {
+        qCWarning(lcPharmacies) << "Error: unknown";
+    }
+}
+
+} // namespace telechargement_lieux
