@@ -79,6 +79,8 @@ UpdateOption::UpdateOption(QWidget* parent)
     _carte->setMaximumWidth(560);
     _carte->setMinimumWidth(280);
 
+    // Hidden until a flag says otherwise: nothing covers the pages by default.
+    hide();
     _controleur.dataUpdating().ecouter(this, [this] { actualiser(); });
     _controleur.dataUpdateFailed().ecouter(this, [this] { actualiser(); });
     _controleur.newDataUpdateAvailable().ecouter(this, [this] { actualiser(); });

@@ -41,6 +41,10 @@ EntreeMenuLangue::EntreeMenuLangue(QWidget* parent)
     retranslate();
 }
 
+QSize EntreeMenuLangue::sizeHint() const {
+    return layout()->sizeHint().expandedTo(QSize(0, minimumHeight()));
+}
+
 void EntreeMenuLangue::changeEvent(QEvent* evenement) {
     if (evenement->type() == QEvent::LanguageChange)
         retranslate();

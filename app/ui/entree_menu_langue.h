@@ -12,6 +12,10 @@ class EntreeMenuLangue final : public QPushButton {
 public:
     explicit EntreeMenuLangue(QWidget* parent = nullptr);
 
+    // The row's size is that of its content, not of a button's (empty) text.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 protected:
     void changeEvent(QEvent* evenement) override;
 
