@@ -96,6 +96,9 @@ Adresses& adresses() {
 
 } // namespace
 
+const QString adresseContact = u"contact@sorvane.example"_s;
+const QUrl siteWeb(u"https://www.sorvane.example/"_s);
+
 const QStringList listeDesRegion = {
     u"Adamaoua"_s, u"Centre"_s,     u"Est"_s,   u"Extrême-Nord"_s, u"Littoral"_s,
     u"Nord"_s,     u"Nord-Ouest"_s, u"Ouest"_s, u"Sud"_s,          u"Sud-Ouest"_s,

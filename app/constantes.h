@@ -37,6 +37,10 @@ const QUrl& urlOrdonnancesAPI();
 // change the variable between cases; call it only while no other thread reads an address.
 void recharger();
 
+// The maker's contact mailbox and web site.
+extern const QString adresseContact;
+extern const QUrl siteWeb;
+
 // The ten regions, in this order.
 extern const QStringList listeDesRegion;
 

@@ -1,8 +1,129 @@
 #include "controllers/med_controller.h"
 
-MedController::MedController(QObject* parent) : QObject(parent) {}
+#include "actualites/actualites.h"
+#include "constantes.h"
+#include "helpers/json_utils.h"
+#include "medicaments/favoris/favoris_bloc.h"
+#include "medicaments/medicaments_bloc.h"
+#include "medicaments/medicaments_db_helper.h"
+#include "medicaments/notices_db_helper.h"
+#include "medicaments/texte_json.h"
+#include "ordonnances/ord_reglages.h"
+#include "pharmacies/pharma_gardes_bloc.h"
+#include "pharmacies/pharmacies_bloc.h"
+#include "pharmacies/telechargement_lieux.h"
+#include "socle/client_http.h"
+#include "socle/preferences.h"
+#include "socle/premiere_image.h"
 
-void MedController::auDemarrage() {}
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QtConcurrent/QtConcurrentRun>
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcControleur, "sorvane.controllers")
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// A document decoded on a pool thread: the document, or why it could not be decoded.
+struct Decodage {
+    Json document;
+    QString erreur;
+};
+
+Decodage decoder(const QByteArray& octets) {
+    Decodage resultat;
+    try {
+        resultat.document = json_utils::decodeJsonBytes(octets);
+    } catch (const std::exception& e) {
+        resultat.erreur = QString::fromUtf8(e.what());
+    }
+    return resultat;
+}
+
+QCoro::Task<Json> decoderEnArrierePlan(QByteArray octets) {
+    QFuture<Decodage> calcul =
+        QtConcurrent::run([octets = std::move(octets)] { return decoder(octets); });
+    Decodage resultat = co_await calcul;
+    if (!resultat.erreur.isEmpty())
+        throw std::runtime_error(resultat.erreur.toStdString());
+    co_return std::move(resultat.document);
+}
+
+// The text form of a member of the document, or `parDefaut` when it is missing or null.
+QString texteMembre(const Json& document, std::string_view cle, const QString& parDefaut) {
+    const Json* valeur = texte_json::membre(document, cle);
+    if (valeur == nullptr || valeur->is_null())
+        return parDefaut;
+    return texte_json::texte(valeur);
+}
+
+// A stored version: its text, an integer's digits, or "0" when there is none.
+QString versionStockee(const QString& cle) {
+    const Preferences& preferences = Preferences::instance();
+    if (const auto texte = preferences.lireTexte(cle))
+        return *texte;
+    if (const auto entier = preferences.lireEntier(cle))
+        return QString::number(*entier);
+    return QStringLiteral("0");
+}
+
+// Texts used inside coroutines, built outside them (g++ 12 mishandles literals there).
+QString zero() {
+    return QStringLiteral("0");
+}
+
+QString nomBase() {
+    return QStringLiteral("medBase");
+}
+
+QString nomNotices() {
+    return QStringLiteral("notices");
+}
+
+void ecrireTexte(const QString& cle, const QString& valeur) {
+    if (!Preferences::instance().ecrireTexte(cle, valeur))
+        qCWarning(lcControleur) << "Préférence non enregistrée :" << cle;
+}
+
+void journaliser(const char* etape, std::exception_ptr erreur) {
+    try {
+        std::rethrow_exception(erreur);
+    } catch (const std::exception& e) {
+        qCWarning(lcControleur).nospace() << etape << " : " << e.what();
+    } catch (...) {
+        qCWarning(lcControleur).nospace() << etape << " : erreur inconnue";
+    }
+}
+
+} // namespace
+
+MedController::MedController(QObject* parent) : MedController(Reglages{}, parent) {}
+
+MedController::MedController(Reglages reglages, QObject* parent)
+    : QObject(parent), _reglages(std::move(reglages)),
+      _medicamentsBloc(std::make_unique<MedicamentsBloc>()) {}
+
+MedController::~MedController() = default;
+
+void MedController::auDemarrage() {
+    _prechargerApresDemarrage();
+}
+
+QStringList MedController::partiesVersions(const Json& reponse) {
+    const QString texte = texteMembre(reponse, "lesVersions", QString());
+    QStringList parties = texte.split(QLatin1Char('#'));
+    for (QString& partie : parties)
+        partie = partie.trimmed();
+    return parties;
+}
+
+// --- Start-up --------------------------------------------------------------------------
 
 QCoro::Task<bool> MedController::checkIfFirstInstall() {
     ++_demandesVerification;
@@ -10,14 +131,345 @@ QCoro::Task<bool> MedController::checkIfFirstInstall() {
 }
 
 QCoro::Task<bool> MedController::_verifier() {
-    // The reference data arrive with their own stores; until then there is nothing to
-    // install or compare.
-    co_return false;
+    QPointer<MedController> garde(this);
+    const Travail travail(this);
+    const Preferences& preferences = Preferences::instance();
+    const std::optional<std::int64_t> premier = preferences.lireEntier(cleFirstInstall);
+    _dpmlStand = preferences.lireTexte(cleDpmlStand).value_or(QString());
+    if (premier == 1) {
+        medUpdater();
+        co_return false;
+    }
+    QString reponse = co_await _installFromAsset();
+    if (garde && reponse != installe)
+        reponse = co_await medDownloader();
+    if (!garde)
+        co_return true;
+    if (reponse == installe) {
+        co_await _initVersionsAfterFirstInstall();
+        if (!Preferences::instance().ecrireEntier(cleFirstInstall, 1))
+            qCWarning(lcControleur) << "Préférence non enregistrée :" << cleFirstInstall;
+    }
+    if (garde)
+        _loadNoticesInBackground(std::nullopt);
+    co_return true;
 }
 
+QCoro::Task<void> MedController::_prechargerApresDemarrage() {
+    QPointer<MedController> garde(this);
+    co_await PremiereImage::instance().attendre();
+    if (!garde)
+        co_return;
+    co_await QCoro::sleepFor(_reglages.delaiPrechargement);
+    if (!garde)
+        co_return;
+    startGardesBloc();
+    startPharmaBloc();
+    theFavorisBloc();
+    OrdReglages::charger();
+    Actualites::charger();
+}
+
+// --- Medicine base -----------------------------------------------------------------------
+
+QCoro::Task<QString> MedController::_installFromAsset() {
+    try {
+        QFile fichier(_reglages.cheminAsset);
+        if (!fichier.open(QIODevice::ReadOnly))
+            throw std::runtime_error("copie de la base introuvable : " +
+                                     _reglages.cheminAsset.toStdString());
+        QByteArray octets = fichier.readAll();
+        fichier.close();
+        Json document = co_await decoderEnArrierePlan(std::move(octets));
+        const QString version = texteMembre(document, "version", zero());
+        const QString reponse = co_await _saveMedBase(std::move(document));
+        if (reponse == installe)
+            ecrireTexte(cleMedBaseVersion, version);
+        co_return reponse;
+    } catch (...) {
+        journaliser("Installation depuis la copie", std::current_exception());
+    }
+    co_return erreur;
+}
+
+QCoro::Task<Json> MedController::_telecharger(QUrl url, QString quoi) {
+    socle::OptionsHttp options;
+    options.delaiInactivite = _reglages.delaiInactivite;
+    const socle::ReponseHttp reponse = co_await socle::ClientHttp::instance().get(url, options);
+    if (reponse.statut != 200)
+        throw std::runtime_error(quoi.toStdString() + ": HTTP " + std::to_string(reponse.statut));
+    Json document = co_await decoderEnArrierePlan(reponse.corps);
+    co_return document;
+}
+
+QCoro::Task<QString> MedController::medDownloader() {
+    try {
+        const QString quoi = nomBase();
+        Json document = co_await _telecharger(constantes::urlMedBaseAPI(), quoi);
+        const QString reponse = co_await _saveMedBase(std::move(document));
+        co_return reponse;
+    } catch (...) {
+        journaliser("Téléchargement de la base", std::current_exception());
+    }
+    co_return erreur;
+}
+
+QCoro::Task<QString> MedController::reinitializeMedDb() {
+    return medDownloader();
+}
+
+QCoro::Task<QString> MedController::_saveMedBase(Json document) {
+    QPointer<MedController> garde(this);
+    // "dpmlStand" is read before the document goes to the database thread.
+    const QString dpml = texteMembre(document, "dpmlStand", QString());
+    try {
+        co_await MedicamentsDBHelper::instance().enregistrerDocumentMedBase(std::move(document));
+    } catch (...) {
+        journaliser("Enregistrement de la base", std::current_exception());
+        co_return erreur;
+    }
+    if (!garde)
+        co_return installe;
+    _liste.oublier();
+    _resume.oublier();
+    _revisionBase.definir(_revisionBase.valeur() + 1);
+    if (!dpml.isEmpty()) {
+        _dpmlStand = dpml;
+        ecrireTexte(cleDpmlStand, dpml);
+    }
+    co_return installe;
+}
+
+QCoro::Task<QList<Medicament>> MedController::listeMedicaments() {
+    return _liste.obtenir([this] { return _medicamentsBloc->getMedicamentsFromDB(); });
+}
+
+namespace {
+
+QCoro::Task<categories::ResumeCategories> resumeDe(MedController& controleur,
+                                                   MedicamentsBloc& bloc) {
+    QList<Medicament> liste = co_await controleur.listeMedicaments();
+    categories::ResumeCategories resume = co_await bloc.getCategorySummary(std::move(liste));
+    co_return resume;
+}
+
+} // namespace
+
+QCoro::Task<categories::ResumeCategories> MedController::resumeClasses() {
+    return _resume.obtenir([this] { return resumeDe(*this, *_medicamentsBloc); });
+}
+
+// --- Versions ----------------------------------------------------------------------------
+
+QCoro::Task<std::optional<QStringList>> MedController::_versionsServeur() {
+    try {
+        const socle::ReponseHttp reponse = co_await telechargement_lieux::poster(
+            constantes::urlAllVersionsAPI(), _reglages.delaiInactivite);
+        if (reponse.statut != 200) {
+            qCWarning(lcControleur) << "Versions : HTTP" << reponse.statut;
+            co_return std::nullopt;
+        }
+        co_return partiesVersions(json_utils::decodeJsonResponse(reponse));
+    } catch (...) {
+        journaliser("Versions", std::current_exception());
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> MedController::_initVersionsAfterFirstInstall() {
+    const std::optional<QStringList> parties = co_await _versionsServeur();
+    if (!parties || parties->size() < 3)
+        co_return;
+    ecrireTexte(cleMedDbVersion, parties->at(0));
+    ecrireTexte(clePharmaDbVersion, parties->at(1));
+    ecrireTexte(cleGardeDbVersion, parties->at(2));
+}
+
+QCoro::Task<void> MedController::medUpdater() {
+    QPointer<MedController> garde(this);
+    const Travail travail(this);
+    std::optional<QString> versionNotices;
+    try {
+        const int lignes = co_await MedicamentsDBHelper::instance().queryRowCount();
+        if (garde && lignes == 0) {
+            qCInfo(lcControleur) << "Base vide : nouvelle installation";
+            const QString reponse = co_await _installFromAsset();
+            if (reponse != installe && garde)
+                co_await medDownloader();
+        }
+        if (!garde)
+            co_return;
+        const std::optional<QStringList> parties = co_await _versionsServeur();
+        if (garde && parties && parties->size() >= 3) {
+            _versionsServeurCourantes = *parties;
+            _medBaseOutdated =
+                parties->size() >= 4 && parties->at(3) != versionStockee(cleMedBaseVersion);
+            _pharmaDbOutdated = parties->at(1) != versionStockee(clePharmaDbVersion);
+            _gardeDbOutdated = parties->at(2) != versionStockee(cleGardeDbVersion);
+            if (parties->size() >= 5)
+                versionNotices = parties->at(4);
+            if (_medBaseOutdated || _pharmaDbOutdated || _gardeDbOutdated)
+                _newDataUpdateAvailable.definir(true);
+        }
+    } catch (...) {
+        journaliser("Vérification des versions", std::current_exception());
+        versionNotices.reset();
+    }
+    if (!garde)
+        co_return;
+    _loadNoticesInBackground(versionNotices);
+}
+
+// --- Update ------------------------------------------------------------------------------
+
 QCoro::Task<void> MedController::updateAllOutdatedNow() {
+    const Travail travail(this);
     _newDataUpdateAvailable.definir(false);
     _dataUpdating.definir(true);
+    co_await _mettreAJour();
+}
+
+QCoro::Task<void> MedController::_mettreAJour() {
+    QPointer<MedController> garde(this);
+    bool ok = true;
+    try {
+        if (_medBaseOutdated) {
+            const QString reponse = co_await medDownloader();
+            if (reponse == installe) {
+                if (!garde)
+                    co_return;
+                ecrireTexte(cleMedBaseVersion, _versionsServeurCourantes.value(3));
+                _medBaseOutdated = false;
+            } else {
+                ok = false;
+            }
+        }
+        if (garde && _pharmaDbOutdated) {
+            const bool stockees = co_await startPharmaBloc().updatePharmaciesNow();
+            if (stockees) {
+                if (!garde)
+                    co_return;
+                ecrireTexte(clePharmaDbVersion, _versionsServeurCourantes.value(1));
+                _pharmaDbOutdated = false;
+            } else {
+                ok = false;
+            }
+        }
+        if (garde && _gardeDbOutdated) {
+            const bool stockee = co_await startGardesBloc().reloadAndRefresh();
+            if (stockee) {
+                if (!garde)
+                    co_return;
+                ecrireTexte(cleGardeDbVersion, _versionsServeurCourantes.value(2));
+                _gardeDbOutdated = false;
+            } else {
+                ok = false;
+            }
+        }
+    } catch (...) {
+        journaliser("Mise à jour des données", std::current_exception());
+        ok = false;
+    }
+    if (!garde)
+        co_return;
     _dataUpdating.definir(false);
-    co_return;
+    if (!ok)
+        _dataUpdateFailed.definir(true);
+}
+
+// --- Leaflets ----------------------------------------------------------------------------
+
+QCoro::Task<void> MedController::_loadNoticesInBackground(std::optional<QString> version) {
+    if (_noticesEnCours)
+        co_return;
+    _noticesEnCours = true;
+    const Travail travail(this);
+    QPointer<MedController> garde(this);
+    const std::optional<QString> stockee = Preferences::instance().lireTexte(cleMedNoticesVersion);
+    bool echec = false;
+    try {
+        const int nombre = co_await NoticesDBHelper::instance().count();
+        if (!garde)
+            co_return;
+        if (nombre > 0 && (!version || version == stockee)) {
+            _noticesEtat.definir(NoticesEtat::pret);
+        } else {
+            // Older leaflets stay readable while the new ones come.
+            if (nombre > 0)
+                _noticesEtat.definir(NoticesEtat::pret);
+            else if (_noticesEtat.valeur() != NoticesEtat::pret)
+                _noticesEtat.definir(NoticesEtat::chargement);
+            const QString quoi = nomNotices();
+            Json document = co_await _telecharger(constantes::urlMedNoticesAPI(), quoi);
+            Json notices = Json::object();
+            if (Json* trouvees = document.is_object() && document.contains("notices")
+                                     ? &document["notices"]
+                                     : nullptr;
+                trouvees != nullptr && !trouvees->is_null())
+                notices = std::move(*trouvees);
+            if (!notices.is_object() || notices.empty())
+                throw std::runtime_error("notices: vide");
+            const QString versionDocument = texteMembre(document, "version", zero());
+            co_await NoticesDBHelper::instance().replaceAll(std::move(notices));
+            if (!garde)
+                co_return;
+            ecrireTexte(cleMedNoticesVersion, version.value_or(versionDocument));
+            _noticesEtat.definir(NoticesEtat::pret);
+        }
+    } catch (...) {
+        journaliser("Notices", std::current_exception());
+        echec = true;
+    }
+    if (echec && garde) {
+        try {
+            const int nombre = co_await NoticesDBHelper::instance().count();
+            if (garde)
+                _noticesEtat.definir(nombre == 0 ? NoticesEtat::indisponible : NoticesEtat::pret);
+        } catch (...) {
+            journaliser("Notices (comptage)", std::current_exception());
+        }
+    }
+    if (garde)
+        _noticesEnCours = false;
+}
+
+// --- Stores ------------------------------------------------------------------------------
+
+PharmaciesBloc& MedController::startPharmaBloc() {
+    if (_pharmaBloc == nullptr)
+        _pharmaBloc = new PharmaciesBloc(this, _reglages.delaiInactivite);
+    return *_pharmaBloc;
+}
+
+PharmaGardesBloc& MedController::startGardesBloc() {
+    if (_gardesBloc == nullptr)
+        _gardesBloc = new PharmaGardesBloc(this, _reglages.delaiInactivite);
+    return *_gardesBloc;
+}
+
+FavorisBloc& MedController::theFavorisBloc() {
+    if (_favorisBloc == nullptr)
+        _favorisBloc = new FavorisBloc(this);
+    return *_favorisBloc;
+}
+
+// --- Waiting for background work (tests, shutdown) ---------------------------------------
+
+MedController::Travail::Travail(MedController* controleur) : _controleur(controleur) {
+    ++controleur->_travauxEnCours;
+}
+
+MedController::Travail::~Travail() {
+    if (_controleur == nullptr)
+        return;
+    --_controleur->_travauxEnCours;
+    Q_EMIT _controleur->travauxTermines();
+}
+
+QCoro::Task<void> MedController::attendreTravaux() {
+    QPointer<MedController> garde(this);
+    // Polled: a signal emitted several times in a row cannot be awaited safely with
+    // QCoro 0.8 (a queued emission may reach an awaiter that is already gone).
+    while (garde && _travauxEnCours > 0)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(10));
 }

@@ -15,6 +15,22 @@
 
 namespace {
 
+// Empties a layout: its widgets go (later: one of them may be the button whose click is
+// being handled), nested layouts are emptied and deleted. A nested layout is its own
+// layout item, so it is deleted once.
+void vider(QLayout* disposition) {
+    while (QLayoutItem* element = disposition->takeAt(0)) {
+        if (QWidget* vue = element->widget())
+            vue->deleteLater();
+        if (QLayout* sous = element->layout()) {
+            vider(sous);
+            delete sous;
+        } else {
+            delete element;
+        }
+    }
+}
+
 const QColor fond = QColor::fromRgba(0xFFF4FCFE);
 const QColor rouge = QColor::fromRgba(0xFFF44336);
 const QColor vert = QColor::fromRgba(0xFF4CAF50);
@@ -22,9 +38,10 @@ const QColor vert = QColor::fromRgba(0xFF4CAF50);
 QPushButton* bouton(const QString& texte, const QColor& couleur, QWidget* parent) {
     auto* resultat = new QPushButton(texte, parent);
     resultat->setCursor(Qt::PointingHandCursor);
-    resultat->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                           " border-radius: 4px; padding: 8px 16px; font-weight: 700; }")
-                                .arg(couleur.name()));
+    resultat->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                       " border-radius: 4px; padding: 8px 16px; font-weight: 700; }")
+            .arg(couleur.name()));
     return resultat;
 }
 
@@ -39,10 +56,12 @@ QString note(const QString& texte) {
 
 // The offer text: two paragraphs assembled piece by piece, spaces kept as they are.
 QString texteOffre(const S& s) {
-    const QString premier = s.choisir(
-        u"Les données de votre application ne sont pas actuelles. Pour les actualiser maintenant, veuillez cliquer sur",
-        u"The data in your app is not up to date. To update it now, please tap",
-        u"Die Daten Ihrer App sind nicht aktuell. Um sie jetzt zu aktualisieren, tippen Sie bitte auf");
+    const QString premier =
+        s.choisir(u"Les données de votre application ne sont pas actuelles. Pour les actualiser "
+                  u"maintenant, veuillez cliquer sur",
+                  u"The data in your app is not up to date. To update it now, please tap",
+                  u"Die Daten Ihrer App sind nicht aktuell. Um sie jetzt zu aktualisieren, tippen "
+                  u"Sie bitte auf");
     const QString actualiser = s.choisir(u"Actualiser", u"Update", u"Aktualisieren");
     const QString connexion = s.choisir(u"(Vous avez besoin d'une connexion internet).",
                                         u"(You need an internet connection).",
@@ -51,25 +70,27 @@ QString texteOffre(const S& s) {
                                      u"To update it later, please tap",
                                      u"Um sie später zu aktualisieren, tippen Sie bitte auf");
     const QString reporter = s.choisir(u"Reporter", u"Later", u"Später");
-    const QString rappel = s.choisir(
-        u"(Ce message s'affichera la prochaine fois que vous ouvrirez l'application).",
-        u"(This message will appear again the next time you open the app.)",
-        u"(Diese Meldung erscheint beim nächsten Öffnen der App erneut.)");
-    return QStringLiteral("<div style=\"white-space:pre-wrap\">") + QString(premier + u' ').toHtmlEscaped() +
-           gras(actualiser + u' ') + note(u' ' + connexion) + QStringLiteral("<br>") +
-           QString(second + u' ').toHtmlEscaped() + gras(u' ' + reporter + u' ') + note(u' ' + rappel) +
-           QStringLiteral("</div>");
+    const QString rappel =
+        s.choisir(u"(Ce message s'affichera la prochaine fois que vous ouvrirez l'application).",
+                  u"(This message will appear again the next time you open the app.)",
+                  u"(Diese Meldung erscheint beim nächsten Öffnen der App erneut.)");
+    return QStringLiteral("<div style=\"white-space:pre-wrap\">") +
+           QString(premier + u' ').toHtmlEscaped() + gras(actualiser + u' ') +
+           note(u' ' + connexion) + QStringLiteral("<br>") +
+           QString(second + u' ').toHtmlEscaped() + gras(u' ' + reporter + u' ') +
+           note(u' ' + rappel) + QStringLiteral("</div>");
 }
 
 } // namespace
 
 UpdateOption::UpdateOption(QWidget* parent)
-    : QWidget(parent), _controleur(Localisateur::trouver<MedController>()), _carte(new QWidget(this)),
-      _contenu(new QVBoxLayout(_carte)), _titre(nullptr) {
+    : QWidget(parent), _controleur(Localisateur::trouver<MedController>()),
+      _carte(new QWidget(this)), _contenu(new QVBoxLayout(_carte)), _titre(nullptr) {
     setObjectName(QStringLiteral("UpdateOption"));
     _carte->setObjectName(QStringLiteral("carteMiseAJour"));
     _carte->setAttribute(Qt::WA_StyledBackground);
-    _carte->setStyleSheet(QStringLiteral("#carteMiseAJour { background: %1; border-radius: 12px; }").arg(fond.name()));
+    _carte->setStyleSheet(QStringLiteral("#carteMiseAJour { background: %1; border-radius: 12px; }")
+                              .arg(fond.name()));
     _contenu->setContentsMargins(24, 20, 24, 20);
     _contenu->setSpacing(16);
     auto* centre = new QHBoxLayout(this);
@@ -107,13 +128,7 @@ void UpdateOption::actualiser() {
 }
 
 void UpdateOption::construire(Dialogue dialogue) {
-    while (QLayoutItem* element = _contenu->takeAt(0)) {
-        if (element->widget() != nullptr)
-            element->widget()->deleteLater();
-        else if (element->layout() != nullptr)
-            delete element->layout();
-        delete element;
-    }
+    vider(_contenu);
     _titre = nullptr;
     if (dialogue == Dialogue::aucun)
         return;
@@ -128,24 +143,30 @@ void UpdateOption::construire(Dialogue dialogue) {
     _contenu->addWidget(_titre);
 
     if (dialogue == Dialogue::progression) {
-        _titre->setText(s.choisir(u"Mise à jour en cours…", u"Updating…", u"Aktualisierung läuft …"));
+        _titre->setText(
+            s.choisir(u"Mise à jour en cours…", u"Updating…", u"Aktualisierung läuft …"));
         auto* ligne = new QHBoxLayout;
         ligne->setSpacing(16);
         ligne->addWidget(new IndicateurProgression(_carte));
-        auto* avis = new QLabel(s.choisir(u"Veuillez ne pas fermer l'application pendant la mise à jour.",
-                                          u"Please do not close the app during the update.",
-                                          u"Bitte schließen Sie die App während der Aktualisierung nicht."),
-                                _carte);
+        auto* avis =
+            new QLabel(s.choisir(u"Veuillez ne pas fermer l'application pendant la mise à jour.",
+                                 u"Please do not close the app during the update.",
+                                 u"Bitte schließen Sie die App während der Aktualisierung nicht."),
+                       _carte);
         avis->setObjectName(QStringLiteral("texte"));
         avis->setWordWrap(true);
         ligne->addWidget(avis, 1);
         _contenu->addLayout(ligne);
     } else if (dialogue == Dialogue::echec) {
-        _titre->setText(s.choisir(u"Mise à jour impossible", u"Update failed", u"Aktualisierung fehlgeschlagen"));
+        _titre->setText(s.choisir(u"Mise à jour impossible", u"Update failed",
+                                  u"Aktualisierung fehlgeschlagen"));
         auto* texte = new QLabel(
-            s.choisir(u"La mise à jour n'a pas pu être effectuée. Veuillez vérifier votre connexion internet et réessayer plus tard.",
-                      u"The update could not be completed. Please check your internet connection and try again later.",
-                      u"Die Aktualisierung konnte nicht durchgeführt werden. Bitte prüfen Sie Ihre Internetverbindung und versuchen Sie es später erneut."),
+            s.choisir(u"La mise à jour n'a pas pu être effectuée. Veuillez vérifier votre "
+                      u"connexion internet et réessayer plus tard.",
+                      u"The update could not be completed. Please check your internet connection "
+                      u"and try again later.",
+                      u"Die Aktualisierung konnte nicht durchgeführt werden. Bitte prüfen Sie Ihre "
+                      u"Internetverbindung und versuchen Sie es später erneut."),
             _carte);
         texte->setObjectName(QStringLiteral("texte"));
         texte->setWordWrap(true);
@@ -155,7 +176,8 @@ void UpdateOption::construire(Dialogue dialogue) {
         connect(ok, &QPushButton::clicked, this, [this] { _controleur.dismissUpdateError(); });
         _contenu->addWidget(ok, 0, Qt::AlignRight);
     } else {
-        _titre->setText(s.choisir(u"Actualisation des données", u"Data update", u"Datenaktualisierung"));
+        _titre->setText(
+            s.choisir(u"Actualisation des données", u"Data update", u"Datenaktualisierung"));
         auto* texte = new QLabel(texteOffre(s));
         texte->setObjectName(QStringLiteral("texte"));
         texte->setTextFormat(Qt::RichText);
@@ -171,10 +193,13 @@ void UpdateOption::construire(Dialogue dialogue) {
         boutons->addStretch();
         auto* plusTard = bouton(s.choisir(u"Reporter", u"Later", u"Später"), rouge, _carte);
         plusTard->setObjectName(QStringLiteral("reporter"));
-        connect(plusTard, &QPushButton::clicked, this, [this] { _controleur.postponeDataUpdate(); });
-        auto* maintenant = bouton(s.choisir(u"Actualiser", u"Update", u"Aktualisieren"), vert, _carte);
+        connect(plusTard, &QPushButton::clicked, this,
+                [this] { _controleur.postponeDataUpdate(); });
+        auto* maintenant =
+            bouton(s.choisir(u"Actualiser", u"Update", u"Aktualisieren"), vert, _carte);
         maintenant->setObjectName(QStringLiteral("actualiser"));
-        connect(maintenant, &QPushButton::clicked, this, [this] { _controleur.updateAllOutdatedNow(); });
+        connect(maintenant, &QPushButton::clicked, this,
+                [this] { _controleur.updateAllOutdatedNow(); });
         boutons->addWidget(plusTard);
         boutons->addWidget(maintenant);
         _contenu->addLayout(boutons);

@@ -20,8 +20,8 @@ ErreurBase::ErreurBase(int code, int codeEtendu, const std::string& message)
 // --- Requete ---------------------------------------------------------------------------
 
 Requete::Requete(sqlite3* base, std::string_view sql) : _base(base) {
-    const int resultat = sqlite3_prepare_v2(base, sql.data(), static_cast<int>(sql.size()),
-                                            &_instruction, nullptr);
+    const int resultat =
+        sqlite3_prepare_v2(base, sql.data(), static_cast<int>(sql.size()), &_instruction, nullptr);
     if (resultat != SQLITE_OK)
         lever(base, resultat);
 }
@@ -60,7 +60,8 @@ void Requete::lier(int index, const QString& texte) {
 }
 
 void Requete::lierOctets(int index, std::string_view octets) {
-    verifier(sqlite3_bind_blob64(_instruction, index, octets.data(), octets.size(), SQLITE_TRANSIENT));
+    verifier(
+        sqlite3_bind_blob64(_instruction, index, octets.data(), octets.size(), SQLITE_TRANSIENT));
 }
 
 bool Requete::etape() {
@@ -121,11 +122,15 @@ std::unique_ptr<BaseDonnees> BaseDonnees::ouvrir(const QString& chemin) {
                                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (resultat != SQLITE_OK) {
         const int etendu = base != nullptr ? sqlite3_extended_errcode(base) : resultat;
-        const std::string message = base != nullptr ? sqlite3_errmsg(base) : sqlite3_errstr(resultat);
+        const std::string message =
+            base != nullptr ? sqlite3_errmsg(base) : sqlite3_errstr(resultat);
         sqlite3_close_v2(base);
         throw ErreurBase(resultat & 0xff, etendu, message);
     }
     sqlite3_extended_result_codes(base, 1);
+    // Another process reading the file (a backup, a second instance) holds a lock only
+    // briefly: wait for it instead of failing the write at once.
+    sqlite3_busy_timeout(base, 5000);
     return std::unique_ptr<BaseDonnees>(new BaseDonnees(base, chemin));
 }
 

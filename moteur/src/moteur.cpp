@@ -102,8 +102,15 @@ void Moteur::attacherRacine(QWidget* racine) {
 }
 
 void Moteur::ajouterRappelProchaineImage(MoteurRappelImage rappel, void* donnees) {
-    if (rappel != nullptr)
-        _rappelsImage.emplace_back(rappel, donnees);
+    if (rappel == nullptr)
+        return;
+    _rappelsImage.emplace_back(rappel, donnees);
+    // Asking for the next frame schedules one: nothing else may repaint the view soon
+    // (a root view covering it is painted without it).
+    QTimer::singleShot(0, this, [this] {
+        if (_vue != nullptr && !_rappelsImage.empty())
+            _vue->dessinerImage();
+    });
 }
 
 void Moteur::imageDessinee() {

@@ -25,13 +25,17 @@ void VueMoteur::attacherRacine(QWidget* racine) {
 }
 
 void VueMoteur::dessinerImage() {
+    _peinte = false;
     if (isVisible())
         repaint();
     else
         grab();
+    if (!_peinte)
+        Q_EMIT imageDessinee();
 }
 
 void VueMoteur::paintEvent(QPaintEvent*) {
+    _peinte = true;
     Q_EMIT imageDessinee();
 }
 

@@ -17,7 +17,8 @@ public:
     QWidget* racine() const { return _racine; }
 
     // Draws a frame now, also while the view is hidden: a hidden widget never gets paint
-    // events, so the first frame is rendered off-screen.
+    // events, so the first frame is rendered off-screen. Always ends with imageDessinee,
+    // also when the root view covers the whole view and Qt paints only the root.
     void dessinerImage();
 
 Q_SIGNALS:
@@ -28,6 +29,7 @@ protected:
 
 private:
     QPointer<QWidget> _racine;
+    bool _peinte = false;
 };
 
 } // namespace moteur

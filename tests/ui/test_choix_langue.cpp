@@ -46,20 +46,26 @@ private Q_SLOTS:
         auto* entree = new EntreeMenuLangue(page);
         navigateur->push(page);
         QTRY_VERIFY(Navigateur::estCourante(page));
-        QCOMPARE(entree->findChild<QLabel*>(QStringLiteral("titre"))->text(), QStringLiteral("Langue"));
-        QCOMPARE(entree->findChild<QLabel*>(QStringLiteral("sousTitre"))->text(), QStringLiteral("Langue de l'appareil"));
+        QCOMPARE(entree->findChild<QLabel*>(QStringLiteral("titre"))->text(),
+                 QStringLiteral("Langue"));
+        QCOMPARE(entree->findChild<QLabel*>(QStringLiteral("sousTitre"))->text(),
+                 QStringLiteral("Langue de l'appareil"));
         const int profondeur = navigateur->profondeur();
 
         choix_langue::choisirLangue(page);
         QTRY_VERIFY(entreeDuDialogue(&racine, QStringLiteral("en")) != nullptr);
         // The device entry is the current one: it carries the check mark.
-        QVERIFY(entreeDuDialogue(&racine, QStringLiteral("appareil"))->findChild<QLabel*>(QStringLiteral("coche")) != nullptr);
+        QVERIFY(entreeDuDialogue(&racine, QStringLiteral("appareil"))
+                    ->findChild<QLabel*>(QStringLiteral("coche")) != nullptr);
         QTest::mouseClick(entreeDuDialogue(&racine, QStringLiteral("en")), Qt::LeftButton);
 
-        QTRY_COMPARE(entree->findChild<QLabel*>(QStringLiteral("titre"))->text(), QStringLiteral("Language"));
-        QCOMPARE(entree->findChild<QLabel*>(QStringLiteral("sousTitre"))->text(), QStringLiteral("English"));
+        QTRY_COMPARE(entree->findChild<QLabel*>(QStringLiteral("titre"))->text(),
+                     QStringLiteral("Language"));
+        QCOMPARE(entree->findChild<QLabel*>(QStringLiteral("sousTitre"))->text(),
+                 QStringLiteral("English"));
         QVERIFY(dynamic_cast<const SEn*>(&S::courant()) != nullptr);
-        QCOMPARE(Preferences::instance().lireTexte(PreferencesAffichage::cleLangue), QStringLiteral("en"));
+        QCOMPARE(Preferences::instance().lireTexte(PreferencesAffichage::cleLangue),
+                 QStringLiteral("en"));
         QCOMPARE(&Localisateur::trouver<MedController>(), controleur);
         QTRY_COMPARE(navigateur->profondeur(), profondeur);
         QVERIFY(Navigateur::estCourante(page));
@@ -73,7 +79,8 @@ private Q_SLOTS:
         const QString avant = PreferencesAffichage::langue().valeur();
         choix_langue::choisirLangue(racine.navigateurRacine());
         QTRY_VERIFY(entreeDuDialogue(&racine, QStringLiteral("de")) != nullptr);
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &racine, Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &racine,
+                        Qt::Key_Escape);
         QTRY_VERIFY(entreeDuDialogue(&racine, QStringLiteral("de")) == nullptr);
         QCOMPARE(PreferencesAffichage::langue().valeur(), avant);
     }

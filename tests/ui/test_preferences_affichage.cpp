@@ -75,23 +75,29 @@ private Q_SLOTS:
 
     void menuEtListes_allerRetour() {
         attendre(PreferencesAffichage::reduireMenu(true));
-        PreferencesAffichage::enregistrerVueListe(QStringLiteral("pharmacies"), QStringLiteral("tuiles"));
+        PreferencesAffichage::enregistrerVueListe(QStringLiteral("pharmacies"),
+                                                  QStringLiteral("tuiles"));
         PreferencesAffichage::enregistrerLargeurListe(QStringLiteral("medicaments"), 412.5);
         PreferencesAffichage::enregistrerLargeurListe(QStringLiteral("lieux"), 300.0);
         PreferencesAffichage::enregistrerLargeurListe(QStringLiteral("lieux"), std::nullopt);
         redemarrer();
         QCOMPARE(PreferencesAffichage::menuReduit().valeur(), true);
-        QCOMPARE(PreferencesAffichage::vueListe(QStringLiteral("pharmacies")), QStringLiteral("tuiles"));
+        QCOMPARE(PreferencesAffichage::vueListe(QStringLiteral("pharmacies")),
+                 QStringLiteral("tuiles"));
         QCOMPARE(PreferencesAffichage::largeurListe(QStringLiteral("medicaments")), 412.5);
         QCOMPARE(PreferencesAffichage::largeurListe(QStringLiteral("lieux")), std::nullopt);
-        QVERIFY(!_store.contient(PreferencesAffichage::prefixeLargeurListe + QStringLiteral("lieux")));
+        QVERIFY(
+            !_store.contient(PreferencesAffichage::prefixeLargeurListe + QStringLiteral("lieux")));
     }
 
     void mauvaisTypeArreteLaLecture() {
         // Keys are read in order; the boolean under a view-mode key ends the scan there.
-        QVERIFY(_store.ecrireTexte(PreferencesAffichage::prefixeVueListe + QStringLiteral("a"), QStringLiteral("liste")));
-        QVERIFY(_store.ecrireBool(PreferencesAffichage::prefixeVueListe + QStringLiteral("b"), true));
-        QVERIFY(_store.ecrireTexte(PreferencesAffichage::prefixeVueListe + QStringLiteral("c"), QStringLiteral("tuiles")));
+        QVERIFY(_store.ecrireTexte(PreferencesAffichage::prefixeVueListe + QStringLiteral("a"),
+                                   QStringLiteral("liste")));
+        QVERIFY(
+            _store.ecrireBool(PreferencesAffichage::prefixeVueListe + QStringLiteral("b"), true));
+        QVERIFY(_store.ecrireTexte(PreferencesAffichage::prefixeVueListe + QStringLiteral("c"),
+                                   QStringLiteral("tuiles")));
         QVERIFY(_store.ecrireEntier(PreferencesAffichage::cleMenuReduit, 3)); // wrong type: default
         redemarrer();
         QCOMPARE(PreferencesAffichage::vueListe(QStringLiteral("a")), QStringLiteral("liste"));

@@ -2,7 +2,12 @@
  * URL launcher plug-in: opens links with the system's handler.
  *
  * Registration hands the plug-in the engine's registrar; the plug-in then answers on
- * its channel. Every method answers MOTEUR_ERREUR_NON_IMPLEMENTE for now.
+ * its channel:
+ *   "peutOuvrir" {"url": text}                 -> true when the link is a URL with a scheme
+ *   "ouvrir"     {"url": text, "mode": text}   -> true when the system took the link
+ * "mode" is "defaut", "externe" or "integre". This build has no in-app web view: every
+ * mode hands the link to the system's handler (browser, mail program, telephone).
+ * A call without a text "url" fails with MOTEUR_ERREUR_ARGUMENTS.
  */
 #pragma once
 

@@ -1,0 +1,19 @@
+#include "actualites/actualites_page.h"
+
+#include "socle/navigateur.h"
+
+ActualitesPage::ActualitesPage(QWidget* parent)
+    : PageProvisoire(QStringLiteral("Actualités"), QStringLiteral("News"),
+                     QStringLiteral("Neuigkeiten"), parent) {
+    setObjectName(QStringLiteral("ActualitesPage"));
+}
+
+void actualites_page::ouvrirActualites(QWidget* contexte) {
+    if (Navigateur* navigateur = Navigateur::le(contexte))
+        navigateur->push(new ActualitesPage);
+}
+
+QCoro::Task<void> actualites_page::montrerActualiteImportante(QPointer<QWidget> /*contexte*/) {
+    // The news dialog comes with the news page itself.
+    co_return;
+}

@@ -1,0 +1,50 @@
+#include "ordonnances/ord_reglages.h"
+
+#include "socle/vol_unique.h"
+
+namespace {
+
+Observable<bool>& espace() {
+    static Observable<bool> valeur(false);
+    return valeur;
+}
+
+Observable<bool>& pharmacies() {
+    static Observable<bool> valeur(false);
+    return valeur;
+}
+
+socle::VolUnique<void>& vol() {
+    static socle::VolUnique<void> unique;
+    return unique;
+}
+
+int compteurChargements = 0;
+
+QCoro::Task<void> charger_() {
+    ++compteurChargements;
+    co_return;
+}
+
+} // namespace
+
+QCoro::Task<void> OrdReglages::charger() {
+    return vol().executer([] { return charger_(); });
+}
+
+const Observable<bool>& OrdReglages::espaceVisible() {
+    return espace();
+}
+
+const Observable<bool>& OrdReglages::pharmaciesVisible() {
+    return pharmacies();
+}
+
+void OrdReglages::appliquerVisibilite(bool espaceVisible, bool pharmaciesVisible) {
+    espace().definir(espaceVisible);
+    pharmacies().definir(pharmaciesVisible);
+}
+
+int OrdReglages::chargements() {
+    return compteurChargements;
+}

@@ -1,0 +1,7 @@
+#include "pages/medicaments_page.h"
+
+MedicamentsPage::MedicamentsPage(QWidget* parent)
+    : PageProvisoire(QStringLiteral("Médicaments"), QStringLiteral("Medicines"),
+                     QStringLiteral("Medikamente"), parent) {
+    setObjectName(QStringLiteral("MedicamentsPage"));
+}

@@ -1,0 +1,7 @@
+#include "pages/pharmacies_page.h"
+
+PharmaciesPage::PharmaciesPage(QWidget* parent)
+    : PageProvisoire(QStringLiteral("Pharmacies"), QStringLiteral("Pharmacies"),
+                     QStringLiteral("Apotheken"), parent) {
+    setObjectName(QStringLiteral("PharmaciesPage"));
+}

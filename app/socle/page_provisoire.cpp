@@ -1,0 +1,37 @@
+#include "socle/page_provisoire.h"
+
+#include "generated/l10n.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+PageProvisoire::PageProvisoire(QString fr, QString en, QString de, QWidget* parent)
+    : QWidget(parent), _fr(std::move(fr)), _en(std::move(en)), _de(std::move(de)),
+      _titre(new QLabel(this)) {
+    setAutoFillBackground(true);
+    _titre->setObjectName(QStringLiteral("titre"));
+    _titre->setAlignment(Qt::AlignCenter);
+    _titre->setWordWrap(true);
+    QFont police = _titre->font();
+    police.setPointSize(20);
+    police.setWeight(QFont::DemiBold);
+    _titre->setFont(police);
+    auto* disposition = new QVBoxLayout(this);
+    disposition->addWidget(_titre);
+    retranslate();
+}
+
+QString PageProvisoire::titre() const {
+    return _titre->text();
+}
+
+void PageProvisoire::changeEvent(QEvent* evenement) {
+    if (evenement->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(evenement);
+}
+
+void PageProvisoire::retranslate() {
+    _titre->setText(S::of(this).choisir(_fr, _en, _de));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPushButton>
+
+class QLabel;
+
+// The home screen's banner to the maker's services page: "Logiciels et sites web pour
+// votre structure" with the maker's name. Tapping it opens the services page.
+class LienSolutionsAccueil final : public QPushButton {
+    Q_OBJECT
+public:
+    explicit LienSolutionsAccueil(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void changeEvent(QEvent* evenement) override;
+
+private:
+    void retranslate();
+
+    QLabel* _texte;
+    QLabel* _nom;
+};

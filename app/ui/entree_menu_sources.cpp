@@ -1,0 +1,18 @@
+#include "ui/entree_menu_sources.h"
+
+#include "socle/navigateur.h"
+#include "ui/drawer_menu.h"
+#include "ui/sources_page.h"
+
+EntreeMenuSources::EntreeMenuSources(QWidget* parent)
+    : EntreeTraduite(Icones::material(u"checklist"), QStringLiteral("Sources et avertissement"),
+                     QStringLiteral("Sources and disclaimer"),
+                     QStringLiteral("Quellen und Hinweise"), parent) {
+    setObjectName(QStringLiteral("EntreeMenuSources"));
+    connect(this, &QPushButton::clicked, this, &EntreeMenuSources::ouvrir);
+}
+
+void EntreeMenuSources::ouvrir() {
+    if (Navigateur* navigateur = drawer_menu::fermerTiroir(this))
+        navigateur->push(new SourcesPage);
+}

@@ -1,0 +1,51 @@
+#include "ui/liens_sources.h"
+
+#include "socle/lanceur_url.h"
+
+#include <QLoggingCategory>
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcLiensSources, "sorvane.ui")
+
+namespace {
+
+void journaliserErreur(const char* raison) {
+    qCWarning(lcLiensSources) << "A source link could not be opened:" << raison;
+}
+
+} // namespace
+
+namespace liens_sources {
+
+const QUrl& urlRepertoireAmm() {
+    static const QUrl url(QStringLiteral("https://www.dpml.cm/repertoireDesAmm/index.php"));
+    return url;
+}
+
+const QUrl& urlBaseMedicaments() {
+    static const QUrl url(QStringLiteral("https://base-donnees-publique.medicaments.gouv.fr/"));
+    return url;
+}
+
+QString libelleRepertoireAmm() {
+    const QUrl& url = urlRepertoireAmm();
+    QString chemin = url.path();
+    chemin.truncate(chemin.lastIndexOf(u'/') + 1);
+    if (chemin.endsWith(u'/'))
+        chemin.chop(1);
+    return url.host() + chemin;
+}
+
+QString libelleBaseMedicaments() {
+    return urlBaseMedicaments().host();
+}
+
+QCoro::Task<void> ouvrirLien(QUrl url) {
+    try {
+        co_await lanceur_url::ouvrir(url, lanceur_url::Mode::externe);
+    } catch (const std::exception& erreur) {
+        journaliserErreur(erreur.what());
+    }
+}
+
+} // namespace liens_sources

@@ -1,0 +1,240 @@
+// The sources page: its texts in the three languages, the register's date line, the
+// centred text column, the two links and the way in from a narrow drawer.
+
+#include "attendre.h"
+#include "faux_lanceur_url.h"
+#include "fenetre_test.h"
+#include "generated/l10n.h"
+#include "socle/barre_message.h"
+#include "socle/navigateur.h"
+#include "socle/preferences.h"
+#include "socle/route_modale.h"
+#include "socle/tiroir.h"
+#include "ui/drawer_menu.h"
+#include "ui/entree_menu_sources.h"
+#include "ui/fond_tiroir.h"
+#include "ui/lien_source.h"
+#include "ui/liens_sources.h"
+#include "ui/sources_page.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void choisirLangue(const QString& code) {
+    appliquerLangue(code);
+}
+
+QStringList textesNommes(const QWidget* page, const QString& nom) {
+    QStringList resultat;
+    for (QLabel* etiquette : page->findChildren<QLabel*>(nom))
+        resultat.append(etiquette->accessibleName().isEmpty() ? etiquette->text()
+                                                              : etiquette->accessibleName());
+    return resultat;
+}
+
+struct Fenetre : FenetreTest {
+    QWidget* page;
+
+    explicit Fenetre(QSize taille) : Fenetre(new QWidget, taille) {}
+    Fenetre(QWidget* premiere, QSize taille) : FenetreTest(premiere, taille), page(premiere) {}
+};
+
+} // namespace
+
+class TestSourcesPage final : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _dossier;
+    FauxLanceurUrl _lanceur;
+
+private Q_SLOTS:
+    void initTestCase() {
+        RouteModale::definirAnimationsActives(false);
+        Preferences::instance().ouvrir(_dossier.filePath(QStringLiteral("preferences.json")));
+    }
+
+    void init() {
+        choisirLangue(QStringLiteral("fr"));
+        _lanceur.vider();
+        _lanceur.definirEnPanne(false);
+    }
+
+    void textes_data() {
+        QTest::addColumn<QString>("langue");
+        QTest::addColumn<QString>("titre");
+        QTest::addColumn<QStringList>("sections");
+        QTest::addColumn<QStringList>("titresCartes");
+        QTest::addColumn<QString>("prix");
+        QTest::addColumn<QString>("contact");
+        QTest::newRow("fr")
+            << u"fr"_qs << u"Sources et avertissement"_qs
+            << QStringList{u"Sources officielles des données"_qs, u"Autres données"_qs,
+                           u"Avertissement"_qs}
+            << QStringList{u"Statut et numéros d'AMM"_qs, u"Effets indésirables et interactions"_qs,
+                           u"Prix"_qs, u"Pharmacies, pharmacies de garde et infrastructures"_qs}
+            << u"Prix publics indicatifs. Ils peuvent varier selon la ville et la pharmacie."_qs
+            << u"Questions ou suggestions : contact@sorvane.example"_qs;
+        QTest::newRow("en") << u"en"_qs << u"Sources and disclaimer"_qs
+                            << QStringList{u"Official data sources"_qs, u"Other data"_qs,
+                                           u"Disclaimer"_qs}
+                            << QStringList{u"Marketing authorisation (AMM) status and numbers"_qs,
+                                           u"Side effects and interactions"_qs, u"Prices"_qs,
+                                           u"Pharmacies, on-duty pharmacies and facilities"_qs}
+                            << u"Indicative public prices. They may vary by city and pharmacy."_qs
+                            << u"Questions or suggestions: contact@sorvane.example"_qs;
+        QTest::newRow("de")
+            << u"de"_qs << u"Quellen und Hinweise"_qs
+            << QStringList{u"Offizielle Datenquellen"_qs, u"Weitere Daten"_qs, u"Hinweis"_qs}
+            << QStringList{u"Zulassungsstatus und -nummern (AMM)"_qs,
+                           u"Nebenwirkungen und Wechselwirkungen"_qs, u"Preise"_qs,
+                           u"Apotheken, Notdienste und Einrichtungen"_qs}
+            << u"Unverbindliche Richtpreise. Sie können je nach Stadt und Apotheke abweichen."_qs
+            << u"Fragen oder Vorschläge: contact@sorvane.example"_qs;
+    }
+    void textes() {
+        QFETCH(QString, langue);
+        QFETCH(QString, titre);
+        QFETCH(QStringList, sections);
+        QFETCH(QStringList, titresCartes);
+        QFETCH(QString, prix);
+        QFETCH(QString, contact);
+        SourcesPage page;
+        page.resize(700, 900);
+        page.show();
+        // Built in French, then switched: the page follows the language in place.
+        choisirLangue(langue);
+        QTRY_COMPARE(page.findChild<QLabel*>(u"titre"_qs)->text(), titre);
+        QCOMPARE(textesNommes(&page, u"titreSection"_qs), sections);
+        QCOMPARE(textesNommes(&page, u"titreCarte"_qs), titresCartes);
+        const QStringList cartes = textesNommes(&page, u"texteCarte"_qs);
+        QCOMPARE(cartes.size(), 6);
+        QCOMPARE(cartes.at(3), prix);
+        // Only the English and German leaflet-source texts say that the texts are French.
+        QCOMPARE(cartes.at(2).endsWith(u"The texts are in French."_qs), langue == u"en");
+        QCOMPARE(cartes.at(2).endsWith(u"Die Texte sind auf Französisch."_qs), langue == u"de");
+        QVERIFY(cartes.at(2).startsWith(
+            langue == u"fr"   ? u"Base de données publique des médicaments (ANSM, France)."_qs
+            : langue == u"en" ? u"French public medicines database"_qs
+                              : u"Öffentliche Arzneimitteldatenbank"_qs));
+        QCOMPARE(page.findChild<QLabel*>(u"contact"_qs)->text(), contact);
+        // Without a known register date, the register card has no date line.
+        QCOMPARE(page.findChild<QLabel*>(u"noteCarte"_qs), nullptr);
+    }
+
+    void noteRegistre_data() {
+        QTest::addColumn<QString>("langue");
+        QTest::addColumn<QString>("dpmlStand");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("vide") << u"de"_qs << QString() << QString();
+        QTest::newRow("fr") << u"fr"_qs << u"12/03/2024"_qs
+                            << u"Données du répertoire mises à jour le 12/03/2024"_qs;
+        QTest::newRow("en") << u"en"_qs << u"12/03/2024"_qs
+                            << u"Directory data updated on 12/03/2024"_qs;
+        QTest::newRow("de, points")
+            << u"de"_qs << u"12/03/2024"_qs << u"Stand des Verzeichnisses: 12.03.2024"_qs;
+    }
+    void noteRegistre() {
+        QFETCH(QString, langue);
+        QFETCH(QString, dpmlStand);
+        QFETCH(QString, note);
+        choisirLangue(langue);
+        QCOMPARE(SourcesPage::noteRegistre(S::courant(), dpmlStand), note);
+    }
+
+    void colonneCentree_data() {
+        QTest::addColumn<int>("largeur");
+        QTest::newRow("page de 919") << 919;
+        QTest::newRow("page de 700") << 700;
+    }
+    void colonneCentree() {
+        QFETCH(int, largeur);
+        SourcesPage page;
+        page.resize(largeur, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QWidget* vue = page.findChild<QScrollArea*>()->viewport();
+        const QWidget* colonne = page.findChild<QWidget*>(u"colonneTexte"_qs);
+        QTRY_COMPARE(colonne->width(), std::min(SourcesPage::largeurTexteMax, vue->width() - 32));
+        const int gauche = colonne->x();
+        const int droite = vue->width() - colonne->geometry().right() - 1;
+        QVERIFY2(std::abs(gauche - droite) <= 1, qPrintable(u"%1 / %2"_qs.arg(gauche).arg(droite)));
+        QVERIFY(gauche >= SourcesPage::margeMin);
+    }
+
+    void liens_ouvertsDansLeNavigateur_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("libelle");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("répertoire DPML") << 0 << u"www.dpml.cm/repertoireDesAmm"_qs
+                                         << u"https://www.dpml.cm/repertoireDesAmm/index.php"_qs;
+        QTest::newRow("BDPM") << 1 << u"base-donnees-publique.medicaments.gouv.fr"_qs
+                              << u"https://base-donnees-publique.medicaments.gouv.fr/"_qs;
+    }
+    void liens_ouvertsDansLeNavigateur() {
+        QFETCH(int, index);
+        QFETCH(QString, libelle);
+        QFETCH(QString, url);
+        SourcesPage page;
+        page.resize(700, 900);
+        page.show();
+        const QList<LienSource*> liens = page.findChildren<LienSource*>();
+        QCOMPARE(liens.size(), 2);
+        LienSource* lien = liens.at(index);
+        QCOMPARE(lien->libelle(), libelle);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(lien);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->role(), QAccessible::Link);
+        QTest::mouseClick(lien, Qt::LeftButton);
+        QTRY_COMPARE(_lanceur.appels().size(), 1);
+        QCOMPARE(_lanceur.appels().first().methode, u"ouvrir"_qs);
+        QCOMPARE(_lanceur.appels().first().url, url);
+        QCOMPARE(_lanceur.appels().first().mode, u"externe"_qs);
+    }
+
+    void lienEnEchec_rienNeChange() {
+        _lanceur.definirEnPanne(true);
+        Fenetre f({700, 900});
+        auto* page = new SourcesPage;
+        f.navigateur->push(page);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"source link"_qs));
+        attendre(liens_sources::ouvrirLien(page->findChildren<LienSource*>().first()->url()));
+        QCOMPARE(_lanceur.appels().size(), 1);
+        QCOMPARE(f.navigateur->pageCourante(), page);
+        QCOMPARE(BarreMessage::courante(page), nullptr);
+    }
+
+    void depuisLeTiroir_puisRetour() {
+        Fenetre f({480, 800});
+        FondTiroir* fond = drawer_menu::medDrawer(f.page);
+        Tiroir::ouvrir(f.page, fond, fond->largeur());
+        QTest::mouseClick(fond->findChild<EntreeMenuSources*>(), Qt::LeftButton);
+        auto* page = qobject_cast<SourcesPage*>(f.navigateur->pageCourante());
+        QVERIFY(page != nullptr);
+        QCOMPARE(f.navigateur->profondeur(), 2);
+        auto* retour = page->findChild<QToolButton*>(u"retour"_qs);
+        QTRY_VERIFY(retour->isVisible());
+        QTest::mouseClick(retour, Qt::LeftButton);
+        QCOMPARE(f.navigateur->pageCourante(), f.page);
+        QCOMPARE(Tiroir::ouvert(f.page), nullptr);
+    }
+
+    void premierePage_sansRetour() {
+        Fenetre f({700, 900});
+        f.navigateur->pushReplacement(new SourcesPage);
+        auto* page = qobject_cast<SourcesPage*>(f.navigateur->pageCourante());
+        QVERIFY(page != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.fenetre));
+        QVERIFY(!page->findChild<QToolButton*>(u"retour"_qs)->isVisible());
+    }
+};
+
+QTEST_MAIN(TestSourcesPage)
+#include "test_sources_page.moc"
