@@ -78,20 +78,26 @@ class TestTolva final : public QObject {
     // tolva in a profile of its own, so that nothing of the user's is read or written.
     void preparer(QProcess& processus, const QString& programme, const QStringList& arguments,
                   const QString& service = {}) {
+        preparerDans(_profil, processus, programme, arguments, service);
+    }
+
+    static void preparerDans(const QTemporaryDir& profil, QProcess& processus,
+                             const QString& programme, const QStringList& arguments,
+                             const QString& service) {
         QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
         if (!service.isEmpty())
             environnement.insert(QStringLiteral("SORVANE_SERVICE_LOCAL"), service);
         environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environnement.insert(QStringLiteral("XDG_DATA_HOME"),
-                             _profil.filePath(QStringLiteral("data")));
+                             profil.filePath(QStringLiteral("data")));
         environnement.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                             _profil.filePath(QStringLiteral("config")));
+                             profil.filePath(QStringLiteral("config")));
         environnement.insert(QStringLiteral("XDG_CACHE_HOME"),
-                             _profil.filePath(QStringLiteral("cache")));
+                             profil.filePath(QStringLiteral("cache")));
         processus.setProcessEnvironment(environnement);
         processus.setProcessChannelMode(QProcess::SeparateChannels);
         if (!service.isEmpty()) // a long run: its log goes to a file, not to a full pipe
-            processus.setStandardErrorFile(_profil.filePath(QStringLiteral("tolva.log")));
+            processus.setStandardErrorFile(profil.filePath(QStringLiteral("tolva.log")));
         processus.start(programme, arguments);
     }
 
@@ -123,11 +129,13 @@ private Q_SLOTS:
     void premierDemarrage_installeLesDonneesChiffrees() {
         ServiceLocal service;
         QVERIFY2(service.demarrer(), qPrintable(service.erreur()));
+        const QTemporaryDir profil; // nothing of an earlier run
+        QVERIFY(profil.isValid());
         QProcess processus;
-        preparer(processus, tolva(), {}, service.base().toString());
+        preparerDans(profil, processus, tolva(), {}, service.base().toString());
         QVERIFY(processus.waitForStarted());
 
-        const QString bases = _profil.filePath(QStringLiteral("data/Brenlot/Sorvane/databases/"));
+        const QString bases = profil.filePath(QStringLiteral("data/Brenlot/Sorvane/databases/"));
         QByteArray cle;
         // The base from the copy in the module at once; pharmacies and rota two seconds
         // after the first frame.
@@ -152,7 +160,7 @@ private Q_SLOTS:
 
         processus.terminate();
         QVERIFY(processus.waitForFinished(15000));
-        QFile journal(_profil.filePath(QStringLiteral("tolva.log")));
+        QFile journal(profil.filePath(QStringLiteral("tolva.log")));
         QVERIFY(journal.open(QIODevice::ReadOnly));
         QVERIFY2(processus.exitCode() == 0, journal.readAll().right(4000).constData());
     }

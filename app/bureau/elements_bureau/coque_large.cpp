@@ -45,6 +45,22 @@ Q_LOGGING_CATEGORY(lcCoqueLarge, "sorvane.elements_bureau")
 
 namespace {
 
+// A one-line label that ends with "…" when the row is too narrow for it; its text stays
+// whole (accessibility, tests).
+class LibelleCoupe final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter peintre(this);
+        peintre.setPen(palette().color(foregroundRole()));
+        const QRect zone = contentsRect();
+        peintre.drawText(zone, static_cast<int>(alignment()),
+                         fontMetrics().elidedText(text(), Qt::ElideRight, zone.width()));
+    }
+};
+
 using Rubrique = CoqueLarge::_Rubrique;
 
 const QColor bleuAccent = QColor::fromRgba(0xFF0B57D0);
@@ -229,7 +245,7 @@ CoqueLarge::_Entree::_Entree(const QString& id, Icones::Glyphe icone, std::funct
                              QWidget* parent)
     : QAbstractButton(parent), _icone(std::move(icone)), _onTap(std::move(onTap)),
       _boiteIcone(new QWidget(this)), _vueIcone(new QLabel(_boiteIcone)),
-      _vueLibelle(new QLabel(this)), _delaiBulle(new QTimer(this)) {
+      _vueLibelle(new LibelleCoupe(this)), _delaiBulle(new QTimer(this)) {
     setObjectName(QStringLiteral("entree_") + id);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -247,7 +263,8 @@ CoqueLarge::_Entree::_Entree(const QString& id, Icones::Glyphe icone, std::funct
     _vueLibelle->setObjectName(QStringLiteral("libelle"));
     _vueLibelle->setTextFormat(Qt::PlainText);
     _vueLibelle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // One line; a label too long for the row is cut at its end.
+    _vueLibelle->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    // One line; a label too long for the row ends with an ellipsis.
     _vueLibelle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto* rangee = new QHBoxLayout(this);
