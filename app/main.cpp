@@ -7,13 +7,13 @@
 #include "plateforme.h"
 #include "socle/client_canal.h"
 #include "socle/premiere_image.h"
+#include "socle/travailleur_base.h"
 #include "ui/erreur_demarrage.h"
 #include "ui/preferences_affichage.h"
 
-#include <moteur/moteur.h>
-
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <moteur/moteur.h>
 
 Q_LOGGING_CATEGORY(lcModule, "sorvane.module")
 
@@ -57,13 +57,19 @@ QCoro::Task<void> main() {
 
 } // namespace sorvane
 
-extern "C" MOTEUR_EXPORT void moteur_module_principal(MoteurMoteurRef moteur, int, const char* const*) {
+extern "C" MOTEUR_EXPORT void moteur_module_principal(MoteurMoteurRef moteur, int,
+                                                      const char* const*) {
     s_moteur = moteur;
     socle::ClientCanal::definirMessager(MoteurObtenirMessager(moteur));
     if (QCoreApplication::organizationName().isEmpty())
         QCoreApplication::setOrganizationName(QStringLiteral("Brenlot"));
     if (QCoreApplication::applicationName().isEmpty())
         QCoreApplication::setApplicationName(QStringLiteral("Sorvane"));
+    // The database thread finishes what it is doing before the process exits: the
+    // libraries it uses (SQLCipher's crypto) tear themselves down at exit.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QObject::connect(application, &QCoreApplication::aboutToQuit, application,
+                         [] { socle::TravailleurBase::instance().attendre(); });
     // Runs on through the event loop; the engine does not wait for it.
     sorvane::main();
 }
