@@ -1,35 +1,11 @@
 #include "insertion_brute.h"
 
+#include "medicaments/medicaments_db_helper.h"
+
 #include <sqlcipher/sqlite3.h>
 #include <stdexcept>
 
 namespace {
-
-// The statement of the medicine database, as the application executes it.
-constexpr const char* sqlTable = "          CREATE TABLE IF NOT EXISTS medicaments_table (\n"
-                                 "            _id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
-                                 "            nom TEXT NOT NULL,\n"
-                                 "            dci TEXT NOT NULL,\n"
-                                 "            classe TEXT NOT NULL,\n"
-                                 "            forme TEXT NOT NULL,\n"
-                                 "            conditionnement TEXT NOT NULL,\n"
-                                 "            iconeconditionnement TEXT NOT NULL,\n"
-                                 "            prixpublic TEXT NOT NULL,\n"
-                                 "            effets TEXT NOT NULL,\n"
-                                 "            interactions TEXT NOT NULL,\n"
-                                 "            particularites TEXT NOT NULL,\n"
-                                 "            laboratoire TEXT NOT NULL,\n"
-                                 "            amm TEXT NOT NULL DEFAULT '',\n"
-                                 "            dateautorisation TEXT NOT NULL DEFAULT '',\n"
-                                 "            finamm TEXT NOT NULL DEFAULT '',\n"
-                                 "            fabricant TEXT NOT NULL DEFAULT '',\n"
-                                 "            fabricantdifferent INTEGER NOT NULL DEFAULT 0,\n"
-                                 "            correspondancedpml TEXT NOT NULL DEFAULT '',\n"
-                                 "            codeatc TEXT NOT NULL DEFAULT '',\n"
-                                 "            prixsource TEXT NOT NULL DEFAULT '',\n"
-                                 "            noticeid TEXT NOT NULL DEFAULT ''\n"
-                                 "          )\n"
-                                 "          ";
 
 constexpr const char* sqlInsertion =
     "INSERT INTO medicaments_table (nom, dci, classe, forme, conditionnement, "
@@ -48,7 +24,10 @@ InsertionBrute::InsertionBrute(const std::string& chemin, const std::string& cle
                         nullptr) != SQLITE_OK)
         throw std::runtime_error("ouverture impossible");
     executer(("PRAGMA key = '" + cle + "'").c_str());
-    executer(sqlTable);
+    // The application's statement; the benchmark reopens its file, so the table may exist.
+    std::string table(MedicamentsDBHelper::sqlTableMedicaments());
+    table.replace(table.find("CREATE TABLE"), 12, "CREATE TABLE IF NOT EXISTS");
+    executer(table.c_str());
     if (sqlite3_prepare_v2(_base, sqlInsertion, -1, &_insertion, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(_base));
 }

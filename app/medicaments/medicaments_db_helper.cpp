@@ -21,7 +21,7 @@ constexpr std::string_view sqlTableVersions =
     "          )\n"
     "          ";
 
-constexpr std::string_view sqlTableMedicaments =
+constexpr std::string_view sqlTableMedicamentsTexte =
     "          CREATE TABLE medicaments_table (\n"
     "            _id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
     "            nom TEXT NOT NULL,\n"
@@ -73,7 +73,8 @@ constexpr std::array<lignes_base::Colonne, col::nombre + 1> colonnesTable = {{
 }};
 
 const std::string& sqlSelectionTout() {
-    static const std::string sql = lignes_base::selection(colonnesTable) + " FROM medicaments_table";
+    static const std::string sql =
+        lignes_base::selection(colonnesTable) + " FROM medicaments_table";
     return sql;
 }
 
@@ -148,7 +149,8 @@ int remplacerDepuisDocument(BaseDonnees& base, const nlohmann::ordered_json& lis
             for (std::size_t i = 0; i < col::nombre; ++i) {
                 const int parametre = static_cast<int>(i) + 1;
                 if (i == col::indexFabricantDifferent)
-                    insertion.lier(parametre, std::int64_t{col::fabricantDifferent(valeurs) ? 1 : 0});
+                    insertion.lier(parametre,
+                                   std::int64_t{col::fabricantDifferent(valeurs) ? 1 : 0});
                 else if (i == col::indexPrixSource && col::prixIndicatif(valeurs))
                     insertion.lier(parametre, col::prixSourceIndicatif);
                 else
@@ -193,6 +195,10 @@ MedicamentsDBHelper& MedicamentsDBHelper::instance() {
     return helper;
 }
 
+std::string_view MedicamentsDBHelper::sqlTableMedicaments() {
+    return sqlTableMedicamentsTexte;
+}
+
 MedicamentsDBHelper::MedicamentsDBHelper()
     : _connexion(nomFichier(), &MedicamentsDBHelper::_onCreate, versionSchema,
                  &MedicamentsDBHelper::_onUpgrade) {}
@@ -203,7 +209,7 @@ QCoro::Task<std::shared_ptr<socle::BaseDonnees>> MedicamentsDBHelper::database()
 
 void MedicamentsDBHelper::_onCreate(BaseDonnees& base, int) {
     base.executer(sqlTableVersions);
-    base.executer(sqlTableMedicaments);
+    base.executer(sqlTableMedicamentsTexte);
 }
 
 void MedicamentsDBHelper::_onUpgrade(BaseDonnees& base, int ancienne, int) {
@@ -211,7 +217,7 @@ void MedicamentsDBHelper::_onUpgrade(BaseDonnees& base, int ancienne, int) {
     // is installed again at the next start, when the table is found empty.
     if (ancienne < 2) {
         base.executer("DROP TABLE IF EXISTS medicaments_table");
-        base.executer(sqlTableMedicaments);
+        base.executer(sqlTableMedicamentsTexte);
     }
 }
 
@@ -224,8 +230,7 @@ MedicamentsDBHelper::findMed(QString nom, QString forme, QString conditionnement
                      conditionnement = conditionnement.toStdString()](
                         BaseDonnees& b) -> std::optional<nlohmann::ordered_json> {
         Requete requete = b.preparer(
-            sqlSelectionTout() +
-            " WHERE nom = ? AND forme = ? AND conditionnement = ? LIMIT 1");
+            sqlSelectionTout() + " WHERE nom = ? AND forme = ? AND conditionnement = ? LIMIT 1");
         requete.lier(1, std::string_view(nom));
         requete.lier(2, std::string_view(forme));
         requete.lier(3, std::string_view(conditionnement));
@@ -265,7 +270,8 @@ QCoro::Task<QList<Medicament>> MedicamentsDBHelper::queryAllMeds() {
             medicaments.append(medicamentDeLigne(requete));
         return medicaments;
     };
-    QList<Medicament> medicaments = co_await ConnexionCachee::avec(std::move(base), std::move(lireTout));
+    QList<Medicament> medicaments =
+        co_await ConnexionCachee::avec(std::move(base), std::move(lireTout));
     co_return medicaments;
 }
 
@@ -274,7 +280,8 @@ QCoro::Task<int> MedicamentsDBHelper::queryRowCount() {
     if (!base)
         co_return 0;
     auto compter = [](BaseDonnees& b) {
-        return static_cast<int>(lignes_base::premierEntier(b, "SELECT COUNT(*) FROM medicaments_table"));
+        return static_cast<int>(
+            lignes_base::premierEntier(b, "SELECT COUNT(*) FROM medicaments_table"));
     };
     const int nombre = co_await ConnexionCachee::avec(std::move(base), std::move(compter));
     co_return nombre;

@@ -6,11 +6,10 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
-
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // The medicine base: "MedicamentsDB.db", schema version 2, one table replaced only as a
@@ -23,6 +22,9 @@ public:
 
     static MedicamentsDBHelper& instance();
 
+    // The statement that creates medicaments_table (benchmarks create the same table).
+    static std::string_view sqlTableMedicaments();
+
     // The connection, opened on first use (single-flight) and then kept. Opening errors
     // reach the caller.
     QCoro::Task<std::shared_ptr<socle::BaseDonnees>> database();
@@ -32,8 +34,8 @@ public:
     static void _onUpgrade(socle::BaseDonnees& base, int ancienne, int nouvelle);
 
     // The first row whose nom, forme and conditionnement are exactly these texts.
-    QCoro::Task<std::optional<nlohmann::ordered_json>>
-    findMed(QString nom, QString forme, QString conditionnement);
+    QCoro::Task<std::optional<nlohmann::ordered_json>> findMed(QString nom, QString forme,
+                                                               QString conditionnement);
     // Every row, all columns (_id first), in the table's order; read with
     // Medicament::fromDbRow.
     QCoro::Task<std::vector<nlohmann::ordered_json>> queryAllMedRows();
