@@ -26,10 +26,7 @@ socle::VolUnique<void>& vol() {
     return unique;
 }
 
-int compteurChargements = 0;
-
 QCoro::Task<void> charger_() {
-    ++compteurChargements;
     co_return;
 }
 
@@ -58,8 +55,4 @@ std::optional<Actualite> Actualites::importantAAfficher() {
 void Actualites::publier(QList<Actualite> liste, int nonLuesCompte) {
     visibles().definir(std::move(liste));
     nonLuesValeur().definir(nonLuesCompte);
-}
-
-int Actualites::chargements() {
-    return compteurChargements;
 }

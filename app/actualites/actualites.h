@@ -28,7 +28,4 @@ public:
 
     // Replaces the visible items and the unread count.
     static void publier(QList<Actualite> visibles, int nonLuesCompte);
-
-    // Number of loads started in this run.
-    static int chargements();
 };

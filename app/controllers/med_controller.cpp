@@ -17,7 +17,6 @@
 #include "socle/premiere_image.h"
 
 #include <QCoro/QCoroFuture>
-#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QFile>
 #include <QLoggingCategory>
@@ -463,7 +462,6 @@ MedController::Travail::~Travail() {
     if (_controleur == nullptr)
         return;
     --_controleur->_travauxEnCours;
-    Q_EMIT _controleur->travauxTermines();
 }
 
 QCoro::Task<void> MedController::attendreTravaux() {

@@ -118,10 +118,6 @@ public:
     // "lesVersions" of the all-versions answer, split on "#", each part trimmed.
     static QStringList partiesVersions(const nlohmann::ordered_json& reponse);
 
-Q_SIGNALS:
-    // After each version check, update and leaflet load, whatever the outcome.
-    void travauxTermines();
-
 private:
     QCoro::Task<bool> _verifier();
     QCoro::Task<QString> _installFromAsset();

@@ -19,10 +19,7 @@ socle::VolUnique<void>& vol() {
     return unique;
 }
 
-int compteurChargements = 0;
-
 QCoro::Task<void> charger_() {
-    ++compteurChargements;
     co_return;
 }
 
@@ -43,8 +40,4 @@ const Observable<bool>& OrdReglages::pharmaciesVisible() {
 void OrdReglages::appliquerVisibilite(bool espaceVisible, bool pharmaciesVisible) {
     espace().definir(espaceVisible);
     pharmacies().definir(pharmaciesVisible);
-}
-
-int OrdReglages::chargements() {
-    return compteurChargements;
 }

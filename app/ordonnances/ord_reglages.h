@@ -22,7 +22,4 @@ public:
 
     // What each application of the settings ends with: both flags set at once.
     static void appliquerVisibilite(bool espace, bool pharmacies);
-
-    // Number of loads started in this run.
-    static int chargements();
 };

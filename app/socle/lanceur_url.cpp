@@ -36,20 +36,21 @@ Json argumentsPour(const QUrl& url, std::optional<Mode> mode) {
     return arguments;
 }
 
-} // namespace
-
-QCoro::Task<bool> peutOuvrir(QUrl url) {
-    const Json arguments = argumentsPour(url, std::nullopt);
-    const QString methode = QStringLiteral("peutOuvrir");
-    const Json reponse = co_await socle::ClientCanal::appeler(canal(), methode, arguments);
+// One call to the launcher; its answer is a boolean, anything else counts as false.
+QCoro::Task<bool> appelerLanceur(QString methode, Json arguments) {
+    const QString nomCanal = canal();
+    const Json reponse = co_await socle::ClientCanal::appeler(nomCanal, methode, arguments);
     co_return reponse.is_boolean() && reponse.get<bool>();
 }
 
+} // namespace
+
+QCoro::Task<bool> peutOuvrir(QUrl url) {
+    return appelerLanceur(QStringLiteral("peutOuvrir"), argumentsPour(url, std::nullopt));
+}
+
 QCoro::Task<bool> ouvrir(QUrl url, Mode mode) {
-    const Json arguments = argumentsPour(url, mode);
-    const QString methode = QStringLiteral("ouvrir");
-    const Json reponse = co_await socle::ClientCanal::appeler(canal(), methode, arguments);
-    co_return reponse.is_boolean() && reponse.get<bool>();
+    return appelerLanceur(QStringLiteral("ouvrir"), argumentsPour(url, mode));
 }
 
 std::optional<QUrl> lienDeDonnees(const QString& texte) {
