@@ -3,6 +3,9 @@
 
 RACINE=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/sorvane-ccache}
+# Paths relative to the clone, so that another clone or work tree hits the same cache.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$RACINE}
+export CCACHE_NOHASHDIR=true
 # Precompiled headers stay cacheable.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
