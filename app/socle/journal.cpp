@@ -1,0 +1,3 @@
+#include "socle/journal.h"
+
+Q_LOGGING_CATEGORY(lcSocle, "sorvane.socle")

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The framework layer's log category ("sorvane.socle").
+Q_DECLARE_LOGGING_CATEGORY(lcSocle)
