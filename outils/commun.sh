@@ -29,9 +29,16 @@ installer_paquets() {
     fi
 }
 
-# construire <dossier> [options cmake...]
+# construire <dossier> [options cmake...] [--target <cible>]
 construire() {
     local dossier=$1; shift
-    cmake -S "$RACINE" -B "$dossier" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dossier" -j"$(nproc)"
+    local options=() cibles=()
+    while [ $# -gt 0 ]; do
+        case "$1" in
+            --target) cibles+=(--target "$2"); shift 2 ;;
+            *) options+=("$1"); shift ;;
+        esac
+    done
+    cmake -S "$RACINE" -B "$dossier" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+    cmake --build "$dossier" -j"$(nproc)" "${cibles[@]}"
 }

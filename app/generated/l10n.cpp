@@ -1,5 +1,7 @@
 #include "generated/l10n.h"
 
+#include "socle/textes.h"
+
 #include <atomic>
 
 using namespace Qt::StringLiterals;
@@ -72,6 +74,10 @@ void S::definirCourant(const QLocale& langue) {
 
 void S::definirCourant(const S& s) noexcept {
     sActif.store(&s, std::memory_order_release);
+    // The framework's own texts follow the same language.
+    socle::textes::definirChoix([](QStringView fr, QStringView en, QStringView de) {
+        return S::courant().choisir(fr, en, de);
+    });
 }
 
 QString S::choisir(QString fr, QString en, QString de) const {

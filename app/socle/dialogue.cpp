@@ -1,6 +1,6 @@
 #include "socle/dialogue.h"
 
-#include "generated/l10n.h"
+#include "socle/textes.h"
 #include "socle/navigateur.h"
 #include "socle/theme.h"
 
@@ -163,7 +163,7 @@ QWidget* contenuConfirmation(const QString& titre, const QString& texte,
     colonne->addWidget(etiquetteTexte);
 
     const QString annuler = libelleAnnuler.isEmpty()
-                                ? S::courant().choisir(u"Annuler", u"Cancel", u"Abbrechen")
+                                ? socle::textes::choisir(u"Annuler", u"Cancel", u"Abbrechen")
                                 : libelleAnnuler;
     auto* boutons = new QHBoxLayout;
     boutons->setSpacing(8);

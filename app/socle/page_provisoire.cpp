@@ -1,6 +1,6 @@
 #include "socle/page_provisoire.h"
 
-#include "generated/l10n.h"
+#include "socle/textes.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -33,5 +33,5 @@ void PageProvisoire::changeEvent(QEvent* evenement) {
 }
 
 void PageProvisoire::retranslate() {
-    _titre->setText(S::of(this).choisir(_fr, _en, _de));
+    _titre->setText(socle::textes::choisir(_fr, _en, _de));
 }

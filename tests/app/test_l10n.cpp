@@ -1,5 +1,6 @@
 #include "generated/l10n.h"
 #include "helpers/traduction.h"
+#include "socle/textes.h"
 
 #include <QLocale>
 #include <QTest>
@@ -210,6 +211,8 @@ void TestL10n::courantSuitDefinirCourant() {
 
     S::definirCourant(u"en_US");
     QCOMPARE(classe(S::courant()), u"SEn"_s);
+    // The framework's own texts follow.
+    QCOMPARE(socle::textes::choisir(u"Annuler", u"Cancel", u"Abbrechen"), u"Cancel"_s);
     QCOMPARE(&S::of(&vue), &S::courant());
     QCOMPARE(&S::of(nullptr), &S::courant());
 
