@@ -8,6 +8,9 @@
 #include "bureau/elements_bureau/coque_large.h"
 #include "bureau/elements_bureau/dans_coque.h"
 #include "bureau/elements_bureau/dans_panneau.h"
+#include "bureau/elements_bureau/entree_coque.h"
+#include "bureau/elements_bureau/menu_coque.h"
+#include "bureau/elements_bureau/separateur_coque.h"
 #include "constantes.h"
 #include "faux_lanceur_url.h"
 #include "fenetre_test.h"
@@ -28,6 +31,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,8 +41,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
-using Rubrique = CoqueLarge::_Rubrique;
-using Entree = CoqueLarge::_Entree;
+using Rubrique = coque_large::Rubrique;
+using Entree = coque_large::Entree;
 
 namespace {
 
@@ -47,9 +52,9 @@ struct Fenetre : FenetreTest {
     Navigateur* racine = navigateur;
     CoqueLarge* coque;
 
-    Fenetre() : Fenetre(new CoqueLarge) {}
-    explicit Fenetre(CoqueLarge* premiere)
-        : FenetreTest(premiere, QSize(1280, 1000)), coque(premiere) {}
+    explicit Fenetre(QSize taille = QSize(1280, 1000)) : Fenetre(new CoqueLarge, taille) {}
+    explicit Fenetre(CoqueLarge* premiere, QSize taille = QSize(1280, 1000))
+        : FenetreTest(premiere, taille), coque(premiere) {}
 
     Entree* entree(QStringView id) const { return coque->menu()->entree(id); }
     void cliquer(QStringView id) const { QTest::mouseClick(entree(id), Qt::LeftButton); }
@@ -252,7 +257,7 @@ private Q_SLOTS:
         attendues += QStringList{u"actualites"_qs, u"solutions"_qs, u"sources"_qs, u"mail"_qs,
                                  u"siteWeb"_qs,    u"visite"_qs,    u"langue"_qs,  u"aPropos"_qs};
         QCOMPARE(f.idsVisibles(), attendues);
-        CoqueLarge::_Menu* menu = f.coque->menu();
+        coque_large::Menu* menu = f.coque->menu();
         QCOMPARE(menu->separateurOrdonnances()->isVisibleTo(menu), !bloc.isEmpty());
         if (espace || pharmacies) {
             // The tour points at the group of the area entries and at the verification.
@@ -305,7 +310,7 @@ private Q_SLOTS:
 
     void reduire_rail72_gardeApresRedemarrage() {
         auto f = std::make_unique<Fenetre>();
-        CoqueLarge::_Menu* menu = f->coque->menu();
+        coque_large::Menu* menu = f->coque->menu();
         QCOMPARE(menu->width(), CoqueLarge::largeurMenu);
         QTest::mouseClick(menu->boutonReduire(), Qt::LeftButton);
         QTRY_COMPARE(menu->width(), CoqueLarge::largeurMenuReduit);
@@ -415,6 +420,80 @@ private Q_SLOTS:
         QTRY_COMPARE(textes(), libelles);
         QCOMPARE(f.coque->menu()->boutonReduire()->toolTip(), reduire);
         QCOMPARE(f.coque->menu()->boutonAfficher()->toolTip(), afficher);
+    }
+
+    // The long labels of the expanded menu read whole: at most two lines, no "…", inside
+    // the row, also beside the scroll bar of a short window. The facilities section is
+    // the current one, so its label is in bold.
+    void libellesLongs_entiersSurDeuxLignes_data() {
+        QTest::addColumn<QString>("langue");
+        QTest::addColumn<int>("hauteur");
+        QTest::addColumn<QString>("infrastructures");
+        QTest::addColumn<QString>("laboratoires");
+        for (const int hauteur : {1000, 600}) {
+            const char* fenetre = hauteur == 1000 ? "" : ", barre de défilement";
+            QTest::addRow("fr%s", fenetre) << u"fr"_qs << hauteur << u"Infrastructures Médicales"_qs
+                                           << u"Laboratoires et imagerie médicale"_qs;
+            QTest::addRow("en%s", fenetre) << u"en"_qs << hauteur << u"Medical facilities"_qs
+                                           << u"Laboratories and medical imaging"_qs;
+            QTest::addRow("de%s", fenetre)
+                << u"de"_qs << hauteur << u"Medizinische Einrichtungen"_qs
+                << u"Labore und medizinische Bildgebung"_qs;
+        }
+    }
+    void libellesLongs_entiersSurDeuxLignes() {
+        QFETCH(QString, langue);
+        QFETCH(int, hauteur);
+        QFETCH(QString, infrastructures);
+        QFETCH(QString, laboratoires);
+        Fenetre f(QSize(1280, hauteur));
+        f.cliquer(u"infrastructures");
+        passerEn(langue);
+        coque_large::Menu* menu = f.coque->menu();
+        QCOMPARE(menu->width(), CoqueLarge::largeurMenu);
+        QScrollBar* barre = menu->findChild<QScrollArea*>()->verticalScrollBar();
+        QTRY_COMPARE(barre->isVisible(), hauteur < 1000);
+        const QList<std::pair<QString, QString>> entrees = {
+            {u"infrastructures"_qs, infrastructures}, {u"laboratoires"_qs, laboratoires}};
+        for (const auto& [id, libelle] : entrees) {
+            Entree* e = f.entree(id);
+            QTRY_COMPARE(e->libelle(), libelle);
+            QLabel* vue = e->vueLibelle();
+            QTRY_VERIFY(vue->width() > 0);
+            const QStringList lignes = e->lignesLibelle();
+            QVERIFY2(lignes.size() <= 2, qPrintable(lignes.join(u'|')));
+            QCOMPARE(lignes.join(u' '), libelle);
+            // Inside the row, and the row inside the menu, clear of the scroll bar.
+            QVERIFY(e->rect().contains(vue->geometry()));
+            const QRect rangee(e->mapTo(menu, QPoint(0, 0)), e->size());
+            QVERIFY(menu->rect().contains(rangee));
+            if (barre->isVisible())
+                QVERIFY(rangee.right() < barre->mapTo(menu, QPoint(0, 0)).x());
+            const QRect zone = vue->contentsRect();
+            const QFontMetrics mesures(vue->font());
+            QVERIFY(lignes.size() * mesures.lineSpacing() <= zone.height());
+            for (const QString& ligne : lignes)
+                QVERIFY2(mesures.horizontalAdvance(ligne) <= zone.width(), qPrintable(ligne));
+        }
+        QVERIFY(f.entree(u"infrastructures")->selectionnee());
+    }
+
+    // A label too long even for two lines stays in its row: the second line ends with "…".
+    void libelleTropLong_finitParPointsDeSuspension() {
+        Fenetre f;
+        Entree* e = f.entree(u"mail");
+        const QString libelle = QStringList(12, u"Wort"_qs).join(u' ');
+        e->definirLibelle(libelle);
+        QTRY_VERIFY(e->vueLibelle()->width() > 0);
+        const QStringList lignes = e->lignesLibelle();
+        QCOMPARE(lignes.size(), 2);
+        QVERIFY(lignes.last().endsWith(u'…'));
+        const QFontMetrics mesures(e->vueLibelle()->font());
+        QVERIFY(mesures.horizontalAdvance(lignes.last()) <=
+                e->vueLibelle()->contentsRect().width());
+        // Its text stays whole for accessibility.
+        QCOMPARE(e->vueLibelle()->text(), libelle);
+        QCOMPARE(e->accessibleName(), libelle);
     }
 
     void dansCoque_sectionsSeulement() {

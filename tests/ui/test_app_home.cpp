@@ -3,6 +3,7 @@
 // operations, the news button, and the important-news check (after the start-up tour,
 // one at a time, never under another page).
 
+#include "accueil_etroit.h"
 #include "actualites/actualite.h"
 #include "actualites/actualites.h"
 #include "actualites/bouton_actualites.h"
@@ -11,6 +12,7 @@
 #include "fenetre_test.h"
 #include "generated/l10n.h"
 #include "ordonnances/ord_reglages.h"
+#include "planificateur_accueil.h"
 #include "socle/barre_message.h"
 #include "socle/navigateur.h"
 #include "socle/preferences.h"
@@ -18,6 +20,7 @@
 #include "socle/route_modale.h"
 #include "socle/tiroir.h"
 #include "solutions/lien_solutions_accueil.h"
+#include "texte_tuile.h"
 #include "ui/entree_menu_langue.h"
 #include "ui/fond_tiroir.h"
 #include "visite/cibles_visite.h"
@@ -35,7 +38,7 @@
 #include <cmath>
 
 using Disposition = AppHome::Disposition;
-using TexteTuile = AppHome::_TexteTuile;
+using TexteTuile = accueil::TexteTuile;
 
 // Holds the stand-in news dialog open until released.
 class Verrou final : public QObject {
@@ -101,8 +104,8 @@ private Q_SLOTS:
         RouteModale::definirAnimationsActives(false);
         Preferences::instance().ouvrir(_dossier.filePath(QStringLiteral("preferences.json")));
         verrou = &_verrou;
-        AppHome::definirMontrerActualite(&fauxMontrer);
-        AppHome::definirAttenteDemarrage(std::chrono::milliseconds(0));
+        accueil::Planificateur::definirMontrerActualite(&fauxMontrer);
+        accueil::Planificateur::definirAttenteDemarrage(std::chrono::milliseconds(0));
     }
 
     void init() {
@@ -235,7 +238,8 @@ private Q_SLOTS:
         QFETCH(int, colonnes);
         QFETCH(double, largeur);
         QFETCH(double, hauteur);
-        const AppHome::Grille grille = AppHome::grilleDeuxPanneaux(disponible);
+        const accueil::AccueilEtroit::Grille grille =
+            accueil::AccueilEtroit::grilleDeuxPanneaux(disponible);
         QCOMPARE(grille.colonnes, colonnes);
         QCOMPARE(grille.rangees, 4 / colonnes);
         QCOMPARE(grille.largeurTuile, largeur);
@@ -255,7 +259,8 @@ private Q_SLOTS:
     void grilleColonne() {
         QFETCH(QSizeF, disponible);
         QFETCH(double, hauteur);
-        const AppHome::Grille grille = AppHome::grilleColonne(disponible, 500);
+        const accueil::AccueilEtroit::Grille grille =
+            accueil::AccueilEtroit::grilleColonne(disponible, 500);
         QCOMPARE(grille.colonnes, 1);
         QCOMPARE(grille.largeurTuile, 470.0);
         QCOMPARE(grille.hauteurTuile, hauteur);
@@ -273,7 +278,7 @@ private Q_SLOTS:
     void tailleTexteDeuxPanneaux() {
         QFETCH(QSizeF, fenetre);
         QFETCH(double, taille);
-        QCOMPARE(AppHome::tailleTexteDeuxPanneaux(fenetre), taille);
+        QCOMPARE(accueil::AccueilEtroit::tailleTexteDeuxPanneaux(fenetre), taille);
     }
 
     void texteTuile_boucle_data() {

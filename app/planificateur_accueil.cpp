@@ -1,0 +1,119 @@
+#include "planificateur_accueil.h"
+
+#include "actualites/actualites.h"
+#include "actualites/actualites_page.h"
+#include "socle/navigateur.h"
+#include "socle/premiere_image.h"
+
+#include <QCoro/QCoroTimer>
+#include <QLoggingCategory>
+#include <QWidget>
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcAccueil, "sorvane.accueil")
+
+namespace accueil {
+
+namespace {
+
+std::chrono::milliseconds& attenteDemarrage() {
+    static std::chrono::milliseconds attente = std::chrono::seconds(4);
+    return attente;
+}
+
+Planificateur::MontrerActualite& montrerActualite() {
+    static Planificateur::MontrerActualite montrer;
+    return montrer;
+}
+
+QCoro::Task<void> montrerParDefaut(QPointer<QWidget> contexte) {
+    return actualites_page::montrerActualiteImportante(std::move(contexte));
+}
+
+void journaliserErreur(const char* etape, const char* raison) {
+    qCWarning(lcAccueil) << etape << raison;
+}
+
+} // namespace
+
+Planificateur::Planificateur(QWidget* accueil, VisiteGuidee::ActionMenu fermerMenu,
+                             VisiteGuidee::ActionMenu ouvrirMenu)
+    : QObject(accueil), _accueil(accueil), _fermerMenu(std::move(fermerMenu)),
+      _ouvrirMenu(std::move(ouvrirMenu)) {
+    // From the start of the home to its end: a new news list may bring an important item.
+    Actualites::liste().ecouter(this, [this] { messageImportant(); });
+    apresPremiereImage(QPointer<Planificateur>(this));
+}
+
+void Planificateur::definirMontrerActualite(MontrerActualite montrer) {
+    montrerActualite() = std::move(montrer);
+}
+
+void Planificateur::definirAttenteDemarrage(std::chrono::milliseconds attente) {
+    attenteDemarrage() = attente;
+}
+
+QCoro::Task<void> Planificateur::apresPremiereImage(QPointer<Planificateur> planificateur) {
+    co_await PremiereImage::instance().attendre();
+    const std::chrono::milliseconds attente = attenteDemarrage();
+    co_await QCoro::sleepFor(attente);
+    if (planificateur.isNull())
+        co_return;
+    QPointer<QWidget> contexte = planificateur->_accueil;
+    VisiteGuidee::ActionMenu fermer = planificateur->_fermerMenu;
+    VisiteGuidee::ActionMenu ouvrir = planificateur->_ouvrirMenu;
+    try {
+        co_await VisiteGuidee::demarrerSiNouvelle(contexte, fermer, ouvrir);
+    } catch (const std::exception& erreur) {
+        journaliserErreur("Start-up tour check failed:", erreur.what());
+    }
+    if (!planificateur.isNull())
+        planificateur->messageImportant();
+}
+
+void Planificateur::messageImportant() {
+    if (_messageEnCours || VisiteGuidee::bloqueMessages() || !Actualites::importantAAfficher())
+        return;
+    montrerMessage(QPointer<Planificateur>(this));
+}
+
+QCoro::Task<void> Planificateur::montrerMessage(QPointer<Planificateur> planificateur) {
+    // After the next frame; the list may have changed meanwhile, so everything is checked again.
+    const std::chrono::milliseconds image(0);
+    co_await QCoro::sleepFor(image);
+    if (planificateur.isNull() || planificateur->_messageEnCours ||
+        VisiteGuidee::bloqueMessages() || !Navigateur::estCourante(planificateur->_accueil))
+        co_return;
+    planificateur->_messageEnCours = true;
+    QPointer<QWidget> contexte = planificateur->_accueil;
+    const MontrerActualite montrer =
+        montrerActualite() ? montrerActualite() : MontrerActualite(&montrerParDefaut);
+    try {
+        co_await montrer(contexte);
+    } catch (const std::exception& erreur) {
+        journaliserErreur("Important news item not shown:", erreur.what());
+    }
+    if (!planificateur.isNull())
+        planificateur->_messageEnCours = false;
+}
+
+void Planificateur::revoirVisite() {
+    rejouerVisite(QPointer<Planificateur>(this));
+}
+
+QCoro::Task<void> Planificateur::rejouerVisite(QPointer<Planificateur> planificateur) {
+    const std::chrono::milliseconds attente(350);
+    co_await QCoro::sleepFor(attente);
+    if (planificateur.isNull())
+        co_return;
+    QPointer<QWidget> contexte = planificateur->_accueil;
+    VisiteGuidee::ActionMenu fermer = planificateur->_fermerMenu;
+    VisiteGuidee::ActionMenu ouvrir = planificateur->_ouvrirMenu;
+    try {
+        co_await VisiteGuidee::revoir(contexte, fermer, ouvrir);
+    } catch (const std::exception& erreur) {
+        journaliserErreur("Guided tour replay failed:", erreur.what());
+    }
+}
+
+} // namespace accueil
