@@ -1,7 +1,10 @@
 #include "socle/lanceur_url.h"
 
 #include "socle/client_canal.h"
+#include "socle/journal.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrlQuery>
 #include <nlohmann/json.hpp>
@@ -43,42 +46,57 @@ QCoro::Task<bool> appelerLanceur(QString methode, Json arguments) {
     co_return reponse.is_boolean() && reponse.get<bool>();
 }
 
+// The check every link goes through: http and https with a host, mailto and tel with an
+// address or number; nothing else.
+bool lienSur(const QUrl& url) {
+    if (!url.isValid())
+        return false;
+    const QString nom = url.scheme(); // QUrl keeps schemes in lower case
+    if (nom == u"http" || nom == u"https")
+        return !url.host().isEmpty();
+    if (nom == u"mailto" || nom == u"tel")
+        return !url.path().isEmpty();
+    return false;
+}
+
+// Why a local file was not handed to the launcher; the path stays out of the log (it
+// names the user's folders).
+QCoro::Task<bool> refuserFichier(const char* raison) {
+    qCWarning(lcSocle) << "Fichier local non ouvert:" << raison;
+    co_return false;
+}
+
 } // namespace
 
-QCoro::Task<bool> peutOuvrir(QUrl url) {
-    return appelerLanceur(QStringLiteral("peutOuvrir"), argumentsPour(url, std::nullopt));
-}
-
-QCoro::Task<bool> ouvrir(QUrl url, Mode mode) {
-    return appelerLanceur(QStringLiteral("ouvrir"), argumentsPour(url, mode));
-}
-
-std::optional<QUrl> lienDeDonnees(const QString& texte) {
+std::optional<LienVerifie> lienDeDonnees(const QString& texte) {
     const QString propre = texte.trimmed();
     if (propre.isEmpty())
         return std::nullopt;
     // "scheme:" at the start; anything else is a web address written without one.
     static const QRegularExpression schema(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
-    const QRegularExpressionMatch trouve = schema.match(propre);
-    QUrl url;
-    if (!trouve.hasMatch())
-        url = QUrl(QStringLiteral("https://") + propre, QUrl::TolerantMode);
-    else
-        url = QUrl(propre, QUrl::TolerantMode);
-    if (!url.isValid())
+    const QUrl url = schema.match(propre).hasMatch()
+                         ? QUrl(propre, QUrl::TolerantMode)
+                         : QUrl(QStringLiteral("https://") + propre, QUrl::TolerantMode);
+    if (!lienSur(url))
         return std::nullopt;
-    const QString nom = url.scheme().toLower();
-    if (nom == u"http" || nom == u"https")
-        return url.host().isEmpty() ? std::nullopt : std::optional<QUrl>(url);
-    if (nom == u"mailto" || nom == u"tel")
-        return url.path().isEmpty() ? std::nullopt : std::optional<QUrl>(url);
-    return std::nullopt;
+    return LienVerifie(url);
 }
 
-QUrl lienMail(const QString& adresse, const QString& sujet) {
+std::optional<LienVerifie> lienApplication(const QUrl& adresse) {
+    if (!lienSur(adresse))
+        return std::nullopt;
+    return LienVerifie(adresse);
+}
+
+std::optional<LienVerifie> lienMail(const QString& adresse, const QString& sujet) {
+    const QString propre = adresse.trimmed();
+    const qsizetype arobase = propre.lastIndexOf(u'@');
+    if (arobase <= 0 || arobase == propre.size() - 1)
+        return std::nullopt;
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
-    url.setPath(adresse.trimmed());
+    // Decoded mode: a "?" or "#" in the address is percent-encoded, not taken as a query.
+    url.setPath(propre, QUrl::DecodedMode);
     if (!sujet.isEmpty()) {
         QUrlQuery requete;
         // QUrlQuery keeps a space as "%20" (not "+"), as mail links want.
@@ -86,16 +104,48 @@ QUrl lienMail(const QString& adresse, const QString& sujet) {
                              QString::fromUtf8(QUrl::toPercentEncoding(sujet)));
         url.setQuery(requete.query(QUrl::FullyEncoded), QUrl::StrictMode);
     }
-    return url;
+    if (!lienSur(url))
+        return std::nullopt;
+    return LienVerifie(url);
 }
 
-QUrl lienTelephone(const QString& numero) {
+std::optional<LienVerifie> lienTelephone(const QString& numero) {
     QString chiffres = numero;
-    chiffres.remove(QRegularExpression(QStringLiteral("\\s")));
+    static const QRegularExpression blancs(QStringLiteral("\\s"));
+    chiffres.remove(blancs);
+    static const QRegularExpression forme(QStringLiteral("^\\+?[0-9().*#-]*[0-9][0-9().*#-]*$"));
+    if (!forme.match(chiffres).hasMatch())
+        return std::nullopt;
     QUrl url;
     url.setScheme(QStringLiteral("tel"));
-    url.setPath(chiffres);
-    return url;
+    url.setPath(chiffres, QUrl::DecodedMode);
+    if (!lienSur(url))
+        return std::nullopt;
+    return LienVerifie(url);
+}
+
+QCoro::Task<bool> peutOuvrir(const LienVerifie& lien) {
+    return appelerLanceur(QStringLiteral("peutOuvrir"), argumentsPour(lien.url(), std::nullopt));
+}
+
+QCoro::Task<bool> ouvrir(const LienVerifie& lien, Mode mode) {
+    return appelerLanceur(QStringLiteral("ouvrir"), argumentsPour(lien.url(), mode));
+}
+
+QCoro::Task<bool> ouvrirFichierLocal(const QString& chemin) {
+    if (chemin.isEmpty() || QDir::isRelativePath(chemin))
+        return refuserFichier("chemin relatif");
+    const QFileInfo fichier(chemin);
+    if (!fichier.isFile())
+        return refuserFichier("pas un fichier existant");
+    if (fichier.isExecutable())
+        return refuserFichier("fichier exécutable");
+    // The real path, links and ".." resolved; a path naming another machine's share
+    // (a host in the address) is not opened.
+    const QUrl url = QUrl::fromLocalFile(fichier.canonicalFilePath());
+    if (!url.host().isEmpty())
+        return refuserFichier("fichier distant");
+    return appelerLanceur(QStringLiteral("ouvrir"), argumentsPour(url, Mode::defaut));
 }
 
 } // namespace lanceur_url

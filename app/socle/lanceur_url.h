@@ -6,29 +6,65 @@
 #include <optional>
 
 // Opens links through the URL launcher plug-in.
+//
+// The launcher takes only a LienVerifie, which nothing but the checks below can make, so no
+// address reaches it unchecked. A file the application wrote itself opens through
+// ouvrirFichierLocal, which takes a local path, never an address.
 namespace lanceur_url {
 
 // Where a link opens: the platform's default, an external application (the browser), or
 // an in-app web view (this build has none: the plug-in opens such links externally).
 enum class Mode { defaut, externe, integre };
 
-// Whether the launcher can open url. Throws socle::ErreurCanal when the launcher fails.
-QCoro::Task<bool> peutOuvrir(QUrl url);
+// A link that passed the check: an http or https address with a host, or a mailto or tel
+// link with an address or number. Made only by lienDeDonnees, lienApplication, lienMail and
+// lienTelephone; it cannot be changed afterwards.
+class LienVerifie final {
+public:
+    const QUrl& url() const { return _url; }
 
-// Opens url; answers whether the system took it. Throws socle::ErreurCanal when the
-// launcher fails.
-QCoro::Task<bool> ouvrir(QUrl url, Mode mode = Mode::defaut);
+private:
+    explicit LienVerifie(QUrl url) : _url(std::move(url)) {}
+
+    friend std::optional<LienVerifie> lienDeDonnees(const QString& texte);
+    friend std::optional<LienVerifie> lienApplication(const QUrl& adresse);
+    friend std::optional<LienVerifie> lienMail(const QString& adresse, const QString& sujet);
+    friend std::optional<LienVerifie> lienTelephone(const QString& numero);
+
+    QUrl _url;
+};
 
 // A link that comes from downloaded data, made safe to open: only http, https, mailto
 // and tel are accepted, and a web address written without a scheme gets "https://".
 // None for anything else (another scheme, an empty or unparsable text).
-std::optional<QUrl> lienDeDonnees(const QString& texte);
+std::optional<LienVerifie> lienDeDonnees(const QString& texte);
 
-// "mailto:" + adresse, with a "subject" query when sujet is not empty (percent-encoded,
-// a space as %20).
-QUrl lienMail(const QString& adresse, const QString& sujet = {});
+// One of the application's own fixed addresses (its web site, the official sources), held
+// to the same check as a link from data, with no scheme added: none when it fails it.
+std::optional<LienVerifie> lienApplication(const QUrl& adresse);
 
-// "tel:" + numero, white space removed.
-QUrl lienTelephone(const QString& numero);
+// "mailto:" + adresse, with a "subject" query when sujet is not empty; both percent-encoded
+// (a space as %20), so neither can add a field of its own. None when adresse is not an
+// address (no "@" between two non-empty parts).
+std::optional<LienVerifie> lienMail(const QString& adresse, const QString& sujet = {});
+
+// "tel:" + numero, white space removed. None when numero holds no digit, or anything but
+// digits, "+" and the separators "-", ".", "(", ")" (and "*", "#" of a dialling sequence,
+// percent-encoded).
+std::optional<LienVerifie> lienTelephone(const QString& numero);
+
+// Whether the launcher can open lien. Throws socle::ErreurCanal when the launcher fails.
+QCoro::Task<bool> peutOuvrir(const LienVerifie& lien);
+
+// Opens lien; answers whether the system took it. Throws socle::ErreurCanal when the
+// launcher fails.
+QCoro::Task<bool> ouvrir(const LienVerifie& lien, Mode mode = Mode::defaut);
+
+// Opens a file the application wrote itself (a saved document) with the system's handler
+// for it; answers whether the system took it. chemin must be an absolute path to an
+// existing regular file that cannot be run (the handler would run it instead of showing
+// it); anything else answers false without reaching the launcher. Throws
+// socle::ErreurCanal when the launcher fails.
+QCoro::Task<bool> ouvrirFichierLocal(const QString& chemin);
 
 } // namespace lanceur_url

@@ -185,25 +185,33 @@ FondTiroir* medDrawer(const QWidget* contexte) {
 }
 
 QCoro::Task<void> _writeEmailL() {
-    const QUrl adresse = lanceur_url::lienMail(constantes::adresseContact, sujetMail());
+    const std::optional<lanceur_url::LienVerifie> adresse =
+        lanceur_url::lienMail(constantes::adresseContact, sujetMail());
+    if (!adresse) {
+        journaliserErreurMail("not a mail address");
+        co_return;
+    }
     try {
         // What the mail handler answers changes nothing.
-        co_await lanceur_url::ouvrir(adresse);
+        co_await lanceur_url::ouvrir(*adresse);
     } catch (const std::exception& erreur) {
         journaliserErreurMail(erreur.what());
     }
 }
 
 QCoro::Task<void> _launchInWebViewOrVC() {
-    const QUrl adresse = constantes::siteWeb;
+    const std::optional<lanceur_url::LienVerifie> adresse =
+        lanceur_url::lienApplication(constantes::siteWeb);
     bool ouvert = false;
-    try {
-        ouvert = co_await lanceur_url::ouvrir(adresse, lanceur_url::Mode::integre);
-    } catch (const std::exception&) {
-        ouvert = false;
+    if (adresse) {
+        try {
+            ouvert = co_await lanceur_url::ouvrir(*adresse, lanceur_url::Mode::integre);
+        } catch (const std::exception&) {
+            ouvert = false;
+        }
     }
     if (!ouvert)
-        journaliserEchecLancement(adresse);
+        journaliserEchecLancement(constantes::siteWeb);
 }
 
 } // namespace drawer_menu

@@ -41,8 +41,13 @@ QString libelleBaseMedicaments() {
 }
 
 QCoro::Task<void> ouvrirLien(QUrl url) {
+    const std::optional<lanceur_url::LienVerifie> lien = lanceur_url::lienApplication(url);
+    if (!lien) {
+        journaliserErreur("not a web address");
+        co_return;
+    }
     try {
-        co_await lanceur_url::ouvrir(url, lanceur_url::Mode::externe);
+        co_await lanceur_url::ouvrir(*lien, lanceur_url::Mode::externe);
     } catch (const std::exception& erreur) {
         journaliserErreur(erreur.what());
     }

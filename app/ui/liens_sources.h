@@ -19,8 +19,9 @@ QString libelleRepertoireAmm();
 // The database's link text: its host name.
 QString libelleBaseMedicaments();
 
-// Asks the system to open url in the application for it (the browser) and waits for the
-// answer, which changes nothing. Never fails: a launcher error is logged and dropped.
+// Asks the system to open url, one of the addresses above, in the application for it (the
+// browser) and waits for the answer, which changes nothing. Never fails: an address that
+// fails the launcher's check, or a launcher error, is logged and dropped.
 QCoro::Task<void> ouvrirLien(QUrl url);
 
 } // namespace liens_sources

@@ -533,7 +533,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("mode");
         const QString mail =
-            lanceur_url::lienMail(constantes::adresseContact).toString(QUrl::FullyEncoded);
+            lanceur_url::lienMail(constantes::adresseContact)->url().toString(QUrl::FullyEncoded);
         const QString site = constantes::siteWeb.toString(QUrl::FullyEncoded);
         QTest::newRow("mail") << u"mail"_qs << u"ok"_qs << mail << u"defaut"_qs;
         QTest::newRow("site web") << u"siteWeb"_qs << u"ok"_qs << site << u"externe"_qs;

@@ -56,11 +56,15 @@ QCoro::Task<void> sansAttendre(QCoro::Task<void> tache, const char* action) {
 }
 
 // Starts opening url; a refused or failed launch shows nothing.
-QCoro::Task<void> lancerLien(QUrl url, lanceur_url::Mode mode) {
+QCoro::Task<void> lancerLien(std::optional<lanceur_url::LienVerifie> lien, lanceur_url::Mode mode) {
+    if (!lien) {
+        signalerEchecLien(nullptr);
+        co_return;
+    }
     try {
-        const bool ouvert = co_await lanceur_url::ouvrir(url, mode);
+        const bool ouvert = co_await lanceur_url::ouvrir(*lien, mode);
         if (!ouvert)
-            signalerRefus(url);
+            signalerRefus(lien->url());
     } catch (const std::exception& erreur) {
         signalerEchecLien(&erreur);
     } catch (...) {
@@ -373,7 +377,7 @@ void Menu::ecrireNousUnMail() {
 }
 
 void Menu::ouvrirSiteWeb() {
-    lancerLien(constantes::siteWeb, lanceur_url::Mode::externe);
+    lancerLien(lanceur_url::lienApplication(constantes::siteWeb), lanceur_url::Mode::externe);
 }
 
 void Menu::revoirVisite() {

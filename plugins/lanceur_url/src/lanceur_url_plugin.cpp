@@ -12,8 +12,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-bool utilisable(const QUrl& url) {
-    return url.isValid() && !url.scheme().isEmpty();
+// The schemes handed to the system's handler; a file only when it is on this machine (a
+// host would name another machine's share, which the system would reach on its own).
+bool admis(const QUrl& url) {
+    const QString nom = url.scheme(); // QUrl keeps schemes in lower case
+    if (nom == u"file")
+        return url.host().isEmpty();
+    return nom == u"http" || nom == u"https" || nom == u"mailto" || nom == u"tel";
 }
 
 void gererMethode(const char* methodeC, const char* argumentsJson, MoteurReponseRef reponse,
@@ -31,11 +36,18 @@ void gererMethode(const char* methodeC, const char* argumentsJson, MoteurReponse
         return;
     }
     const QUrl url(QString::fromStdString(texte->get<std::string>()), QUrl::StrictMode);
-    if (methode == "peutOuvrir") {
-        MoteurReponseSucces(reponse, utilisable(url) ? "true" : "false");
+    if (!admis(url)) { // the scheme only: a link may carry personal data
+        qCWarning(lcLanceurUrl) << "Lien refusé, schéma" << url.scheme();
+        MoteurReponseErreur(
+            reponse, LANCEUR_URL_ERREUR_REFUS,
+            "lien refusé : seuls http, https, mailto, tel et les fichiers locaux sont ouverts");
         return;
     }
-    const bool ouvert = utilisable(url) && QDesktopServices::openUrl(url);
+    if (methode == "peutOuvrir") {
+        MoteurReponseSucces(reponse, url.isValid() ? "true" : "false");
+        return;
+    }
+    const bool ouvert = url.isValid() && QDesktopServices::openUrl(url);
     if (!ouvert) // the scheme only: a link may carry personal data
         qCWarning(lcLanceurUrl) << "Lien non ouvert, schéma" << url.scheme();
     MoteurReponseSucces(reponse, ouvert ? "true" : "false");
