@@ -15,6 +15,7 @@
 #include "socle/navigateur.h"
 #include "socle/premiere_image.h"
 #include "socle/route_modale.h"
+#include "socle/sans_attendre.h"
 #include "socle/tiroir.h"
 #include "solutions/lien_solutions_accueil.h"
 #include "ui/drawer_menu.h"
@@ -200,7 +201,7 @@ AppHome::AppHome(QWidget* parent) : QWidget(parent) {
     // From the start of the home to its end: a new news list may bring an important item.
     Actualites::liste().ecouter(this, [this] { _messageImportant(); });
     actualiserDisposition();
-    _apresPremiereImage(QPointer<AppHome>(this));
+    socle::sansAttendre(_apresPremiereImage(QPointer<AppHome>(this)), "Après la première image");
 }
 
 AppHome::~AppHome() = default;
@@ -538,7 +539,7 @@ FondTiroir* AppHome::fondTiroir() {
     visite->setObjectName(QStringLiteral("entreeVisite"));
     connect(visite, &QPushButton::clicked, this, [this] {
         _fermerMenu();
-        _revoirVisite(QPointer<AppHome>(this));
+        socle::sansAttendre(_revoirVisite(QPointer<AppHome>(this)), "Visite guidée revue");
     });
     auto* langue = new EntreeMenuLangue;
     CiblesVisite::langue().attacher(langue);
@@ -562,7 +563,7 @@ void AppHome::_ouvrirMenu() {
     if (navigateur == nullptr || pageVisibleSous(navigateur) != navigateur->pageContenant(this))
         return;
     FondTiroir* fond = fondTiroir();
-    Tiroir::ouvrir(this, fond, fond->largeur());
+    socle::sansAttendre(Tiroir::ouvrir(this, fond, fond->largeur()), "Menu latéral");
     _tiroir = Tiroir::ouvert(this);
 }
 
@@ -594,7 +595,7 @@ QCoro::Task<void> AppHome::_apresPremiereImage(QPointer<AppHome> accueil) {
 void AppHome::_messageImportant() {
     if (_messageEnCours || VisiteGuidee::bloqueMessages() || !Actualites::importantAAfficher())
         return;
-    _montrerMessage(QPointer<AppHome>(this));
+    socle::sansAttendre(_montrerMessage(QPointer<AppHome>(this)), "Actualité importante");
 }
 
 QCoro::Task<void> AppHome::_montrerMessage(QPointer<AppHome> accueil) {

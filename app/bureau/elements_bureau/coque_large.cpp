@@ -16,6 +16,7 @@
 #include "socle/barre_message.h"
 #include "socle/lanceur_url.h"
 #include "socle/navigateur.h"
+#include "socle/sans_attendre.h"
 #include "solutions/solutions_page.h"
 #include "ui/a_propos.h"
 #include "ui/choix_langue.h"
@@ -92,16 +93,7 @@ void signalerRefus(const QUrl& url) {
     qCInfo(lcCoqueLarge) << "Lien refusé par le système, schéma" << url.scheme();
 }
 
-// Runs tache to its end without anyone waiting for it; a failure is logged.
-QCoro::Task<void> sansAttendre(QCoro::Task<void> tache, const char* action) {
-    try {
-        co_await tache;
-    } catch (const std::exception& erreur) {
-        signalerEchec(action, &erreur);
-    } catch (...) {
-        signalerEchec(action, nullptr);
-    }
-}
+using socle::sansAttendre;
 
 // Starts opening url; a refused or failed launch shows nothing.
 QCoro::Task<void> lancerLien(QUrl url, lanceur_url::Mode mode) {
@@ -197,7 +189,7 @@ QWidget* CoqueLarge::_page(_Rubrique rubrique) {
     navigateur->show();
     _navigateurs[index] = navigateur;
     // Pushing gives the focus to the new page.
-    navigateur->push(_contenu(rubrique, navigateur));
+    sansAttendre(navigateur->push(_contenu(rubrique, navigateur)), "Rubrique");
     return emplacement;
 }
 
@@ -693,11 +685,13 @@ void CoqueLarge::_Menu::annoncerAVenir() {
 }
 
 void CoqueLarge::_Menu::ecrireNousUnMail() {
-    lancerLien(lanceur_url::lienMail(constantes::adresseContact), lanceur_url::Mode::defaut);
+    sansAttendre(
+        lancerLien(lanceur_url::lienMail(constantes::adresseContact), lanceur_url::Mode::defaut),
+        "L'e-mail de contact");
 }
 
 void CoqueLarge::_Menu::ouvrirSiteWeb() {
-    lancerLien(constantes::siteWeb, lanceur_url::Mode::externe);
+    sansAttendre(lancerLien(constantes::siteWeb, lanceur_url::Mode::externe), "Le site web");
 }
 
 void CoqueLarge::_Menu::revoirVisite() {
