@@ -9,6 +9,7 @@
 #include "socle/navigateur.h"
 #include "socle/route_modale.h"
 #include "socle/tiroir.h"
+#include "socle/sans_attendre.h"
 #include "ui/drawer_menu.h"
 #include "ui/entree_menu_langue.h"
 #include "ui/entree_menu_sources.h"
@@ -150,7 +151,7 @@ void AppHome::_ouvrirMenu() {
     if (navigateur == nullptr || pageVisibleSous(navigateur) != navigateur->pageContenant(this))
         return;
     FondTiroir* fond = fondTiroir();
-    Tiroir::ouvrir(this, fond, fond->largeur());
+    socle::sansAttendre(Tiroir::ouvrir(this, fond, fond->largeur()), "Menu latéral");
     _tiroir = Tiroir::ouvert(this);
 }
 

@@ -1,12 +1,13 @@
 #include "app_starter.h"
 
 #include "app_home.h"
-#include "helpers/update_option.h"
-#include "socle/theme.h"
 #include "controllers/med_controller.h"
 #include "generated/l10n.h"
+#include "helpers/update_option.h"
 #include "socle/icones.h"
 #include "socle/localisateur.h"
+#include "socle/sans_attendre.h"
+#include "socle/theme.h"
 #include "ui/preferences_affichage.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ AppStarter::AppStarter(QWidget* parent)
     _navigateur->setObjectName(QStringLiteral("navigateurRacine"));
     _superposee->raise();
     _superposee->ajouter(_couche);
-    _navigateur->push(new AppHome);
+    socle::sansAttendre(_navigateur->push(new AppHome), "Accueil");
 
     PreferencesAffichage::langue().ecouter(this, [this] { appliquerLangue(); });
     appliquerLangue();
@@ -109,5 +110,5 @@ void AppStarter::appliquerLangue() {
     QEvent changement(QEvent::LanguageChange);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &changement);
 
-    verifierDonnees();
+    socle::sansAttendre(verifierDonnees(), "Vérification des données");
 }

@@ -1,18 +1,15 @@
 #include "base_chiffree.h"
 
 #include "socle/client_canal.h"
+#include "socle/mise_de_cote.h"
 
-#include <stockage_securise/stockage_securise_plugin.h>
-
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QRegularExpression>
-
 #include <sodium.h>
 #include <sqlcipher/sqlite3.h>
+#include <stockage_securise/stockage_securise_plugin.h>
 
 Q_LOGGING_CATEGORY(lcBases, "sorvane.bases")
 
@@ -71,18 +68,12 @@ std::unique_ptr<socle::BaseDonnees> ouvrirUneFois(const QString& chemin, const s
     return base;
 }
 
-// Keeps an unreadable file beside itself instead of deleting it.
+// Keeps an unreadable file, and what SQLite keeps beside it, instead of deleting them.
 void mettreDeCote(const QString& chemin) {
-    const QString horodatage =
-        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    QString copie = chemin + QStringLiteral(".illisible-") + horodatage;
-    for (int n = 2; QFile::exists(copie); ++n)
-        copie = chemin + QStringLiteral(".illisible-") + horodatage + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(chemin, copie))
+    const QString copie = socle::mettreDeCote(chemin, socle::compagnonsSqlite);
+    if (copie.isEmpty())
         throw socle::ErreurBase(SQLITE_CANTOPEN, SQLITE_CANTOPEN,
                                 "impossible de mettre de côté la base illisible");
-    for (const char* suffixe : {"-journal", "-wal", "-shm"})
-        QFile::remove(chemin + QLatin1StringView(suffixe));
     qCWarning(lcBases) << "Base illisible avec la clé, gardée sous" << copie;
 }
 

@@ -27,9 +27,12 @@ QCoro::Task<void> activerChiffrementBases();
 
 // Opens a database file with the key statement first, then creates or upgrades it
 // through its user version. A file the key cannot read (SQLITE_NOTADB) is renamed to
-// "<file>.illisible-<UTC time>" and opened once more, empty. Any other failure goes on
-// unchanged, with the file left as it was. Fails when no key is known yet: no database
-// is ever created without a key.
+// "<file>.illisible-<UTC time>", with its journal and WAL files beside the copy under the
+// copy's name (socle::mettreDeCote), and the file is opened once more, empty. (SQLite
+// usually has played a hot journal or a WAL back into the file by then, which needs no
+// key: the copy holds the last committed state.) Any other failure goes on unchanged,
+// with the file left as it was. Fails when no key is known yet: no database is ever
+// created without a key.
 QCoro::Task<std::shared_ptr<socle::BaseDonnees>>
 ouvrirBase(QString chemin, EtapeCreation creation, int version, EtapeMiseANiveau onUpgrade = {});
 

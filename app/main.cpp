@@ -7,6 +7,7 @@
 #include "plateforme.h"
 #include "socle/client_canal.h"
 #include "socle/premiere_image.h"
+#include "socle/sans_attendre.h"
 #include "socle/travailleur_base.h"
 #include "ui/erreur_demarrage.h"
 #include "ui/preferences_affichage.h"
@@ -21,8 +22,11 @@ namespace {
 
 MoteurMoteurRef s_moteur = nullptr;
 
+// `raison` is null for a failure that is not a std::exception: the window then says the
+// error is unknown.
 void montrerErreur(const char* raison) {
-    qCCritical(lcModule) << "Démarrage impossible :" << raison;
+    qCCritical(lcModule) << "Démarrage impossible :"
+                         << (raison != nullptr ? raison : "erreur inconnue");
     sorvane::attacherRacine(new ErreurDemarrage(QString::fromUtf8(raison)));
 }
 
@@ -52,6 +56,8 @@ QCoro::Task<void> main() {
                 s_moteur, [](void*) { PremiereImage::instance().signaler(); }, nullptr);
     } catch (const std::exception& erreur) {
         montrerErreur(erreur.what());
+    } catch (...) {
+        montrerErreur(nullptr);
     }
 }
 
@@ -71,5 +77,5 @@ extern "C" MOTEUR_EXPORT void moteur_module_principal(MoteurMoteurRef moteur, in
         QObject::connect(application, &QCoreApplication::aboutToQuit, application,
                          [] { socle::TravailleurBase::instance().attendre(); });
     // Runs on through the event loop; the engine does not wait for it.
-    sorvane::main();
+    socle::sansAttendre(sorvane::main(), "Démarrage");
 }

@@ -7,7 +7,8 @@ class QWidget;
 namespace sorvane {
 
 // The module's start: display preferences, platform (SQLite, database worker, database
-// key and folder), then the root view. A failure shows the reason in the window.
+// key and folder), then the root view. A failure shows the reason in the window (a failure
+// that is not a std::exception too, as an unknown error); nothing is thrown.
 QCoro::Task<void> main();
 
 // The view the module shows, as the engine's root view.

@@ -4,6 +4,7 @@
 #include "actualites/actualites_page.h"
 #include "socle/navigateur.h"
 #include "socle/premiere_image.h"
+#include "socle/sans_attendre.h"
 
 #include <QCoro/QCoroTimer>
 #include <QLoggingCategory>
@@ -42,7 +43,7 @@ Planificateur::Planificateur(QWidget* accueil, VisiteGuidee::ActionMenu fermerMe
       _ouvrirMenu(std::move(ouvrirMenu)) {
     // From the start of the home to its end: a new news list may bring an important item.
     Actualites::liste().ecouter(this, [this] { messageImportant(); });
-    apresPremiereImage(QPointer<Planificateur>(this));
+    socle::sansAttendre(apresPremiereImage(QPointer<Planificateur>(this)), "Après la première image");
 }
 
 void Planificateur::definirMontrerActualite(MontrerActualite montrer) {
@@ -74,7 +75,7 @@ QCoro::Task<void> Planificateur::apresPremiereImage(QPointer<Planificateur> plan
 void Planificateur::messageImportant() {
     if (_messageEnCours || VisiteGuidee::bloqueMessages() || !Actualites::importantAAfficher())
         return;
-    montrerMessage(QPointer<Planificateur>(this));
+    socle::sansAttendre(montrerMessage(QPointer<Planificateur>(this)), "Actualité importante");
 }
 
 QCoro::Task<void> Planificateur::montrerMessage(QPointer<Planificateur> planificateur) {
@@ -98,7 +99,7 @@ QCoro::Task<void> Planificateur::montrerMessage(QPointer<Planificateur> planific
 }
 
 void Planificateur::revoirVisite() {
-    rejouerVisite(QPointer<Planificateur>(this));
+    socle::sansAttendre(rejouerVisite(QPointer<Planificateur>(this)), "Visite guidée revue");
 }
 
 QCoro::Task<void> Planificateur::rejouerVisite(QPointer<Planificateur> planificateur) {

@@ -1,6 +1,7 @@
 #include "actualites/actualites_page.h"
 
 #include "socle/navigateur.h"
+#include "socle/sans_attendre.h"
 
 ActualitesPage::ActualitesPage(QWidget* parent)
     : PageProvisoire(QStringLiteral("Actualités"), QStringLiteral("News"),
@@ -10,7 +11,7 @@ ActualitesPage::ActualitesPage(QWidget* parent)
 
 void actualites_page::ouvrirActualites(QWidget* contexte) {
     if (Navigateur* navigateur = Navigateur::le(contexte))
-        navigateur->push(new ActualitesPage);
+        socle::sansAttendre(navigateur->push(new ActualitesPage), "Page des actualités");
 }
 
 QCoro::Task<void> actualites_page::montrerActualiteImportante(QPointer<QWidget> /*contexte*/) {

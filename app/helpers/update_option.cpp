@@ -4,6 +4,7 @@
 #include "generated/l10n.h"
 #include "socle/indicateur_progression.h"
 #include "socle/localisateur.h"
+#include "socle/sans_attendre.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -198,8 +199,9 @@ void UpdateOption::construire(Dialogue dialogue) {
         auto* maintenant =
             bouton(s.choisir(u"Actualiser", u"Update", u"Aktualisieren"), vert, _carte);
         maintenant->setObjectName(QStringLiteral("actualiser"));
-        connect(maintenant, &QPushButton::clicked, this,
-                [this] { _controleur.updateAllOutdatedNow(); });
+        connect(maintenant, &QPushButton::clicked, this, [this] {
+            socle::sansAttendre(_controleur.updateAllOutdatedNow(), "Mise à jour des données");
+        });
         boutons->addWidget(plusTard);
         boutons->addWidget(maintenant);
         _contenu->addLayout(boutons);

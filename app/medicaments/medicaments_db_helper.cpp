@@ -312,10 +312,14 @@ QCoro::Task<int> MedicamentsDBHelper::enregistrerDocumentMedBase(nlohmann::order
     if (!base)
         leverSansConnexion();
     auto contenu = std::make_shared<const nlohmann::ordered_json>(std::move(document));
+    // The rows and their version row in one transaction: a failure of either leaves the
+    // previous base with its previous versions.
     auto enregistrer = [contenu](BaseDonnees& b) {
-        const int nombre = remplacerDepuisDocument(b, listeDuDocument(*contenu));
-        ajouterVersion(b);
-        return nombre;
+        return b.transaction([&] {
+            const int nombre = remplacerDepuisDocument(b, listeDuDocument(*contenu));
+            ajouterVersion(b);
+            return nombre;
+        });
     };
     const int nombre = co_await ConnexionCachee::avec(std::move(base), std::move(enregistrer));
     co_return nombre;

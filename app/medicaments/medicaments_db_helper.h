@@ -54,13 +54,13 @@ public:
     QCoro::Task<int> insertVersInTableVersion();
 
     // Stores a decoded medicine-base document: its "medicaments" list replaces the whole
-    // table (one transaction, one prepared insert, rows taken straight from the document
-    // with the rules of Medicament::fromJson), then one row is appended to
-    // med_version_table. Answers the number of medicines stored. Throws
-    // std::invalid_argument, without touching the database, when the document is not an
-    // object or its list is missing, empty or holds anything but objects; a database
-    // failure rolls back and keeps the previous base. The document is moved to the worker:
-    // pass it with std::move to avoid a copy.
+    // table (one prepared insert, rows taken straight from the document with the rules of
+    // Medicament::fromJson) and one row is appended to med_version_table, both in one
+    // transaction. Answers the number of medicines stored. Throws std::invalid_argument,
+    // without touching the database, when the document is not an object or its list is
+    // missing, empty or holds anything but objects; a database failure (in the rows or in
+    // the version row) rolls back and keeps the previous base and its versions. The
+    // document is moved to the worker: pass it with std::move to avoid a copy.
     QCoro::Task<int> enregistrerDocumentMedBase(nlohmann::ordered_json document);
 
     // Closes the connection; the next use opens the file again (tests).

@@ -5,6 +5,7 @@
 #include "ordonnances/ord_reglages.h"
 #include "ordonnances/verifier_ordonnance_page.h"
 #include "socle/navigateur.h"
+#include "socle/sans_attendre.h"
 #include "ui/drawer_menu.h"
 #include "visite/cibles_visite.h"
 
@@ -62,15 +63,16 @@ void EntreeEspaceMedecin::actualiser() {
 
 void EntreeEspaceMedecin::ouvrirEspaceMedecin() {
     if (Navigateur* navigateur = drawer_menu::fermerTiroir(this))
-        navigateur->push(new EspaceMedecinPage);
+        socle::sansAttendre(navigateur->push(new EspaceMedecinPage), "Espace médecin");
 }
 
 void EntreeEspaceMedecin::ouvrirEspacePharmacie() {
     if (Navigateur* navigateur = drawer_menu::fermerTiroir(this))
-        navigateur->push(new EspacePharmaciePage);
+        socle::sansAttendre(navigateur->push(new EspacePharmaciePage), "Espace pharmacie");
 }
 
 void EntreeEspaceMedecin::ouvrirVerification() {
     if (Navigateur* navigateur = drawer_menu::fermerTiroir(this))
-        navigateur->push(new VerifierOrdonnancePage);
+        socle::sansAttendre(navigateur->push(new VerifierOrdonnancePage),
+                            "Vérification d'ordonnance");
 }

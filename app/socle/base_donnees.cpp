@@ -160,8 +160,23 @@ void BaseDonnees::definirVersionUtilisateur(int version) {
     executer("PRAGMA user_version = " + std::to_string(version));
 }
 
-void BaseDonnees::annuler() noexcept {
-    sqlite3_exec(_base, "ROLLBACK", nullptr, nullptr, nullptr);
+bool BaseDonnees::commencer() {
+    if (sqlite3_get_autocommit(_base) == 0) {
+        executer("SAVEPOINT imbriquee");
+        return true;
+    }
+    executer("BEGIN IMMEDIATE");
+    return false;
+}
+
+void BaseDonnees::valider(bool imbriquee) {
+    executer(imbriquee ? "RELEASE imbriquee" : "COMMIT");
+}
+
+void BaseDonnees::annuler(bool imbriquee) noexcept {
+    // A savepoint rolled back stays open until it is released.
+    sqlite3_exec(_base, imbriquee ? "ROLLBACK TO imbriquee; RELEASE imbriquee" : "ROLLBACK",
+                 nullptr, nullptr, nullptr);
 }
 
 } // namespace socle

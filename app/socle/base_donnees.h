@@ -84,20 +84,22 @@ public:
     void definirVersionUtilisateur(int version);
 
     // Runs f inside one transaction: committed when f returns, rolled back when it
-    // throws (the exception goes on).
+    // throws (the exception goes on). Called inside another transaction, f runs in a
+    // savepoint of it: a failure of f undoes f's changes only, and nothing is committed
+    // before the outer transaction is.
     template <typename F> auto transaction(F&& f) -> decltype(f()) {
-        executer("BEGIN IMMEDIATE");
+        const bool imbriquee = commencer();
         try {
             if constexpr (std::is_void_v<decltype(f())>) {
                 f();
-                executer("COMMIT");
+                valider(imbriquee);
             } else {
                 auto resultat = f();
-                executer("COMMIT");
+                valider(imbriquee);
                 return resultat;
             }
         } catch (...) {
-            annuler();
+            annuler(imbriquee);
             throw;
         }
     }
@@ -110,7 +112,10 @@ public:
 
 private:
     BaseDonnees(sqlite3* base, QString chemin);
-    void annuler() noexcept;
+    // Begins a transaction, or a savepoint when one is open already (answers true then).
+    bool commencer();
+    void valider(bool imbriquee);
+    void annuler(bool imbriquee) noexcept;
 
     sqlite3* _base;
     QString _chemin;

@@ -1,6 +1,7 @@
 #include "socle/preferences.h"
 
-#include <QDateTime>
+#include "socle/mise_de_cote.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -124,13 +125,8 @@ void Preferences::charger(const QString& chemin) {
 // Keeps a damaged file beside itself instead of letting the next write replace it.
 void Preferences::mettreDeCote(const QString& raison) {
     _erreur = raison;
-    const QString base = _chemin + u".illisible-"_s +
-                         QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd'T'HHmmss'Z'"_s);
-    QString copie = base;
-    for (int n = 2; QFileInfo::exists(copie); ++n)
-        copie = base + u'-' + QString::number(n);
-
-    if (QFile::rename(_chemin, copie) || QFile::copy(_chemin, copie)) {
+    const QString copie = socle::mettreDeCote(_chemin);
+    if (!copie.isEmpty()) {
         qCWarning(lcPreferences).noquote()
             << u"Préférences illisibles (%1) : %2 ; fichier gardé sous %3, préférences vides"_s.arg(
                    _chemin, raison, copie);

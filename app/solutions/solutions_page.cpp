@@ -1,6 +1,7 @@
 #include "solutions/solutions_page.h"
 
 #include "socle/navigateur.h"
+#include "socle/sans_attendre.h"
 
 SolutionsPage::SolutionsPage(QWidget* parent)
     : PageProvisoire(QStringLiteral("Solutions informatiques"), QStringLiteral("IT solutions"),
@@ -10,5 +11,5 @@ SolutionsPage::SolutionsPage(QWidget* parent)
 
 void solutions_page::ouvrirSolutions(QWidget* contexte) {
     if (Navigateur* navigateur = Navigateur::le(contexte))
-        navigateur->push(new SolutionsPage);
+        socle::sansAttendre(navigateur->push(new SolutionsPage), "Page des solutions");
 }

@@ -6,6 +6,7 @@
 #include "ordonnances/entree_espace_medecin.h"
 #include "socle/lanceur_url.h"
 #include "socle/navigateur.h"
+#include "socle/sans_attendre.h"
 #include "socle/tiroir.h"
 #include "solutions/solutions_page.h"
 #include "ui/a_propos.h"
@@ -142,7 +143,8 @@ QPushButton* entreeMail(QWidget* parent) {
         Icones::material(u"mail"), QStringLiteral("Nous envoyer un e-mail"),
         QStringLiteral("Send us an e-mail"), QStringLiteral("Uns eine E-Mail senden"), parent);
     bouton->setObjectName(QStringLiteral("entreeMail"));
-    QObject::connect(bouton, &QPushButton::clicked, bouton, [] { _writeEmailL(); });
+    QObject::connect(bouton, &QPushButton::clicked, bouton,
+                     [] { socle::sansAttendre(_writeEmailL(), "E-mail de contact"); });
     return bouton;
 }
 
@@ -151,7 +153,8 @@ QPushButton* entreeSiteWeb(QWidget* parent) {
         entree(Icones::material(u"web"), QStringLiteral("Notre site web"),
                QStringLiteral("Our Website"), QStringLiteral("Unsere Website"), parent);
     bouton->setObjectName(QStringLiteral("entreeSiteWeb"));
-    QObject::connect(bouton, &QPushButton::clicked, bouton, [] { _launchInWebViewOrVC(); });
+    QObject::connect(bouton, &QPushButton::clicked, bouton,
+                     [] { socle::sansAttendre(_launchInWebViewOrVC(), "Site web"); });
     return bouton;
 }
 
@@ -162,7 +165,7 @@ QPushButton* entreeAPropos(QWidget* parent) {
     bouton->setObjectName(QStringLiteral("entreeAPropos"));
     QObject::connect(bouton, &QPushButton::clicked, bouton, [bouton] {
         // The dialog opens over the drawer, which stays open under it.
-        a_propos::ouvrirAPropos(bouton);
+        socle::sansAttendre(a_propos::ouvrirAPropos(bouton), "Fenêtre « À propos »");
     });
     return bouton;
 }

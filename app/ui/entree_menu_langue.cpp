@@ -3,6 +3,7 @@
 #include "generated/l10n.h"
 #include "socle/icones.h"
 #include "socle/navigateur.h"
+#include "socle/sans_attendre.h"
 #include "socle/tiroir.h"
 #include "ui/choix_langue.h"
 #include "ui/preferences_affichage.h"
@@ -64,5 +65,5 @@ void EntreeMenuLangue::ouvrir() {
         return;
     if (Tiroir::ouvert(this) != nullptr)
         navigateur->pop();
-    choix_langue::choisirLangue(navigateur);
+    socle::sansAttendre(choix_langue::choisirLangue(navigateur), "Choix de la langue");
 }

@@ -1,6 +1,7 @@
 #include "ui/entree_menu_sources.h"
 
 #include "socle/navigateur.h"
+#include "socle/sans_attendre.h"
 #include "ui/drawer_menu.h"
 #include "ui/sources_page.h"
 
@@ -14,5 +15,5 @@ EntreeMenuSources::EntreeMenuSources(QWidget* parent)
 
 void EntreeMenuSources::ouvrir() {
     if (Navigateur* navigateur = drawer_menu::fermerTiroir(this))
-        navigateur->push(new SourcesPage);
+        socle::sansAttendre(navigateur->push(new SourcesPage), "Page des sources");
 }

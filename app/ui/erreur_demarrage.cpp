@@ -33,5 +33,7 @@ void ErreurDemarrage::retranslate() {
     const S& s = S::of(this);
     _titre->setText(s.choisir(u"Sorvane n’a pas pu démarrer.", u"Sorvane could not start.",
                               u"Sorvane konnte nicht gestartet werden."));
-    _detail->setText(_raison);
+    _detail->setText(!_raison.isEmpty() ? _raison
+                                        : s.choisir(u"Erreur inconnue.", u"Unknown error.",
+                                                    u"Unbekannter Fehler."));
 }

@@ -5,7 +5,7 @@
 class QLabel;
 
 // What the window shows when start-up failed: a plain message with the reason, instead of
-// an empty window.
+// an empty window. An empty reason shows as an unknown error.
 class ErreurDemarrage final : public QWidget {
     Q_OBJECT
 public:

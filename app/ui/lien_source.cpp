@@ -1,6 +1,7 @@
 #include "ui/lien_source.h"
 
 #include "socle/icones.h"
+#include "socle/sans_attendre.h"
 #include "ui/liens_sources.h"
 
 #include <QAccessible>
@@ -65,7 +66,8 @@ LienSource::LienSource(QUrl url, const QString& libelle, qreal taille, QWidget* 
     _libelle->setPalette(palette);
     ligne->addWidget(_libelle, 1);
 
-    connect(this, &QAbstractButton::clicked, this, [this] { liens_sources::ouvrirLien(_url); });
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { socle::sansAttendre(liens_sources::ouvrirLien(_url), "Lien d'une source"); });
 }
 
 QString LienSource::libelle() const {

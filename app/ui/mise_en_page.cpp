@@ -1,6 +1,7 @@
 #include "ui/mise_en_page.h"
 
 #include "socle/navigateur.h"
+#include "socle/sans_attendre.h"
 
 #include <QWidget>
 
@@ -40,7 +41,7 @@ void ouvrirFiche(const QWidget* contexte, QWidget* fiche, bool racine) {
         return;
     }
     // Not awaited: the page's result is of no interest here.
-    navigateur->push(fiche);
+    socle::sansAttendre(navigateur->push(fiche), "Ouverture d'une fiche");
 }
 
 } // namespace mise_en_page

@@ -41,6 +41,73 @@ QStringList copiesMisesDeCote(const QString& chemin) {
     return info.dir().entryList({info.fileName() + QStringLiteral(".illisible-*")}, QDir::Files);
 }
 
+const QStringList suffixesSqlite = {QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                    QStringLiteral("-shm")};
+
+int executer(sqlite3* base, const QString& sql) {
+    return sqlite3_exec(base, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+QString premiereValeur(sqlite3* base, const char* sql) {
+    sqlite3_stmt* requete = nullptr;
+    QString valeur;
+    if (sqlite3_prepare_v2(base, sql, -1, &requete, nullptr) == SQLITE_OK &&
+        sqlite3_step(requete) == SQLITE_ROW)
+        valeur = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(requete, 0)));
+    sqlite3_finalize(requete);
+    return valeur;
+}
+
+// A keyed database of 500 rows "avant", left under `chemin` as a stopped program leaves
+// it (its files are copied while the writer is still at work):
+// - "journal chaud": an unfinished change of every row, with its hot journal;
+// - "journal persistant": persist mode, whose journal stays beside the file, not hot;
+// - "wal": WAL mode, ten more rows committed in the WAL only, not yet checkpointed.
+void laisserBase(const QString& chemin, const QString& cle, const QString& mode) {
+    const QString ecriture = chemin + QStringLiteral(".ecriture");
+    sqlite3* base = nullptr;
+    QCOMPARE(sqlite3_open(ecriture.toUtf8().constData(), &base), SQLITE_OK);
+    QCOMPARE(executer(base, QStringLiteral("PRAGMA key = '%1'").arg(cle)), SQLITE_OK);
+    if (mode == u"journal persistant")
+        QCOMPARE(premiereValeur(base, "PRAGMA journal_mode = PERSIST"), QStringLiteral("persist"));
+    QCOMPARE(executer(base, QStringLiteral("CREATE TABLE t(x); WITH RECURSIVE n(i) AS (SELECT 1 "
+                                           "UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                                           "INSERT INTO t SELECT 'avant' FROM n")),
+             SQLITE_OK);
+    if (mode == u"wal") {
+        QCOMPARE(premiereValeur(base, "PRAGMA journal_mode = WAL"), QStringLiteral("wal"));
+        QCOMPARE(
+            executer(base, QStringLiteral("PRAGMA wal_autocheckpoint = 0; WITH RECURSIVE "
+                                          "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                          "WHERE i < 10) INSERT INTO t SELECT 'avant' FROM n")),
+            SQLITE_OK);
+    }
+    if (mode == u"journal chaud")
+        // A small cache: the change reaches the file before its end.
+        QCOMPARE(executer(base, QStringLiteral("PRAGMA cache_size = 2; BEGIN; UPDATE t SET x = "
+                                               "'après' || randomblob(300)")),
+                 SQLITE_OK);
+    for (const QString& suffixe : QStringList{QString()} + suffixesSqlite)
+        if (QFile::exists(ecriture + suffixe))
+            QVERIFY(QFile::copy(ecriture + suffixe, chemin + suffixe));
+    sqlite3_close(base);
+    for (const QString& suffixe : QStringList{QString()} + suffixesSqlite)
+        QFile::remove(ecriture + suffixe);
+}
+
+// The rows of a database left by laisserBase, read with its key: "<rows> <rows 'avant'>
+// <integrity check>".
+QString contenu(const QString& chemin, const QString& cle) {
+    sqlite3* base = nullptr;
+    sqlite3_open(chemin.toUtf8().constData(), &base);
+    executer(base, QStringLiteral("PRAGMA key = '%1'").arg(cle));
+    const QString resultat =
+        premiereValeur(base, "SELECT count(*) || ' ' || sum(x = 'avant') FROM t") + u' ' +
+        premiereValeur(base, "PRAGMA integrity_check");
+    sqlite3_close(base);
+    return resultat;
+}
+
 } // namespace
 
 class TestBaseChiffree final : public QObject {
@@ -179,6 +246,96 @@ private Q_SLOTS:
         QVERIFY(copie.open(QIODevice::ReadOnly));
         QCOMPARE(copie.readAll(), avant);
         QCOMPARE(attendre(base->avec([](BaseDonnees& b) { return b.versionUtilisateur(); })), 1);
+    }
+
+    // A database left by a stopped program, with its journal or its WAL, and then
+    // unreadable with the key. SQLite plays a hot journal or a WAL back into the file
+    // before it reads with the key (that takes no key), so the copy holds the committed
+    // state; whatever file of it is still there is kept beside the copy, under its name.
+    void recuperationAvecJournal_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("contenuGarde");
+        QTest::addColumn<QStringList>("compagnonsGardes");
+        QTest::newRow("journal chaud") << u"journal chaud"_qs << u"500 500 ok"_qs << QStringList{};
+        QTest::newRow("journal persistant")
+            << u"journal persistant"_qs << u"500 500 ok"_qs << QStringList{u"-journal"_qs};
+        QTest::newRow("wal") << u"wal"_qs << u"510 510 ok"_qs << QStringList{};
+    }
+    void recuperationAvecJournal() {
+        QFETCH(QString, mode);
+        QFETCH(QString, contenuGarde);
+        QFETCH(QStringList, compagnonsGardes);
+        const QString nom = mode + u".db"_qs;
+        const QString chemin = _dossier.filePath(nom);
+        const QString ancienneCle = activer();
+        laisserBase(chemin, ancienneCle, mode);
+        QMap<QString, QByteArray> laisses;
+        for (const QString& suffixe : suffixesSqlite) {
+            QFile fichier(chemin + suffixe);
+            if (fichier.open(QIODevice::ReadOnly))
+                laisses.insert(suffixe, fichier.readAll());
+        }
+        QVERIFY(!laisses.isEmpty());
+        _stockage.vider();
+        base_chiffree::oublierCle();
+        activer();
+
+        auto base = ouvrir(nom, 1);
+        QCOMPARE(_creations, 1);
+        QCOMPARE(attendre(base->avec([](BaseDonnees& b) { return b.versionUtilisateur(); })), 1);
+        for (const QString& suffixe : suffixesSqlite)
+            QVERIFY2(!QFile::exists(chemin + suffixe), qPrintable(suffixe));
+
+        QStringList copies = copiesMisesDeCote(chemin);
+        QString copie;
+        for (const QString& nomCopie : copies)
+            if (copie.isEmpty() || nomCopie.size() < copie.size())
+                copie = nomCopie;
+        QStringList compagnons;
+        for (const QString& nomCopie : copies)
+            if (nomCopie != copie)
+                compagnons.append(nomCopie.mid(copie.size()));
+        QCOMPARE(compagnons, compagnonsGardes);
+        for (const QString& suffixe : compagnons) {
+            QFile garde(_dossier.filePath(copie + suffixe));
+            QVERIFY(garde.open(QIODevice::ReadOnly));
+            QCOMPARE(garde.readAll(), laisses.value(suffixe));
+        }
+        // The copy, with the old key, holds what was committed.
+        QCOMPARE(contenu(_dossier.filePath(copie), ancienneCle), contenuGarde);
+    }
+
+    // A transaction inside another is a savepoint of it: its failure undoes its own changes
+    // only, and the failure of the outer one undoes everything.
+    void transactionImbriquee() {
+        activer();
+        auto base = ouvrir(u"imbriquee.db"_qs, 1);
+        const QString noms = attendre(base->avec([](BaseDonnees& b) {
+            const auto inserer = [&b](const char* nom) {
+                b.executer(std::string("INSERT INTO medicaments VALUES ('") + nom + "')");
+            };
+            b.transaction([&] {
+                inserer("externe");
+                try {
+                    b.transaction([&] {
+                        inserer("annulée");
+                        throw std::runtime_error("abandon");
+                    });
+                } catch (const std::runtime_error&) {
+                }
+                b.transaction([&] { inserer("gardée"); });
+            });
+            try {
+                b.transaction([&] {
+                    b.transaction([&] { inserer("perdue"); });
+                    throw std::runtime_error("abandon");
+                });
+            } catch (const std::runtime_error&) {
+            }
+            socle::Requete requete = b.preparer("SELECT group_concat(nom, ' ') FROM medicaments");
+            return requete.etape() ? requete.texte(0) : QString();
+        }));
+        QCOMPARE(noms, u"externe gardée"_qs);
     }
 
     void autreErreurTransmise() {

@@ -3,9 +3,9 @@
 
 #include "app_home.h"
 #include "app_starter.h"
+#include "attendre.h"
 #include "base_chiffree.h"
 #include "controllers/med_controller.h"
-#include "attendre.h"
 #include "faux_stockage_securise.h"
 #include "generated/l10n.h"
 #include "main.h"
@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,13 +74,33 @@ private Q_SLOTS:
         QCOMPARE(AppStarter::resoudreLangue(appareil), langue);
     }
 
+    // The keyring fails (a std::exception), or something else is thrown while the root view
+    // is built: either way the window says why instead of staying blank.
+    void echecDemarrage_montreLaRaison_data() {
+        QTest::addColumn<bool>("exceptionStandard");
+        QTest::newRow("trousseau indisponible") << true;
+        QTest::newRow("autre chose qu'une std::exception") << false;
+    }
     void echecDemarrage_montreLaRaison() {
-        _stockage.definirEnPanne(true);
+        QFETCH(bool, exceptionStandard);
+        if (exceptionStandard)
+            _stockage.definirEnPanne(true);
+        else
+            AppStarter::definirLocalesAppareil([]() -> QStringList { throw 42; });
         moteur_module_principal(_stockage.moteur(), 0, nullptr);
         QTRY_VERIFY(racineDeNom(u"ErreurDemarrage"_qs) != nullptr);
         QVERIFY(racineDeNom(u"AppStarter"_qs) == nullptr);
-        delete racineDeNom(u"ErreurDemarrage"_qs);
+        QWidget* erreur = racineDeNom(u"ErreurDemarrage"_qs);
+        QStringList textes;
+        for (const QLabel* libelle : erreur->findChildren<QLabel*>())
+            textes.append(libelle->text());
+        QCOMPARE(textes.size(), 2);
+        QCOMPARE(textes.first(), u"Sorvane n’a pas pu démarrer."_qs);
+        QVERIFY(!textes.last().isEmpty());
+        QCOMPARE(textes.last() == u"Erreur inconnue."_qs, !exceptionStandard);
+        delete erreur;
         _stockage.definirEnPanne(false);
+        AppStarter::definirLocalesAppareil([] { return QStringList{u"fr-FR"_qs}; });
     }
 
     void demarrage_puisChangementsDeLangue() {

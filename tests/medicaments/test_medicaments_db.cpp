@@ -285,6 +285,32 @@ private Q_SLOTS:
         QCOMPARE(nombre(), 10);
     }
 
+    // A document the database refuses part-way (a row after 3,000 good ones, or the version
+    // row after every medicine) leaves the previous base and its versions.
+    void echecEnCoursDEnregistrement_data() {
+        QTest::addColumn<QString>("declencheur");
+        QTest::newRow("ligne fautive") << u"BEFORE INSERT ON medicaments_table "
+                                          u"WHEN NEW.nom = 'Nouveau 3000'"_s;
+        QTest::newRow("version refusée") << u"BEFORE INSERT ON med_version_table"_s;
+    }
+    void echecEnCoursDEnregistrement() {
+        QFETCH(QString, declencheur);
+        QCOMPARE(attendre(_db.enregistrerDocumentMedBase(document("Ancien", 10))), 10);
+        const std::string sql = "CREATE TRIGGER refus " + declencheur.toStdString() +
+                                " BEGIN SELECT RAISE(ABORT, 'refusé'); END";
+        attendre(base()->avec([sql](BaseDonnees& b) { b.executer(sql); }));
+
+        QVERIFY_THROWS_EXCEPTION(
+            socle::ErreurBase, attendre(_db.enregistrerDocumentMedBase(document("Nouveau", 5000))));
+        QCOMPARE(nombre(), 10);
+        QCOMPARE(premierNom(), u"Ancien 0"_s);
+        QCOMPARE(entier("SELECT COUNT(*) FROM med_version_table"), 1);
+        // Nothing is left open: the next base goes in once the database takes it again.
+        attendre(base()->avec([](BaseDonnees& b) { b.executer("DROP TRIGGER refus"); }));
+        QCOMPARE(attendre(_db.enregistrerDocumentMedBase(document("Nouveau", 5))), 5);
+        QCOMPARE(entier("SELECT COUNT(*) FROM med_version_table"), 2);
+    }
+
     void uneVersionParEnregistrement() {
         for (int i = 0; i < 3; ++i)
             attendre(_db.enregistrerDocumentMedBase(document("M", 2)));

@@ -11,6 +11,7 @@
 #include "pages/medicaments_page.h"
 #include "pages/pharmacies_page.h"
 #include "socle/navigateur.h"
+#include "socle/sans_attendre.h"
 #include "solutions/solutions_page.h"
 #include "ui/preferences_affichage.h"
 #include "ui/sources_page.h"
@@ -99,7 +100,7 @@ QWidget* CoqueLarge::_page(Rubrique rubrique) {
     navigateur->show();
     _navigateurs[index] = navigateur;
     // Pushing gives the focus to the new page.
-    navigateur->push(_contenu(rubrique, navigateur));
+    socle::sansAttendre(navigateur->push(_contenu(rubrique, navigateur)), "Rubrique");
     return emplacement;
 }
 

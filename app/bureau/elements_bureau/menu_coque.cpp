@@ -11,6 +11,7 @@
 #include "socle/barre_message.h"
 #include "socle/icones.h"
 #include "socle/lanceur_url.h"
+#include "socle/sans_attendre.h"
 #include "ui/a_propos.h"
 #include "ui/choix_langue.h"
 #include "ui/preferences_affichage.h"
@@ -44,18 +45,10 @@ void signalerRefus(const QUrl& url) {
     qCInfo(lcCoqueLarge) << "Lien refusé par le système, schéma" << url.scheme();
 }
 
-// Runs tache to its end without anyone waiting for it; a failure is logged.
-QCoro::Task<void> sansAttendre(QCoro::Task<void> tache, const char* action) {
-    try {
-        co_await tache;
-    } catch (const std::exception& erreur) {
-        signalerEchec(action, &erreur);
-    } catch (...) {
-        signalerEchec(action, nullptr);
-    }
-}
+using socle::sansAttendre;
 
-// Starts opening url; a refused or failed launch shows nothing.
+// Starts opening lien; a link that failed its check, a refused or a failed launch shows
+// nothing.
 QCoro::Task<void> lancerLien(std::optional<lanceur_url::LienVerifie> lien, lanceur_url::Mode mode) {
     if (!lien) {
         signalerEchecLien(nullptr);
@@ -373,11 +366,14 @@ void Menu::annoncerAVenir() {
 }
 
 void Menu::ecrireNousUnMail() {
-    lancerLien(lanceur_url::lienMail(constantes::adresseContact), lanceur_url::Mode::defaut);
+    sansAttendre(
+        lancerLien(lanceur_url::lienMail(constantes::adresseContact), lanceur_url::Mode::defaut),
+        "L'e-mail de contact");
 }
 
 void Menu::ouvrirSiteWeb() {
-    lancerLien(lanceur_url::lienApplication(constantes::siteWeb), lanceur_url::Mode::externe);
+    sansAttendre(lancerLien(lanceur_url::lienApplication(constantes::siteWeb), lanceur_url::Mode::externe),
+                 "Le site web");
 }
 
 void Menu::revoirVisite() {

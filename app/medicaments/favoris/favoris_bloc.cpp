@@ -3,11 +3,11 @@
 #include "medicaments/favoris/favoris_db_helper.h"
 #include "medicaments/medicaments_db_helper.h"
 #include "medicaments/texte_json.h"
+#include "socle/sans_attendre.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
-
 #include <exception>
 
 namespace {
@@ -60,7 +60,8 @@ FavorisBloc::FavorisBloc(QObject* parent)
     : QObject(parent), _db(FavorisDBHelper::instance()), _medicaments(nullptr, this),
       _liste(std::make_shared<const QList<Medicament>>()) {
     // The first load never runs inside the constructor.
-    QTimer::singleShot(0, this, [this] { chargerPremiereFois(); });
+    QTimer::singleShot(
+        0, this, [this] { socle::sansAttendre(chargerPremiereFois(), "Chargement des favoris"); });
 }
 
 QCoro::Task<void> FavorisBloc::chargerPremiereFois() {
