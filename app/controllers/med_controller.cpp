@@ -11,10 +11,10 @@
 #include "ordonnances/ord_reglages.h"
 #include "pharmacies/pharma_gardes_bloc.h"
 #include "pharmacies/pharmacies_bloc.h"
-#include "pharmacies/telechargement_lieux.h"
 #include "socle/client_http.h"
 #include "socle/preferences.h"
 #include "socle/premiere_image.h"
+#include "socle/sans_attendre.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
@@ -22,6 +22,7 @@
 #include <QLoggingCategory>
 #include <QtConcurrent/QtConcurrentRun>
 #include <stdexcept>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcControleur, "sorvane.controllers")
 
@@ -108,10 +109,12 @@ MedController::MedController(Reglages reglages, QObject* parent)
     : QObject(parent), _reglages(std::move(reglages)),
       _medicamentsBloc(std::make_unique<MedicamentsBloc>()) {}
 
-MedController::~MedController() = default;
+MedController::~MedController() {
+    signalerFinTravaux();
+}
 
 void MedController::auDemarrage() {
-    _prechargerApresDemarrage();
+    socle::sansAttendre(_prechargerApresDemarrage(), "Préchargement des données");
 }
 
 QStringList MedController::partiesVersions(const Json& reponse) {
@@ -136,21 +139,25 @@ QCoro::Task<bool> MedController::_verifier() {
     const std::optional<std::int64_t> premier = preferences.lireEntier(cleFirstInstall);
     _dpmlStand = preferences.lireTexte(cleDpmlStand).value_or(QString());
     if (premier == 1) {
-        medUpdater();
+        socle::sansAttendre(medUpdater(), "Vérification des versions");
         co_return false;
     }
+    const telechargement::Sequence sequence;
     QString reponse = co_await _installFromAsset();
     if (garde && reponse != installe)
-        reponse = co_await medDownloader();
-    if (!garde)
+        reponse = co_await medDownloader(sequence);
+    // Gone, or the application is closing: nothing more.
+    if (!garde || sequence.interrompue())
         co_return true;
     if (reponse == installe) {
-        co_await _initVersionsAfterFirstInstall();
+        co_await _initVersionsAfterFirstInstall(sequence);
+        if (sequence.interrompue())
+            co_return true;
         if (!Preferences::instance().ecrireEntier(cleFirstInstall, 1))
             qCWarning(lcControleur) << "Préférence non enregistrée :" << cleFirstInstall;
     }
     if (garde)
-        _loadNoticesInBackground(std::nullopt);
+        socle::sansAttendre(_loadNoticesInBackground(std::nullopt), "Chargement des notices");
     co_return true;
 }
 
@@ -165,13 +172,14 @@ QCoro::Task<void> MedController::_prechargerApresDemarrage() {
     startGardesBloc();
     startPharmaBloc();
     theFavorisBloc();
-    OrdReglages::charger();
-    Actualites::charger();
+    socle::sansAttendre(OrdReglages::charger(), "Chargement des réglages d'ordonnance");
+    socle::sansAttendre(Actualites::charger(), "Chargement des actualités");
 }
 
 // --- Medicine base -----------------------------------------------------------------------
 
 QCoro::Task<QString> MedController::_installFromAsset() {
+    QPointer<MedController> garde(this);
     try {
         QFile fichier(_reglages.cheminAsset);
         if (!fichier.open(QIODevice::ReadOnly))
@@ -180,6 +188,8 @@ QCoro::Task<QString> MedController::_installFromAsset() {
         QByteArray octets = fichier.readAll();
         fichier.close();
         Json document = co_await decoderEnArrierePlan(std::move(octets));
+        if (!garde)
+            co_return erreur;
         const QString version = texteMembre(document, "version", zero());
         const QString reponse = co_await _saveMedBase(std::move(document));
         if (reponse == installe)
@@ -191,20 +201,25 @@ QCoro::Task<QString> MedController::_installFromAsset() {
     co_return erreur;
 }
 
-QCoro::Task<Json> MedController::_telecharger(QUrl url, QString quoi) {
-    socle::OptionsHttp options;
-    options.delaiInactivite = _reglages.delaiInactivite;
-    const socle::ReponseHttp reponse = co_await socle::ClientHttp::instance().get(url, options);
+QCoro::Task<Json> MedController::_telecharger(QUrl url, QString quoi,
+                                              telechargement::Sequence sequence) {
+    const telechargement::Limites limites = _reglages.limites;
+    const socle::ReponseHttp reponse = co_await telechargement::telecharger(
+        telechargement::Methode::get, std::move(url), limites, std::move(sequence));
     if (reponse.statut != 200)
         throw std::runtime_error(quoi.toStdString() + ": HTTP " + std::to_string(reponse.statut));
     Json document = co_await decoderEnArrierePlan(reponse.corps);
     co_return document;
 }
 
-QCoro::Task<QString> MedController::medDownloader() {
+QCoro::Task<QString> MedController::medDownloader(telechargement::Sequence sequence) {
+    QPointer<MedController> garde(this);
     try {
         const QString quoi = nomBase();
-        Json document = co_await _telecharger(constantes::urlMedBaseAPI(), quoi);
+        const QUrl url = constantes::urlMedBaseAPI();
+        Json document = co_await _telecharger(url, quoi, sequence);
+        if (!garde)
+            co_return erreur;
         const QString reponse = co_await _saveMedBase(std::move(document));
         co_return reponse;
     } catch (...) {
@@ -214,7 +229,7 @@ QCoro::Task<QString> MedController::medDownloader() {
 }
 
 QCoro::Task<QString> MedController::reinitializeMedDb() {
-    return medDownloader();
+    return medDownloader(telechargement::Sequence());
 }
 
 QCoro::Task<QString> MedController::_saveMedBase(Json document) {
@@ -247,7 +262,11 @@ namespace {
 
 QCoro::Task<categories::ResumeCategories> resumeDe(MedController& controleur,
                                                    MedicamentsBloc& bloc) {
+    QPointer<MedController> garde(&controleur);
     QList<Medicament> liste = co_await controleur.listeMedicaments();
+    // The store belongs to the controller.
+    if (!garde)
+        throw std::runtime_error("résumé des classes : contrôleur détruit");
     categories::ResumeCategories resume = co_await bloc.getCategorySummary(std::move(liste));
     co_return resume;
 }
@@ -260,10 +279,13 @@ QCoro::Task<categories::ResumeCategories> MedController::resumeClasses() {
 
 // --- Versions ----------------------------------------------------------------------------
 
-QCoro::Task<std::optional<QStringList>> MedController::_versionsServeur() {
+QCoro::Task<std::optional<QStringList>>
+MedController::_versionsServeur(telechargement::Sequence sequence) {
     try {
-        const socle::ReponseHttp reponse = co_await telechargement_lieux::poster(
-            constantes::urlAllVersionsAPI(), _reglages.delaiInactivite);
+        const QUrl url = constantes::urlAllVersionsAPI();
+        const telechargement::Limites limites = _reglages.limites;
+        const socle::ReponseHttp reponse = co_await telechargement::telecharger(
+            telechargement::Methode::post, url, limites, std::move(sequence));
         if (reponse.statut != 200) {
             qCWarning(lcControleur) << "Versions : HTTP" << reponse.statut;
             co_return std::nullopt;
@@ -275,8 +297,8 @@ QCoro::Task<std::optional<QStringList>> MedController::_versionsServeur() {
     co_return std::nullopt;
 }
 
-QCoro::Task<void> MedController::_initVersionsAfterFirstInstall() {
-    const std::optional<QStringList> parties = co_await _versionsServeur();
+QCoro::Task<void> MedController::_initVersionsAfterFirstInstall(telechargement::Sequence sequence) {
+    const std::optional<QStringList> parties = co_await _versionsServeur(std::move(sequence));
     if (!parties || parties->size() < 3)
         co_return;
     ecrireTexte(cleMedDbVersion, parties->at(0));
@@ -285,8 +307,13 @@ QCoro::Task<void> MedController::_initVersionsAfterFirstInstall() {
 }
 
 QCoro::Task<void> MedController::medUpdater() {
+    return _comparaison.executer([this] { return _comparerVersions(); });
+}
+
+QCoro::Task<void> MedController::_comparerVersions() {
     QPointer<MedController> garde(this);
     const Travail travail(this);
+    const telechargement::Sequence sequence;
     std::optional<QString> versionNotices;
     try {
         const int lignes = co_await MedicamentsDBHelper::instance().queryRowCount();
@@ -294,12 +321,14 @@ QCoro::Task<void> MedController::medUpdater() {
             qCInfo(lcControleur) << "Base vide : nouvelle installation";
             const QString reponse = co_await _installFromAsset();
             if (reponse != installe && garde)
-                co_await medDownloader();
+                co_await medDownloader(sequence);
         }
-        if (!garde)
+        if (!garde || sequence.interrompue())
             co_return;
-        const std::optional<QStringList> parties = co_await _versionsServeur();
-        if (garde && parties && parties->size() >= 3) {
+        const std::optional<QStringList> parties = co_await _versionsServeur(sequence);
+        if (!garde || sequence.interrompue())
+            co_return;
+        if (parties && parties->size() >= 3) {
             _versionsServeurCourantes = *parties;
             _medBaseOutdated =
                 parties->size() >= 4 && parties->at(3) != versionStockee(cleMedBaseVersion);
@@ -316,7 +345,7 @@ QCoro::Task<void> MedController::medUpdater() {
     }
     if (!garde)
         co_return;
-    _loadNoticesInBackground(versionNotices);
+    socle::sansAttendre(_loadNoticesInBackground(versionNotices), "Chargement des notices");
 }
 
 // --- Update ------------------------------------------------------------------------------
@@ -330,35 +359,38 @@ QCoro::Task<void> MedController::updateAllOutdatedNow() {
 
 QCoro::Task<void> MedController::_mettreAJour() {
     QPointer<MedController> garde(this);
+    const telechargement::Sequence sequence =
+        telechargement::Sequence::avecPlafond(_reglages.limites.plafondMiseAJour);
     bool ok = true;
     try {
         if (_medBaseOutdated) {
-            const QString reponse = co_await medDownloader();
+            const QString reponse = co_await medDownloader(sequence);
+            // Gone, or the application is closing: no further step, no state change.
+            if (!garde || sequence.interrompue())
+                co_return;
             if (reponse == installe) {
-                if (!garde)
-                    co_return;
                 ecrireTexte(cleMedBaseVersion, _versionsServeurCourantes.value(3));
                 _medBaseOutdated = false;
             } else {
                 ok = false;
             }
         }
-        if (garde && _pharmaDbOutdated) {
-            const bool stockees = co_await startPharmaBloc().updatePharmaciesNow();
+        if (_pharmaDbOutdated) {
+            const bool stockees = co_await startPharmaBloc().updatePharmaciesNow(sequence);
+            if (!garde || sequence.interrompue())
+                co_return;
             if (stockees) {
-                if (!garde)
-                    co_return;
                 ecrireTexte(clePharmaDbVersion, _versionsServeurCourantes.value(1));
                 _pharmaDbOutdated = false;
             } else {
                 ok = false;
             }
         }
-        if (garde && _gardeDbOutdated) {
-            const bool stockee = co_await startGardesBloc().reloadAndRefresh();
+        if (_gardeDbOutdated) {
+            const bool stockee = co_await startGardesBloc().reloadAndRefresh(sequence);
+            if (!garde || sequence.interrompue())
+                co_return;
             if (stockee) {
-                if (!garde)
-                    co_return;
                 ecrireTexte(cleGardeDbVersion, _versionsServeurCourantes.value(2));
                 _gardeDbOutdated = false;
             } else {
@@ -369,7 +401,7 @@ QCoro::Task<void> MedController::_mettreAJour() {
         journaliser("Mise à jour des données", std::current_exception());
         ok = false;
     }
-    if (!garde)
+    if (!garde || sequence.interrompue())
         co_return;
     _dataUpdating.definir(false);
     if (!ok)
@@ -384,6 +416,7 @@ QCoro::Task<void> MedController::_loadNoticesInBackground(std::optional<QString>
     _noticesEnCours = true;
     const Travail travail(this);
     QPointer<MedController> garde(this);
+    const telechargement::Sequence sequence;
     const std::optional<QString> stockee = Preferences::instance().lireTexte(cleMedNoticesVersion);
     bool echec = false;
     try {
@@ -399,7 +432,8 @@ QCoro::Task<void> MedController::_loadNoticesInBackground(std::optional<QString>
             else if (_noticesEtat.valeur() != NoticesEtat::pret)
                 _noticesEtat.definir(NoticesEtat::chargement);
             const QString quoi = nomNotices();
-            Json document = co_await _telecharger(constantes::urlMedNoticesAPI(), quoi);
+            const QUrl url = constantes::urlMedNoticesAPI();
+            Json document = co_await _telecharger(url, quoi, sequence);
             Json notices = Json::object();
             if (Json* trouvees = document.is_object() && document.contains("notices")
                                      ? &document["notices"]
@@ -419,7 +453,8 @@ QCoro::Task<void> MedController::_loadNoticesInBackground(std::optional<QString>
         journaliser("Notices", std::current_exception());
         echec = true;
     }
-    if (echec && garde) {
+    // After a cancellation because the application is closing, nothing more is read.
+    if (echec && garde && !sequence.interrompue()) {
         try {
             const int nombre = co_await NoticesDBHelper::instance().count();
             if (garde)
@@ -436,13 +471,13 @@ QCoro::Task<void> MedController::_loadNoticesInBackground(std::optional<QString>
 
 PharmaciesBloc& MedController::startPharmaBloc() {
     if (_pharmaBloc == nullptr)
-        _pharmaBloc = new PharmaciesBloc(this, _reglages.delaiInactivite);
+        _pharmaBloc = new PharmaciesBloc(this, _reglages.limites);
     return *_pharmaBloc;
 }
 
 PharmaGardesBloc& MedController::startGardesBloc() {
     if (_gardesBloc == nullptr)
-        _gardesBloc = new PharmaGardesBloc(this, _reglages.delaiInactivite);
+        _gardesBloc = new PharmaGardesBloc(this, _reglages.limites);
     return *_gardesBloc;
 }
 
@@ -461,13 +496,24 @@ MedController::Travail::Travail(MedController* controleur) : _controleur(control
 MedController::Travail::~Travail() {
     if (_controleur == nullptr)
         return;
-    --_controleur->_travauxEnCours;
+    if (--_controleur->_travauxEnCours == 0)
+        _controleur->signalerFinTravaux();
+}
+
+void MedController::signalerFinTravaux() {
+    const std::vector<std::shared_ptr<SignalVolUnique>> attentes =
+        std::exchange(_attentesTravaux, {});
+    for (const std::shared_ptr<SignalVolUnique>& attente : attentes)
+        Q_EMIT attente->termine();
 }
 
 QCoro::Task<void> MedController::attendreTravaux() {
-    QPointer<MedController> garde(this);
-    // Polled: a signal emitted several times in a row cannot be awaited safely with
-    // QCoro 0.8 (a queued emission may reach an awaiter that is already gone).
-    while (garde && _travauxEnCours > 0)
-        co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+    if (_travauxEnCours == 0)
+        co_return;
+    // A signal of its own, emitted once: with QCoro 0.8, a signal emitted several times in
+    // a row may reach, through its queued connection, an awaiter that is already gone.
+    const auto attente = std::make_shared<SignalVolUnique>();
+    _attentesTravaux.push_back(attente);
+    auto fin = qCoro(attente.get(), &SignalVolUnique::termine);
+    co_await fin;
 }

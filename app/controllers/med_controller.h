@@ -1,5 +1,6 @@
 #pragma once
 
+#include "helpers/telechargement.h"
 #include "medicaments/categories.h"
 #include "medicaments/medicament.h"
 #include "socle/memo.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 class FavorisBloc;
 class MedicamentsBloc;
@@ -35,14 +37,19 @@ enum class NoticesEtat { chargement, pret, indisponible };
 // Leaflets follow their own version in the background. Screens get the medicine list and
 // the category summary (memoised until the next saved base) and the stores from here.
 //
+// Downloads keep to telechargement::Limites: a download too slow fails as a network failure
+// does, a whole update has a ceiling, and stored data stay on every failure. A download
+// cancelled because the application is closing ends its whole sequence: no further step
+// starts and no further request goes out.
+//
 // Everything runs on the UI thread; documents are decoded on pool threads and stored on
 // the database thread. Failures go to the log and become state, never exceptions.
 class MedController final : public QObject {
     Q_OBJECT
 public:
     struct Reglages {
-        // A download that receives nothing for this long fails as a network failure does.
-        std::chrono::milliseconds delaiInactivite{std::chrono::seconds(60)};
+        // The download limits: minimum rate of a download, ceiling of a whole update.
+        telechargement::Limites limites;
         // How long after the first frame the stores and the other loads start.
         std::chrono::milliseconds delaiPrechargement{std::chrono::seconds(2)};
         // The first-install copy of the medicine base.
@@ -62,8 +69,9 @@ public:
     void auDemarrage();
 
     // First run: installs the base, records the versions, answers true. Later runs:
-    // starts the version check and answers false. Single-flight: a call made while one
-    // runs (a language change during an install) joins it.
+    // starts the version check (medUpdater) and answers false. Single-flight, and so is the
+    // version check: a call made while one runs (a language change during an install or a
+    // check) joins it.
     QCoro::Task<bool> checkIfFirstInstall();
 
     // Every medicine, sorted by name; one query shared by every caller until the next
@@ -80,7 +88,9 @@ public:
     const Observable<bool>& dataUpdating() const { return _dataUpdating; }
     const Observable<bool>& dataUpdateFailed() const { return _dataUpdateFailed; }
 
-    // Updates every outdated data set; never fails (a failure raises dataUpdateFailed).
+    // Updates every outdated data set within the update's ceiling; never fails (a failure
+    // raises dataUpdateFailed). When the application closes during it, it ends there, the
+    // flags left as they are.
     QCoro::Task<void> updateAllOutdatedNow();
     void postponeDataUpdate() { _newDataUpdateAvailable.definir(false); }
     void dismissUpdateError() { _dataUpdateFailed.definir(false); }
@@ -102,7 +112,8 @@ public:
     int demandesVerification() const { return _demandesVerification; }
     // Whether a leaflet download runs now.
     bool noticesEnCours() const { return _noticesEnCours; }
-    // Completes once the current version check, update and leaflet load have ended.
+    // Completes once the current install, version check, update and leaflet load have
+    // ended (at once when none runs).
     QCoro::Task<void> attendreTravaux();
 
     // Preference entries.
@@ -121,18 +132,24 @@ public:
 private:
     QCoro::Task<bool> _verifier();
     QCoro::Task<QString> _installFromAsset();
-    QCoro::Task<QString> medDownloader();
+    // Downloads and saves the medicine base, as a step of `sequence`.
+    QCoro::Task<QString> medDownloader(telechargement::Sequence sequence);
     QCoro::Task<QString> _saveMedBase(nlohmann::ordered_json document);
-    QCoro::Task<void> _initVersionsAfterFirstInstall();
+    QCoro::Task<void> _initVersionsAfterFirstInstall(telechargement::Sequence sequence);
+    // The version check of a later run; single-flight.
     QCoro::Task<void> medUpdater();
+    QCoro::Task<void> _comparerVersions();
     QCoro::Task<void> _loadNoticesInBackground(std::optional<QString> version);
     QCoro::Task<void> _prechargerApresDemarrage();
     QCoro::Task<void> _mettreAJour();
 
     // POST of the all-versions document; its parts, or none on any failure (logged).
-    QCoro::Task<std::optional<QStringList>> _versionsServeur();
+    QCoro::Task<std::optional<QStringList>> _versionsServeur(telechargement::Sequence sequence);
     // A GET of a reference document decoded on a pool thread; throws on any failure.
-    QCoro::Task<nlohmann::ordered_json> _telecharger(QUrl url, QString quoi);
+    QCoro::Task<nlohmann::ordered_json> _telecharger(QUrl url, QString quoi,
+                                                     telechargement::Sequence sequence);
+    // Resumes every attendreTravaux() waiting.
+    void signalerFinTravaux();
     // Counts one piece of background work from its construction to its destruction.
     class Travail final {
     public:
@@ -147,6 +164,7 @@ private:
 
     Reglages _reglages;
     socle::VolUnique<bool> _verification;
+    socle::VolUnique<void> _comparaison;
     std::unique_ptr<MedicamentsBloc> _medicamentsBloc;
     socle::Memo<QList<Medicament>> _liste;
     socle::Memo<categories::ResumeCategories> _resume;
@@ -169,6 +187,8 @@ private:
 
     bool _noticesEnCours = false;
     int _travauxEnCours = 0;
+    // One signal per waiting attendreTravaux(), each emitted once.
+    std::vector<std::shared_ptr<SignalVolUnique>> _attentesTravaux;
     int _demandesVerification = 0;
     QString _dpmlStand;
 };

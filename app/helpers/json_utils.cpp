@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -152,6 +153,11 @@ nlohmann::ordered_json decodeJsonBytes(QByteArrayView octets) {
     // nlohmann would skip a second mark silently; U+FEFF is not JSON whitespace.
     if (texte.starts_with(marqueBom))
         throw ErreurFormat("syntax error at byte 1: U+FEFF before the value", 1);
+    // nlohmann reads a NUL byte as the end of the input, so that whatever follows it would
+    // go unseen. JSON text never holds one (inside a string it must be escaped).
+    if (const std::size_t nul = texte.find('\0'); nul != std::string_view::npos)
+        throw ErreurFormat("syntax error at byte " + std::to_string(nul + 1) + ": NUL byte",
+                           nul + 1);
 
     nlohmann::ordered_json valeur = analyser(texte);
     _fixMojibake(valeur);

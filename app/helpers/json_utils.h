@@ -38,7 +38,8 @@ private:
 //     subpart rule); valid input is not copied;
 //  2. one leading U+FEFF (EF BB BF) is dropped, a second one is kept;
 //  3. the text is parsed as strict JSON (top-level scalars allowed; 7 stays an integer and
-//     7.0 a float; key order kept); throws ErreurFormat when it is not JSON;
+//     7.0 a float; key order kept); throws ErreurFormat when it is not JSON, anything but
+//     white space after the value (a NUL byte included) making it not JSON;
 //  4. doubly encoded texts are repaired (_fixMojibake).
 // Takes QByteArray, std::string, std::string_view or a literal alike.
 nlohmann::ordered_json decodeJsonBytes(QByteArrayView octets);

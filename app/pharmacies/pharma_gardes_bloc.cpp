@@ -3,9 +3,11 @@
 #include "constantes.h"
 #include "helpers/json_utils.h"
 #include "pharmacies/garde.h"
+#include "pharmacies/journal_pharmacies.h"
 #include "pharmacies/pharma_gardes_db_helper.h"
 #include "socle/horloge.h"
 #include "socle/preferences.h"
+#include "socle/sans_attendre.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -14,7 +16,7 @@
 #include <string>
 #include <vector>
 
-using telechargement_lieux::journaliserErreur;
+using journal_pharmacies::journaliserErreur;
 
 namespace {
 
@@ -72,11 +74,12 @@ QString PharmaGardesBloc::cleSelfHealLastSuccess() {
     return QStringLiteral("com.brenlot.gardeSelfHealLastSuccess");
 }
 
-PharmaGardesBloc::PharmaGardesBloc(QObject* parent, std::chrono::milliseconds delaiInactivite)
-    : QObject(parent), _db(PharmaGardesDBHelper::instance()), _delaiInactivite(delaiInactivite),
+PharmaGardesBloc::PharmaGardesBloc(QObject* parent, telechargement::Limites limites)
+    : QObject(parent), _db(PharmaGardesDBHelper::instance()), _limites(limites),
       _gardes(nullptr, this), _gardesChargeesLe(std::nullopt, this) {
     // The first load never runs inside the constructor.
-    QTimer::singleShot(0, this, [this] { _charger(); });
+    QTimer::singleShot(0, this,
+                       [this] { socle::sansAttendre(_charger(), "Chargement des gardes"); });
 }
 
 QString PharmaGardesBloc::getTheCurrrentDate() {
@@ -113,6 +116,7 @@ void PharmaGardesBloc::lirePreferences() {
 QCoro::Task<void> PharmaGardesBloc::_charger() {
     QPointer<PharmaGardesBloc> garde(this);
     PharmaGardesDBHelper& db = _db;
+    const telechargement::Sequence sequence;
     try {
         lirePreferences();
         const int nombre = co_await db.queryRowCount();
@@ -122,13 +126,13 @@ QCoro::Task<void> PharmaGardesBloc::_charger() {
             co_await _publierNomsDuJour();
             if (garde.isNull())
                 co_return;
-            co_await _selfHealIfTodayMissing();
+            co_await _selfHealIfTodayMissing(sequence);
             co_return;
         }
         // Nothing stored yet: download, then publish what the table holds whatever the
-        // result (after a failure, no name).
-        co_await _getGardesOnlineAndSaveInDB();
-        if (garde.isNull())
+        // result (after a failure, no name), unless the application is closing.
+        co_await _getGardesOnlineAndSaveInDB(sequence);
+        if (garde.isNull() || sequence.interrompue())
             co_return;
         co_await _publierNomsDuJour();
     } catch (...) {
@@ -145,13 +149,14 @@ QCoro::Task<void> PharmaGardesBloc::_publierNomsDuJour() {
     _gardes.definir(nomsPublies(pharmacies));
 }
 
-QCoro::Task<bool> PharmaGardesBloc::_getGardesOnlineAndSaveInDB() {
+QCoro::Task<bool> PharmaGardesBloc::_getGardesOnlineAndSaveInDB(telechargement::Sequence sequence) {
     QPointer<PharmaGardesBloc> garde(this);
     PharmaGardesDBHelper& db = _db;
-    const std::chrono::milliseconds delai = _delaiInactivite;
+    const telechargement::Limites limites = _limites;
     try {
         const QUrl url = constantes::urlGardesDataAPI();
-        const socle::ReponseHttp reponse = co_await telechargement_lieux::poster(url, delai);
+        const socle::ReponseHttp reponse = co_await telechargement::telecharger(
+            telechargement::Methode::post, url, limites, sequence);
         std::vector<nlohmann::ordered_json> lignes = lignesDuRota(reponse);
         // An empty rota is no rota: the stored one stays.
         if (lignes.empty())
@@ -168,9 +173,9 @@ QCoro::Task<bool> PharmaGardesBloc::_getGardesOnlineAndSaveInDB() {
     co_return false;
 }
 
-QCoro::Task<bool> PharmaGardesBloc::reloadAndRefresh() {
+QCoro::Task<bool> PharmaGardesBloc::reloadAndRefresh(telechargement::Sequence sequence) {
     QPointer<PharmaGardesBloc> garde(this);
-    const bool telecharge = co_await _getGardesOnlineAndSaveInDB();
+    const bool telecharge = co_await _getGardesOnlineAndSaveInDB(sequence);
     if (telecharge && !garde.isNull()) {
         try {
             co_await _publierNomsDuJour();
@@ -181,7 +186,7 @@ QCoro::Task<bool> PharmaGardesBloc::reloadAndRefresh() {
     co_return telecharge;
 }
 
-QCoro::Task<void> PharmaGardesBloc::_selfHealIfTodayMissing() {
+QCoro::Task<void> PharmaGardesBloc::_selfHealIfTodayMissing(telechargement::Sequence sequence) {
     QPointer<PharmaGardesBloc> garde(this);
     PharmaGardesDBHelper& db = _db;
     try {
@@ -193,7 +198,7 @@ QCoro::Task<void> PharmaGardesBloc::_selfHealIfTodayMissing() {
         const std::int64_t maintenant = socle::Horloge::maintenant().toMSecsSinceEpoch();
         if (!selfHealPermis(dernier, maintenant))
             co_return;
-        const bool gueri = co_await reloadAndRefresh();
+        const bool gueri = co_await reloadAndRefresh(sequence);
         if (gueri)
             noterSelfHeal(maintenant);
     } catch (...) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pharmacies/telechargement_lieux.h"
+#include "helpers/telechargement.h"
 #include "socle/observable.h"
 
 #include <QCoro/QCoroTask>
@@ -35,11 +35,8 @@ public:
     // A stored rota without today's day is downloaded again at most once in this interval.
     static constexpr std::chrono::milliseconds intervalleSelfHeal{std::chrono::hours(72)};
 
-    // `delaiInactivite`: how long a download may go without receiving a byte before it
-    // fails as a network failure does.
-    explicit PharmaGardesBloc(
-        QObject* parent = nullptr,
-        std::chrono::milliseconds delaiInactivite = telechargement_lieux::delaiInactiviteParDefaut);
+    // `limites`: the download limits (shorter ones in tests).
+    explicit PharmaGardesBloc(QObject* parent = nullptr, telechargement::Limites limites = {});
 
     // Today's on-duty names, as stored (not trimmed), without any blank name: a day
     // without rota gives the empty list. nullptr until the first load has ended (also
@@ -56,9 +53,10 @@ public:
     // Downloads the rota and stores it; on success reads today's names again and
     // publishes them. True when the rota was downloaded and stored; false otherwise (no
     // network, time-out, a status other than 200, anything but a non-empty array of rota
-    // objects, a failure of the database), the stored rota then staying as it was. Never
-    // throws.
-    QCoro::Task<bool> reloadAndRefresh();
+    // objects, a failure of the database), the stored rota then staying as it was. The
+    // download belongs to `sequence` (its ceiling; once it is interrupted, nothing is asked
+    // for and nothing more is read). Never throws.
+    QCoro::Task<bool> reloadAndRefresh(telechargement::Sequence sequence = {});
 
     // The rota day that applies now (socle::Horloge), as DD.MM.YYYY.
     static QString getTheCurrrentDate();
@@ -73,13 +71,13 @@ private:
     QCoro::Task<void> _charger();
     void lirePreferences();
     // Downloads and stores the rota; publishes nothing.
-    QCoro::Task<bool> _getGardesOnlineAndSaveInDB();
+    QCoro::Task<bool> _getGardesOnlineAndSaveInDB(telechargement::Sequence sequence);
     // Reads today's names from the table and publishes them (errors go on).
     QCoro::Task<void> _publierNomsDuJour();
-    QCoro::Task<void> _selfHealIfTodayMissing();
+    QCoro::Task<void> _selfHealIfTodayMissing(telechargement::Sequence sequence);
 
     PharmaGardesDBHelper& _db;
-    std::chrono::milliseconds _delaiInactivite;
+    telechargement::Limites _limites;
     Observable<NomsDeGarde> _gardes;
     Observable<std::optional<QDateTime>> _gardesChargeesLe;
 };

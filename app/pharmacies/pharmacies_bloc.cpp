@@ -2,7 +2,9 @@
 
 #include "constantes.h"
 #include "helpers/json_utils.h"
+#include "pharmacies/journal_pharmacies.h"
 #include "pharmacies/pharma_db_helper.h"
+#include "socle/sans_attendre.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -11,7 +13,7 @@
 #include <stdexcept>
 #include <utility>
 
-using telechargement_lieux::journaliserErreur;
+using journal_pharmacies::journaliserErreur;
 
 namespace {
 
@@ -82,18 +84,20 @@ std::int64_t versionDe(const socle::ReponseHttp& reponse) {
 
 } // namespace
 
-PharmaciesBloc::PharmaciesBloc(QObject* parent, std::chrono::milliseconds delaiInactivite)
-    : QObject(parent), _db(PharmaDBHelper::instance()), _delaiInactivite(delaiInactivite),
+PharmaciesBloc::PharmaciesBloc(QObject* parent, telechargement::Limites limites)
+    : QObject(parent), _db(PharmaDBHelper::instance()), _limites(limites),
       _courante(std::make_shared<const QList<Pharmacie>>()), _pharmacies(nullptr, this) {
     // The first load never runs inside the constructor.
-    QTimer::singleShot(0, this, [this] { _charger(); });
+    QTimer::singleShot(0, this,
+                       [this] { socle::sansAttendre(_charger(), "Chargement des pharmacies"); });
 }
 
 QCoro::Task<void> PharmaciesBloc::_charger() {
     QPointer<PharmaciesBloc> garde(this);
     // What the steps after a wait need, so that they never touch a store that is gone.
     PharmaDBHelper& db = _db;
-    const std::chrono::milliseconds delai = _delaiInactivite;
+    const telechargement::Limites limites = _limites;
+    const telechargement::Sequence sequence;
     try {
         const int nombre = co_await db.queryRowCount();
         if (nombre > 0) {
@@ -109,7 +113,10 @@ QCoro::Task<void> PharmaciesBloc::_charger() {
         // Nothing stored yet: the first download. Its directory, or the empty one, is
         // published either way; only a downloaded one is stored, so a failure is tried
         // again at the next start.
-        ListePharmacies telechargee = co_await _getPharmacies(delai);
+        ListePharmacies telechargee = co_await _getPharmacies(limites, sequence);
+        // The application is closing: nothing more.
+        if (sequence.interrompue())
+            co_return;
         if (!garde.isNull()) {
             if (telechargee)
                 _courante = telechargee;
@@ -118,19 +125,21 @@ QCoro::Task<void> PharmaciesBloc::_charger() {
         if (!telechargee)
             co_return;
         co_await db.replaceAllPharmacies(lignesDe(*telechargee));
-        const std::int64_t version = co_await _versionServeur(delai);
+        const std::int64_t version = co_await _versionServeur(limites, sequence);
+        if (sequence.interrompue())
+            co_return;
         co_await db.insertVersion(version);
     } catch (...) {
         journaliserErreur(std::current_exception());
     }
 }
 
-QCoro::Task<ListePharmacies>
-PharmaciesBloc::_getPharmacies(std::chrono::milliseconds delaiInactivite) {
+QCoro::Task<ListePharmacies> PharmaciesBloc::_getPharmacies(telechargement::Limites limites,
+                                                            telechargement::Sequence sequence) {
     try {
         const QUrl url = constantes::urlPharmaciesDataAPI();
-        const socle::ReponseHttp reponse =
-            co_await telechargement_lieux::poster(url, delaiInactivite);
+        const socle::ReponseHttp reponse = co_await telechargement::telecharger(
+            telechargement::Methode::post, url, limites, sequence);
         ListePharmacies liste = annuaireDe(reponse);
         co_return liste;
     } catch (...) {
@@ -139,12 +148,12 @@ PharmaciesBloc::_getPharmacies(std::chrono::milliseconds delaiInactivite) {
     co_return ListePharmacies();
 }
 
-QCoro::Task<std::int64_t>
-PharmaciesBloc::_versionServeur(std::chrono::milliseconds delaiInactivite) {
+QCoro::Task<std::int64_t> PharmaciesBloc::_versionServeur(telechargement::Limites limites,
+                                                          telechargement::Sequence sequence) {
     try {
         const QUrl url = constantes::urlPharmaciesVersionAPI();
-        const socle::ReponseHttp reponse =
-            co_await telechargement_lieux::poster(url, delaiInactivite);
+        const socle::ReponseHttp reponse = co_await telechargement::telecharger(
+            telechargement::Methode::post, url, limites, sequence);
         co_return versionDe(reponse);
     } catch (...) {
         journaliserErreur(std::current_exception());
@@ -152,10 +161,10 @@ PharmaciesBloc::_versionServeur(std::chrono::milliseconds delaiInactivite) {
     co_return 1;
 }
 
-QCoro::Task<bool> PharmaciesBloc::updatePharmaciesNow() {
+QCoro::Task<bool> PharmaciesBloc::updatePharmaciesNow(telechargement::Sequence sequence) {
     QPointer<PharmaciesBloc> garde(this);
     PharmaDBHelper& db = _db;
-    const ListePharmacies liste = co_await _getPharmacies(_delaiInactivite);
+    const ListePharmacies liste = co_await _getPharmacies(_limites, sequence);
     if (!liste)
         co_return false;
     if (!garde.isNull()) {

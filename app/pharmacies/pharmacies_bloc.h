@@ -1,13 +1,12 @@
 #pragma once
 
+#include "helpers/telechargement.h"
 #include "pharmacies/pharmacie.h"
-#include "pharmacies/telechargement_lieux.h"
 #include "socle/observable.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,11 +25,8 @@ using ListePharmacies = std::shared_ptr<const QList<Pharmacie>>;
 class PharmaciesBloc final : public QObject {
     Q_OBJECT
 public:
-    // `delaiInactivite`: how long a download may go without receiving a byte before it
-    // fails as a network failure does.
-    explicit PharmaciesBloc(
-        QObject* parent = nullptr,
-        std::chrono::milliseconds delaiInactivite = telechargement_lieux::delaiInactiviteParDefaut);
+    // `limites`: the download limits (shorter ones in tests).
+    explicit PharmaciesBloc(QObject* parent = nullptr, telechargement::Limites limites = {});
 
     // The directory, sorted by the lower-case names in UTF-16 code-unit order. nullptr
     // until the first load has ended (from the table, or after the first download, the
@@ -41,20 +37,24 @@ public:
     // published and stored; false otherwise (no network, time-out, a document that is not
     // an array of pharmacy objects, an empty array, or a failure of the database), in
     // which case the published and stored directories stay as they were, except that a
-    // directory already published stays visible when only storing it failed. Never throws.
-    QCoro::Task<bool> updatePharmaciesNow();
+    // directory already published stays visible when only storing it failed. The download
+    // belongs to `sequence` (its ceiling; once it is interrupted, nothing is asked for).
+    // Never throws.
+    QCoro::Task<bool> updatePharmaciesNow(telechargement::Sequence sequence = {});
 
 private:
     QCoro::Task<void> _charger();
     // Downloads a directory and sorts it by name; nullptr on any failure and for an empty
     // document (the failure is logged).
-    static QCoro::Task<ListePharmacies> _getPharmacies(std::chrono::milliseconds delaiInactivite);
+    static QCoro::Task<ListePharmacies> _getPharmacies(telechargement::Limites limites,
+                                                       telechargement::Sequence sequence);
     // The version the service announces, or 1 when it cannot be read.
-    static QCoro::Task<std::int64_t> _versionServeur(std::chrono::milliseconds delaiInactivite);
+    static QCoro::Task<std::int64_t> _versionServeur(telechargement::Limites limites,
+                                                     telechargement::Sequence sequence);
     void publier(ListePharmacies liste);
 
     PharmaDBHelper& _db;
-    std::chrono::milliseconds _delaiInactivite;
+    telechargement::Limites _limites;
     // The current directory: the list last read or downloaded.
     ListePharmacies _courante;
     Observable<ListePharmacies> _pharmacies;

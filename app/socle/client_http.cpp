@@ -1,12 +1,16 @@
 #include "socle/client_http.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <coroutine>
+#include <deque>
 
 using namespace Qt::StringLiterals;
 
@@ -65,10 +69,22 @@ bool estReponseHttp(QNetworkReply::NetworkError erreur, int statut) {
             erreur <= QNetworkReply::UnknownServerError);
 }
 
-TypeErreurHttp classer(QNetworkReply::NetworkError erreur, bool delaiEcoule) {
+// Why the client itself stopped a reply.
+enum class Arret { aucun, delai, debit, taille };
+
+TypeErreurHttp classer(QNetworkReply::NetworkError erreur, Arret arret) {
     switch (erreur) {
     case QNetworkReply::OperationCanceledError:
-        return delaiEcoule ? TypeErreurHttp::delai_depasse : TypeErreurHttp::annule;
+        switch (arret) {
+        case Arret::aucun:
+            return TypeErreurHttp::annule;
+        case Arret::delai:
+        case Arret::debit:
+            return TypeErreurHttp::delai_depasse;
+        case Arret::taille:
+            return TypeErreurHttp::trop_volumineux;
+        }
+        return TypeErreurHttp::annule;
     case QNetworkReply::TimeoutError:
         return TypeErreurHttp::delai_depasse;
     case QNetworkReply::SslHandshakeFailedError:
@@ -77,6 +93,42 @@ TypeErreurHttp classer(QNetworkReply::NetworkError erreur, bool delaiEcoule) {
         return TypeErreurHttp::reseau;
     }
 }
+
+// 127.0.0.0/8, ::1 (IPv4-mapped forms included) or "localhost".
+bool estBoucleLocale(const QString& hote) {
+    if (hote.compare("localhost"_L1, Qt::CaseInsensitive) == 0)
+        return true;
+    QHostAddress adresse;
+    return adresse.setAddress(hote) && adresse.isLoopback();
+}
+
+// The minimum rate of a transfer. Each arrival gives the moment (since the request started)
+// when the last `octets` bytes will be older than `fenetre`: if nothing more comes by then,
+// some window of that length will have held fewer than `octets` bytes.
+class SuiviDebit final {
+public:
+    explicit SuiviDebit(DebitMinimal debit) : _debit(debit) { _arrivees.push_back({0, 0}); }
+
+    // `total` bytes have arrived `instant` ms after the start; answers the failing moment.
+    qint64 noter(qint64 instant, qint64 total) {
+        if (total > _arrivees.back().total)
+            _arrivees.push_back({instant, total});
+        // An arrival with `octets` bytes or more after it bounds no failing window any more.
+        while (_arrivees.size() > 1 && _arrivees.front().total <= total - _debit.octets)
+            _arrivees.pop_front();
+        return echeance();
+    }
+
+    qint64 echeance() const { return _arrivees.front().instant + qint64(_debit.fenetre.count()); }
+
+private:
+    struct Arrivee {
+        qint64 instant;
+        qint64 total;
+    };
+    DebitMinimal _debit;
+    std::deque<Arrivee> _arrivees;
+};
 
 QString nomType(TypeErreurHttp type) {
     switch (type) {
@@ -90,6 +142,8 @@ QString nomType(TypeErreurHttp type) {
         return u"annule"_s;
     case TypeErreurHttp::requete_invalide:
         return u"requete_invalide"_s;
+    case TypeErreurHttp::trop_volumineux:
+        return u"trop_volumineux"_s;
     }
     return QString();
 }
@@ -132,14 +186,20 @@ QCoro::Task<ReponseHttp> ClientHttp::post(QUrl url, QByteArray corps, QByteArray
 
 QCoro::Task<ReponseHttp> ClientHttp::envoyer(QByteArray methode, QUrl url, QByteArray corps,
                                              QByteArray typeContenu, OptionsHttp options) {
-    Q_ASSERT_X(QCoreApplication::instance() != nullptr &&
-                   QThread::currentThread() == QCoreApplication::instance()->thread(),
-               "ClientHttp", "requests start on the UI thread");
-
     const QString adresse = adresseSansSecret(url);
+    // During the application's teardown the event loop is gone: nothing may start.
+    if (QCoreApplication::instance() == nullptr || QCoreApplication::closingDown())
+        throw ErreurHttp(TypeErreurHttp::annule, 0,
+                         u"application en cours de fermeture : "_s + adresse);
+    Q_ASSERT_X(QThread::currentThread() == QCoreApplication::instance()->thread(), "ClientHttp",
+               "requests start on the UI thread");
+
     if (!url.isValid() || (url.scheme() != "https"_L1 && url.scheme() != "http"_L1) ||
         url.host().isEmpty())
         throw ErreurHttp(TypeErreurHttp::requete_invalide, 0, u"adresse refusée : "_s + adresse);
+    if (url.scheme() == "http"_L1 && !estBoucleLocale(url.host()))
+        throw ErreurHttp(TypeErreurHttp::requete_invalide, 0,
+                         u"http refusé hors de la boucle locale : "_s + adresse);
 
     QNetworkRequest requete(url);
     requete.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -161,51 +221,101 @@ QCoro::Task<ReponseHttp> ClientHttp::envoyer(QByteArray methode, QUrl url, QByte
     LiberationReponse liberation{methode == "POST" ? gestionnaire->post(requete, corps)
                                                    : gestionnaire->get(requete)};
     QPointer<QNetworkReply> reponse = liberation.reponse;
+    QElapsedTimer chrono;
+    chrono.start();
 
-    // A time-out aborts the reply from the event loop, never from inside a timer's own
-    // signal: the coroutine, which owns the timers, may end as the reply finishes.
-    bool delaiEcoule = false;
-    const auto expirer = [&delaiEcoule, reponse] {
-        delaiEcoule = true;
+    // The context of every connection to the reply: they go with the coroutine's frame,
+    // while the reply itself lives until the event loop's next turn.
+    QObject contexte;
+
+    // The client stops a reply from the event loop, never from inside one of the reply's or
+    // a timer's own signals: the coroutine, which owns the timers, may end as the reply
+    // finishes. The first reason wins.
+    Arret arret = Arret::aucun;
+    const auto arreter = [&arret, reponse](Arret raison) {
+        if (arret == Arret::aucun)
+            arret = raison;
         if (reponse)
             QMetaObject::invokeMethod(reponse.data(), &QNetworkReply::abort, Qt::QueuedConnection);
     };
+
+    // Precise: a coarse timer may fire up to 5 % early, before the time it stands for.
     QTimer minuteurTotal;
     QTimer minuteurInactivite;
+    QTimer minuteurDebit;
+    for (QTimer* minuteur : {&minuteurTotal, &minuteurInactivite, &minuteurDebit})
+        minuteur->setTimerType(Qt::PreciseTimer);
     if (options.delaiTotal) {
         minuteurTotal.setSingleShot(true);
-        QObject::connect(&minuteurTotal, &QTimer::timeout, reponse.data(), expirer);
+        QObject::connect(&minuteurTotal, &QTimer::timeout, &contexte,
+                         [&arreter] { arreter(Arret::delai); });
         minuteurTotal.start(*options.delaiTotal);
     }
     if (options.delaiInactivite) {
         minuteurInactivite.setSingleShot(true);
         minuteurInactivite.setInterval(*options.delaiInactivite);
-        QObject::connect(&minuteurInactivite, &QTimer::timeout, reponse.data(), expirer);
+        QObject::connect(&minuteurInactivite, &QTimer::timeout, &contexte,
+                         [&arreter] { arreter(Arret::delai); });
         const auto relancer = [&minuteurInactivite] { minuteurInactivite.start(); };
-        QObject::connect(reponse.data(), &QNetworkReply::metaDataChanged, &minuteurInactivite,
-                         relancer);
-        QObject::connect(reponse.data(), &QNetworkReply::readyRead, &minuteurInactivite, relancer);
-        QObject::connect(reponse.data(), &QNetworkReply::downloadProgress, &minuteurInactivite,
-                         relancer);
-        QObject::connect(reponse.data(), &QNetworkReply::uploadProgress, &minuteurInactivite,
-                         relancer);
+        QObject::connect(reponse.data(), &QNetworkReply::metaDataChanged, &contexte, relancer);
+        QObject::connect(reponse.data(), &QNetworkReply::readyRead, &contexte, relancer);
+        QObject::connect(reponse.data(), &QNetworkReply::downloadProgress, &contexte, relancer);
+        QObject::connect(reponse.data(), &QNetworkReply::uploadProgress, &contexte, relancer);
         minuteurInactivite.start();
     }
+    std::optional<SuiviDebit> debit;
+    if (options.debitMinimal && options.debitMinimal->octets > 0) {
+        debit.emplace(*options.debitMinimal);
+        minuteurDebit.setSingleShot(true);
+        QObject::connect(&minuteurDebit, &QTimer::timeout, &contexte,
+                         [&arreter] { arreter(Arret::debit); });
+        minuteurDebit.start(std::chrono::milliseconds(debit->echeance()));
+    }
 
-    QObject gardien;
-    AttenteFin attente{reponse.data(), &gardien};
+    // The body waits in the reply until the end, so what is available is what has arrived.
+    const qint64 tailleMax = options.tailleMaxCorps;
+    QObject::connect(
+        reponse.data(), &QNetworkReply::metaDataChanged, &contexte, [&arreter, reponse, tailleMax] {
+            const QVariant annoncee = reponse->header(QNetworkRequest::ContentLengthHeader);
+            if (annoncee.isValid() && annoncee.toLongLong() > tailleMax)
+                arreter(Arret::taille);
+        });
+    QObject::connect(reponse.data(), &QNetworkReply::readyRead, &contexte, [&, reponse] {
+        const qint64 recus = reponse->bytesAvailable();
+        if (recus > tailleMax)
+            arreter(Arret::taille);
+        if (debit) {
+            const qint64 maintenant = chrono.elapsed();
+            const qint64 echeance = debit->noter(maintenant, recus);
+            minuteurDebit.start(
+                std::chrono::milliseconds(std::max<qint64>(0, echeance - maintenant)));
+        }
+    });
+
+    AttenteFin attente{reponse.data(), &contexte};
     co_await attente;
 
     if (reponse.isNull())
         throw ErreurHttp(TypeErreurHttp::annule, 0, u"requête interrompue : "_s + adresse);
 
     const int statut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Also when the reply had ended before the client's own stop could reach it.
+    if (arret == Arret::taille || reponse->bytesAvailable() > tailleMax)
+        throw ErreurHttp(TypeErreurHttp::trop_volumineux, statut,
+                         u"réponse trop volumineuse, plus de %1 octets ("_s.arg(tailleMax) +
+                             adresse + u")"_s);
     const QNetworkReply::NetworkError erreur = reponse->error();
     if (erreur != QNetworkReply::NoError && !estReponseHttp(erreur, statut)) {
-        const TypeErreurHttp type = classer(erreur, delaiEcoule);
-        QString detail = type == TypeErreurHttp::delai_depasse && delaiEcoule
-                             ? u"délai dépassé"_s
-                             : reponse->errorString();
+        const TypeErreurHttp type = classer(erreur, arret);
+        QString detail;
+        if (type == TypeErreurHttp::delai_depasse && arret == Arret::delai)
+            detail = u"délai dépassé"_s;
+        else if (type == TypeErreurHttp::delai_depasse && arret == Arret::debit)
+            detail = u"débit trop faible, moins de %1 octets en %2 ms"_s
+                         .arg(options.debitMinimal->octets)
+                         .arg(options.debitMinimal->fenetre.count());
+        else
+            detail = reponse->errorString();
         // Qt may quote the whole address, query string included.
         detail.replace(url.toString(), adresse);
         throw ErreurHttp(type, statut, detail + u" ("_s + adresse + u")"_s);

@@ -41,7 +41,8 @@ void afficherUsage(std::ostream& flux) {
     flux << "Usage : service_local [--donnees <dossier>] [--port <n>] [--simuler "
             "<chemin>=<mode>]...\n"
             "                      [--journal] [--arret-sur-stdin]\n"
-            "Modes : normal, erreur500, json_malforme, bom, double_encodage, bloque, lent:<ms>\n"
+            "Modes : normal, erreur500, json_malforme, bom, double_encodage, bloque, lent:<ms>,\n"
+            "        filet:<octets>/<ms>\n"
             "Le chemin \"*\" vaut pour tous les documents sans mode propre.\n";
 }
 

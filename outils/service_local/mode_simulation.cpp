@@ -28,6 +28,22 @@ std::optional<ModeSimulation> ModeSimulation::depuisTexte(const std::string& tex
             delai <= 3'600'000)
             return ModeSimulation{Lent, delai};
     }
+
+    constexpr std::string_view prefixeFilet = "filet:";
+    if (texte.starts_with(prefixeFilet)) {
+        const char* debut = texte.data() + prefixeFilet.size();
+        const char* fin = texte.data() + texte.size();
+        long octets = 0;
+        long delai = 0;
+        const auto [barre, erreurOctets] = std::from_chars(debut, fin, octets);
+        if (erreurOctets != std::errc{} || barre == fin || *barre != '/')
+            return std::nullopt;
+        const auto [reste, erreurDelai] = std::from_chars(barre + 1, fin, delai);
+        // A piece of 1 byte to 1 MB, every minute at most.
+        if (erreurDelai == std::errc{} && reste == fin && barre + 1 != fin && octets >= 1 &&
+            octets <= 1'048'576 && delai >= 0 && delai <= 60'000)
+            return ModeSimulation{Filet, delai, octets};
+    }
     return std::nullopt;
 }
 
@@ -47,6 +63,8 @@ std::string ModeSimulation::texte() const {
         return "bloque";
     case Type::Lent:
         return "lent:" + std::to_string(delaiMs);
+    case Type::Filet:
+        return "filet:" + std::to_string(octets) + "/" + std::to_string(delaiMs);
     }
     return "normal";
 }

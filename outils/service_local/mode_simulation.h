@@ -14,12 +14,16 @@ struct ModeSimulation final {
         DoubleEncodage, // every UTF-8 byte read as Latin-1 and encoded again
         Bloque,         // no answer until the mode changes or the server stops
         Lent,           // the normal answer, after delaiMs
+        Filet,          // the normal answer (its length announced), `octets` bytes at a time,
+                        // one piece every delaiMs
     };
 
     Type type = Type::Normal;
     long delaiMs = 0;
+    long octets = 0;
 
-    // "normal", "erreur500", "json_malforme", "bom", "double_encodage", "bloque", "lent:<ms>".
+    // "normal", "erreur500", "json_malforme", "bom", "double_encodage", "bloque", "lent:<ms>",
+    // "filet:<octets>/<ms>".
     static std::optional<ModeSimulation> depuisTexte(const std::string& texte);
     std::string texte() const;
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -246,8 +247,32 @@ void ServeurLocal::servirDocument(const httplib::Request& requete, httplib::Resp
     else
         corps = *contenu;
 
+    const char* type = fichier->extension() == ".txt" ? typeTexte : typeJson;
     reponse.status = 200;
-    reponse.set_content(std::move(corps), fichier->extension() == ".txt" ? typeTexte : typeJson);
+    if (mode.type == Filet)
+        return servirEnFilet(relatif, mode, std::move(corps), type, reponse);
+    reponse.set_content(std::move(corps), type);
+}
+
+void ServeurLocal::servirEnFilet(const std::string& relatif, ModeSimulation mode, std::string corps,
+                                 const char* type, httplib::Response& reponse) {
+    // The length is announced, as a trickling service's would be; the body is never
+    // compressed (httplib compresses only whole bodies and chunked ones), so each piece
+    // leaves as it is written.
+    auto texte = std::make_shared<const std::string>(std::move(corps));
+    reponse.set_content_provider(
+        texte->size(), type,
+        [this, relatif, mode, texte](std::size_t position, std::size_t reste,
+                                     httplib::DataSink& sortie) {
+            if (position > 0 && !m_simulations.attendreDelai(
+                                    relatif, mode, std::chrono::milliseconds(mode.delaiMs)))
+                return false;
+            // Once the mode has changed, the rest leaves at once.
+            const std::size_t morceau = m_simulations.mode(relatif) == mode
+                                            ? std::min(reste, std::size_t(mode.octets))
+                                            : reste;
+            return sortie.write(texte->data() + position, morceau);
+        });
 }
 
 void ServeurLocal::simuler(const std::string& texte, httplib::Response& reponse) {

@@ -25,6 +25,8 @@ public:
 
 private:
     void servirDocument(const httplib::Request& requete, httplib::Response& reponse);
+    void servirEnFilet(const std::string& relatif, ModeSimulation mode, std::string corps,
+                       const char* type, httplib::Response& reponse);
     void simuler(const std::string& corps, httplib::Response& reponse);
     void reinitialiser(const std::string& corps, httplib::Response& reponse);
     void lireCompteur(const httplib::Request& requete, httplib::Response& reponse);

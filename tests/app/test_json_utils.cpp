@@ -1,5 +1,6 @@
 // Decoding of downloaded JSON (byte order mark, malformed bytes, doubly encoded texts), on
-// its own and end to end through the HTTP client against the stand-in service.
+// its own and end to end through the HTTP client against the stand-in service; the client's
+// own limits (loopback-only http, time-outs, minimum rate, body cap).
 
 #include "helpers/json_utils.h"
 #include "service_local.h"
@@ -7,11 +8,14 @@
 
 #include <QCoro/QCoroTask>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -32,6 +36,17 @@ QCoro::Task<std::optional<socle::ErreurHttp>> attraper(QCoro::Task<socle::Repons
         co_return erreur;
     }
     co_return std::nullopt;
+}
+
+// The answer, or the failure, of a request.
+QCoro::Task<std::pair<socle::ReponseHttp, std::optional<socle::ErreurHttp>>>
+attraperReponse(QCoro::Task<socle::ReponseHttp> tache) {
+    try {
+        socle::ReponseHttp reponse = co_await tache;
+        co_return std::pair(std::move(reponse), std::optional<socle::ErreurHttp>());
+    } catch (const socle::ErreurHttp& erreur) {
+        co_return std::pair(socle::ReponseHttp(), std::optional(erreur));
+    }
 }
 
 std::optional<socle::ErreurHttp> echecDe(QCoro::Task<socle::ReponseHttp> tache) {
@@ -114,6 +129,8 @@ private Q_SLOTS:
                                     << "\"texte\""_ba;
         QTest::newRow("null seul") << "null"_ba
                                    << "null"_ba;
+        QTest::newRow("blancs après la valeur") << "{\"a\":1} \t\r\n"_ba
+                                                << R"({"a":1})"_ba;
     }
     void decodage() {
         QFETCH(QByteArray, octets);
@@ -135,6 +152,9 @@ private Q_SLOTS:
         QTest::newRow("virgule finale") << "[1,]"_ba;
         QTest::newRow("deux BOM") << "\xEF\xBB\xBF\xEF\xBB\xBF{}"_ba;
         QTest::newRow("suite après la valeur") << "[1] [2]"_ba;
+        QTest::newRow("NUL puis suite") << "{\"a\":1}\0garbage"_ba;
+        QTest::newRow("NUL final") << "[1]\0"_ba;
+        QTest::newRow("NUL dans un texte") << "[\"a\0b\"]"_ba;
         QTest::newRow("commentaire") << "// note\n{}"_ba;
         QTest::newRow("guillemets simples") << "{'a':1}"_ba;
         QTest::newRow("nombre trop grand") << "[1e999]"_ba;
@@ -307,6 +327,120 @@ private Q_SLOTS:
         QVERIFY(erreur.has_value());
         QCOMPARE(erreur->type(), socle::TypeErreurHttp::requete_invalide);
         QCOMPARE(_service.compteur(u"textes.json"_s), 0);
+    }
+
+    // Plain http goes to loopback only; a refused address fails before any connection (the
+    // accepted ones here fail on the closed port 1 instead).
+    void httpHorsBoucleLocale_data() {
+        QTest::addColumn<QUrl>("adresse");
+        QTest::addColumn<bool>("refusee");
+        QTest::newRow("nom d'hôte") << QUrl(u"http://exemple.test/x"_s) << true;
+        QTest::newRow("adresse privée") << QUrl(u"http://10.0.0.1/x"_s) << true;
+        QTest::newRow("nom commençant par 127")
+            << QUrl(u"http://127.0.0.1.exemple.test/x"_s) << true;
+        QTest::newRow("localhost suivi d'un nom")
+            << QUrl(u"http://localhost.exemple.test/x"_s) << true;
+        QTest::newRow("IPv4 dans IPv6") << QUrl(u"http://[::ffff:10.0.0.1]/x"_s) << true;
+        QTest::newRow("127.0.0.0/8") << QUrl(u"http://127.8.9.10:1/x"_s) << false;
+        QTest::newRow("::1") << QUrl(u"http://[::1]:1/x"_s) << false;
+        QTest::newRow("LOCALHOST") << QUrl(u"http://LOCALHOST:1/x"_s) << false;
+    }
+    void httpHorsBoucleLocale() {
+        QFETCH(QUrl, adresse);
+        QFETCH(bool, refusee);
+        const auto erreur = echecDe(socle::ClientHttp::instance().get(adresse));
+        QVERIFY(erreur.has_value());
+        QCOMPARE(erreur->type(),
+                 refusee ? socle::TypeErreurHttp::requete_invalide : socle::TypeErreurHttp::reseau);
+        if (refusee)
+            QVERIFY2(QString::fromUtf8(erreur->what()).contains(u"boucle locale"_s),
+                     erreur->what());
+    }
+
+    // The body cap, whether the size is announced (the stand-in) or only seen as the body
+    // arrives (a server that gives no length and closes the connection at the end).
+    void corpsTropVolumineux_data() {
+        QTest::addColumn<bool>("annonce");
+        QTest::addColumn<qint64>("plafond");
+        QTest::addColumn<bool>("refuse");
+        const qint64 taille = QFileInfo(QFINDTESTDATA("fixtures/json/textes.json")).size();
+        QTest::newRow("annoncé, trop grand") << true << taille - 1 << true;
+        QTest::newRow("reçu, trop grand") << false << taille - 1 << true;
+        QTest::newRow("annoncé, juste") << true << taille << false;
+        QTest::newRow("reçu, juste") << false << taille << false;
+    }
+    void corpsTropVolumineux() {
+        QFETCH(bool, annonce);
+        QFETCH(qint64, plafond);
+        QFETCH(bool, refuse);
+        QCOMPARE(socle::OptionsHttp().tailleMaxCorps, qint64(64) * 1024 * 1024);
+
+        QFile fixture(QFINDTESTDATA("fixtures/json/textes.json"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QByteArray corps = fixture.readAll();
+        QTcpServer sansLongueur;
+        QVERIFY(sansLongueur.listen(QHostAddress::LocalHost));
+        QObject::connect(&sansLongueur, &QTcpServer::newConnection, &sansLongueur, [&] {
+            QTcpSocket* socket = sansLongueur.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, corps] {
+                socket->readAll();
+                if (socket->property("repondu").toBool())
+                    return;
+                socket->setProperty("repondu", true);
+                socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + corps);
+                socket->disconnectFromHost();
+            });
+        });
+        QUrl adresse = _service.url(u"textes.json"_s);
+        if (!annonce)
+            adresse.setPort(sansLongueur.serverPort());
+
+        socle::OptionsHttp options;
+        options.tailleMaxCorps = plafond;
+        options.delaiTotal = 10s;
+        auto tache = socle::ClientHttp::instance().get(adresse, options);
+        auto attente = attraperReponse(std::move(tache));
+        const auto [reponse, erreur] = QCoro::waitFor(attente);
+        QCOMPARE(erreur.has_value(), refuse);
+        if (refuse) {
+            QCOMPARE(erreur->type(), socle::TypeErreurHttp::trop_volumineux);
+            QVERIFY2(QString::fromUtf8(erreur->what()).contains(u"trop volumineuse"_s),
+                     erreur->what());
+        } else {
+            QCOMPARE(reponse.corps, corps);
+        }
+    }
+
+    // The minimum rate: a trickle, or nothing at all, fails as a time-out; the same trickle
+    // against a lower threshold arrives (about 700 ms for the fixture's 283 bytes).
+    void debitMinimal_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<qint64>("octets");
+        QTest::addColumn<int>("fenetreMs");
+        QTest::addColumn<bool>("echoue");
+        QTest::newRow("20 octets toutes les 50 ms")
+            << u"filet:20/50"_s << qint64(1000) << 400 << true;
+        QTest::newRow("rien du tout") << u"bloque"_s << qint64(1000) << 300 << true;
+        QTest::newRow("même filet, seuil plus bas")
+            << u"filet:20/50"_s << qint64(100) << 400 << false;
+    }
+    void debitMinimal() {
+        QFETCH(QString, mode);
+        QFETCH(qint64, octets);
+        QFETCH(int, fenetreMs);
+        QFETCH(bool, echoue);
+        QVERIFY(_service.simuler(u"textes.json"_s, mode));
+        socle::OptionsHttp options;
+        options.debitMinimal = socle::DebitMinimal{octets, std::chrono::milliseconds(fenetreMs)};
+        options.delaiTotal = 20s;
+        const auto erreur =
+            echecDe(socle::ClientHttp::instance().get(_service.url(u"textes.json"_s), options));
+        QCOMPARE(erreur.has_value(), echoue);
+        if (echoue) {
+            QCOMPARE(erreur->type(), socle::TypeErreurHttp::delai_depasse);
+            QVERIFY2(QString::fromUtf8(erreur->what()).contains(u"débit trop faible"_s),
+                     erreur->what());
+        }
     }
 };
 

@@ -1,5 +1,6 @@
 // The reference-data controller against the stand-in service: first install, the version
-// check of later runs, the update and its failures, the leaflets, the memoised list.
+// check of later runs, the update and its failures (a trickle, the ceiling, the application
+// closing), the leaflets, the memoised list.
 
 #include "attendre.h"
 #include "base_chiffree.h"
@@ -10,12 +11,16 @@
 #include "medicaments/medicaments_db_helper.h"
 #include "medicaments/notices_db_helper.h"
 #include "pharmacies/pharma_db_helper.h"
+#include "pharmacies/pharma_gardes_bloc.h"
 #include "pharmacies/pharma_gardes_db_helper.h"
 #include "service_local.h"
 #include "socle/preferences.h"
 #include "socle/travailleur_base.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +88,15 @@ int lignesPharmacies() {
     return static_cast<int>(attendre(PharmaDBHelper::instance().queryAllRows()).size());
 }
 
+// What the application's teardown does to the HTTP client: its network manager, a child of
+// the application object, goes, and with it every reply in flight.
+void fermerCommeLApplication() {
+    auto* gestionnaire = QCoreApplication::instance()->findChild<QNetworkAccessManager*>(
+        QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(gestionnaire != nullptr);
+    delete gestionnaire;
+}
+
 } // namespace
 
 class TestMedController final : public QObject {
@@ -109,11 +123,13 @@ class TestMedController final : public QObject {
     // The copy of the base built into a run of the application.
     QString asset() const { return _dossier->filePath(u"medBase.json"_s); }
 
-    // A new run over the same files: new controller, connections opened again.
-    MedController& nouveauControleur(QString cheminAsset = {}) {
+    // A new run over the same files: new controller, connections opened again. A download
+    // fails when fewer than 16 KB arrive in 1.5 s.
+    MedController& nouveauControleur(QString cheminAsset = {},
+                                     std::optional<telechargement::Limites> limites = {}) {
         arreterControleur();
         MedController::Reglages reglages;
-        reglages.delaiInactivite = 1500ms;
+        reglages.limites = limites.value_or(telechargement::Limites{.fenetre = 1500ms});
         reglages.delaiPrechargement = 0ms;
         reglages.cheminAsset = cheminAsset.isEmpty() ? asset() : cheminAsset;
         _controleur = std::make_unique<MedController>(reglages);
@@ -323,6 +339,10 @@ private Q_SLOTS:
         QTest::newRow("base malformée") << u"medBaseJSON.php"_s << u"json_malforme"_s;
         QTest::newRow("base bloquée") << u"medBaseJSON.php"_s << u"bloque"_s;
         QTest::newRow("garde bloquée") << u"gardePureJSON.php"_s << u"bloque"_s;
+        // About 300 bytes at 20 a second: fewer than 16 KB in 1.5 s.
+        QTest::newRow("base au compte-gouttes") << u"medBaseJSON.php"_s << u"filet:20/1000"_s;
+        QTest::newRow("pharmacies au compte-gouttes")
+            << u"pharmaPureJSON.php"_s << u"filet:20/1000"_s;
     }
 
     void miseAJourEnEchec_garderLesDonnees() {
@@ -355,6 +375,64 @@ private Q_SLOTS:
         QVERIFY(controleur.newDataUpdateAvailable().valeur());
     }
 
+    // The whole update stops at its ceiling: the base, trickling slowly enough for the rate,
+    // fails there, and the steps after it fail without a request. Stored data stay.
+    void miseAJour_plafond() {
+        installationAnterieure(u"1"_s, u"1"_s, u"29"_s);
+        MedController& controleur = nouveauControleur(
+            {}, telechargement::Limites{
+                    .octetsParFenetre = 10, .fenetre = 1500ms, .plafondMiseAJour = 700ms});
+        QVERIFY(!attendre(controleur.checkIfFirstInstall()));
+        attendre(controleur.attendreTravaux());
+        QVERIFY(controleur.newDataUpdateAvailable().valeur());
+        // The stores' own first loads end first: from here on, only the update asks.
+        controleur.startPharmaBloc();
+        const PharmaGardesBloc& gardes = controleur.startGardesBloc();
+        QTRY_COMPARE(_service.compteur(u"pharmaDBVersionJSON.php"_s), 1);
+        QTRY_VERIFY(gardes.gardes().valeur() != nullptr);
+        QVERIFY(_service.reinitialiser(true));
+        QVERIFY(_service.simuler(u"medBaseJSON.php"_s, u"filet:20/100"_s));
+
+        attendre(controleur.updateAllOutdatedNow());
+        QVERIFY(controleur.dataUpdateFailed().valeur());
+        QVERIFY(!controleur.dataUpdating().valeur());
+        QCOMPARE(_service.compteur(u"medBaseJSON.php"_s), 1);
+        QCOMPARE(_service.compteur(u"pharmaPureJSON.php"_s), 0);
+        QCOMPARE(_service.compteur(u"gardePureJSON.php"_s), 0);
+        QCOMPARE(lignesMedicaments(), 2);
+        QCOMPARE(pref(MedController::cleMedBaseVersion), u"29"_s);
+        QCOMPARE(pref(MedController::clePharmaDbVersion), u"1"_s);
+        QCOMPARE(pref(MedController::cleGardeDbVersion), u"1"_s);
+    }
+
+    // Quitting during an update ends it: the base's download is cancelled, and no further
+    // step starts, no request goes out and no flag changes.
+    void miseAJour_fermetureDeLApplication() {
+        installationAnterieure(u"1"_s, u"1"_s, u"29"_s);
+        QVERIFY(_service.simuler(u"medBaseJSON.php"_s, u"bloque"_s));
+        MedController& controleur = nouveauControleur();
+        QVERIFY(!attendre(controleur.checkIfFirstInstall()));
+        attendre(controleur.attendreTravaux());
+
+        // Not even a refused attempt at the later steps.
+        QTest::failOnWarning(QRegularExpression(u"pharmaPureJSON|gardePureJSON"_s));
+        QCoro::Task<void> miseAJour = controleur.updateAllOutdatedNow();
+        QTRY_COMPARE(_service.compteur(u"medBaseJSON.php"_s), 1);
+        fermerCommeLApplication();
+        attendre(std::move(miseAJour));
+        attendre(controleur.attendreTravaux());
+
+        QCOMPARE(_service.compteur(u"pharmaPureJSON.php"_s), 0);
+        QCOMPARE(_service.compteur(u"gardePureJSON.php"_s), 0);
+        QVERIFY(controleur.dataUpdating().valeur());
+        QVERIFY(!controleur.dataUpdateFailed().valeur());
+        QCOMPARE(lignesMedicaments(), 2);
+        QCOMPARE(lignesPharmacies(), 0);
+        QCOMPARE(pref(MedController::cleMedBaseVersion), u"29"_s);
+        QCOMPARE(pref(MedController::clePharmaDbVersion), u"1"_s);
+        QCOMPARE(pref(MedController::cleGardeDbVersion), u"1"_s);
+    }
+
     void reporter_puisNouvelleVerification_offreDeNouveau() {
         installationAnterieure(u"1"_s, u"7"_s, u"30"_s);
         MedController& controleur = nouveauControleur();
@@ -379,6 +457,24 @@ private Q_SLOTS:
         QCOMPARE(controleur.demandesVerification(), 2);
         QCOMPARE(controleur.revisionBase().valeur(), 1);
         QCOMPARE(_service.compteur(u"allVersionJSON.php"_s), 1);
+    }
+
+    // After the database upgrade that empties the base, a later run installs it again (here
+    // by download, no copy being built in); a language change meanwhile joins that check
+    // instead of installing a second time.
+    void reinstallationEnCours_changementDeLangue_uneSeuleInstallation() {
+        installationAnterieure(u"42"_s, u"7"_s, u"30"_s);
+        attendre(MedicamentsDBHelper::instance().replaceAllMeds({}));
+        QVERIFY(_service.simuler(u"medBaseJSON.php"_s, u"lent:400"_s));
+        MedController& controleur = nouveauControleur(_dossier->filePath(u"absent.json"_s));
+        QVERIFY(!attendre(controleur.checkIfFirstInstall()));
+        QTRY_COMPARE(_service.compteur(u"medBaseJSON.php"_s), 1);
+        QVERIFY(!attendre(controleur.checkIfFirstInstall()));
+        attendre(controleur.attendreTravaux());
+        QCOMPARE(_service.compteur(u"medBaseJSON.php"_s), 1);
+        QCOMPARE(_service.compteur(u"allVersionJSON.php"_s), 1);
+        QCOMPARE(controleur.revisionBase().valeur(), 1);
+        QCOMPARE(lignesMedicaments(), 3);
     }
 
     void chargementDeNoticesEnCours_secondAbandonne() {

@@ -16,6 +16,9 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
+// A download fails when fewer than 16 KB arrive in any second.
+const telechargement::Limites limitesCourtes{.fenetre = 1s};
+
 const QString docGardes = u"gardePureJSON.php"_s;
 const QByteArray zoneDesTests = "Africa/Douala";
 
@@ -56,6 +59,7 @@ void tableEchecs() {
     QTest::newRow("erreur500") << u"erreur500"_s << QByteArray();
     QTest::newRow("json_malforme") << u"json_malforme"_s << QByteArray();
     QTest::newRow("bloque") << u"bloque"_s << QByteArray();
+    QTest::newRow("au compte-gouttes") << u"filet:20/500"_s << QByteArray();
     QTest::newRow("liste vide") << QString() << "[]"_ba;
     QTest::newRow("objet") << QString() << R"({"Date":"14.12.2026"})"_ba;
     QTest::newRow("élément non objet") << QString() << R"([{"Date":"14.12.2026"}, 1])"_ba;
@@ -182,7 +186,7 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(QByteArray, document);
         appliquerEchec(mode, document);
-        PharmaGardesBloc bloc(nullptr, 1s);
+        PharmaGardesBloc bloc(nullptr, limitesCourtes);
         QTRY_VERIFY_WITH_TIMEOUT(bloc.gardes().valeur() != nullptr, 10000);
         QCOMPARE(*bloc.gardes().valeur(), QStringList());
         QCOMPARE(bloc.gardesChargeesLe().valeur(), std::nullopt);
@@ -217,7 +221,7 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(QByteArray, document);
         stockerCalendrier();
-        PharmaGardesBloc bloc(nullptr, 1s);
+        PharmaGardesBloc bloc(nullptr, limitesCourtes);
         QTRY_VERIFY(bloc.gardes().valeur() != nullptr);
         QSignalSpy publications(&bloc.gardes(), &SignalObservable::change);
         appliquerEchec(mode, document);

@@ -13,6 +13,9 @@ using socle::BaseDonnees;
 
 namespace {
 
+// A download fails when fewer than 16 KB arrive in any second.
+const telechargement::Limites limitesCourtes{.fenetre = 1s};
+
 const QString docPharmacies = u"pharmaPureJSON.php"_s;
 const QString docVersion = u"pharmaDBVersionJSON.php"_s;
 
@@ -53,6 +56,7 @@ void tableEchecs() {
     QTest::newRow("erreur500") << u"erreur500"_s << QByteArray();
     QTest::newRow("json_malforme") << u"json_malforme"_s << QByteArray();
     QTest::newRow("bloque") << u"bloque"_s << QByteArray();
+    QTest::newRow("au compte-gouttes") << u"filet:20/500"_s << QByteArray();
     QTest::newRow("liste vide") << QString() << "[]"_ba;
     QTest::newRow("objet") << QString() << R"({"Nom":"A"})"_ba;
     QTest::newRow("élément non objet") << QString() << R"([{"Nom":"A"}, "B"])"_ba;
@@ -144,7 +148,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, document);
         appliquerEchec(mode, document);
         {
-            PharmaciesBloc bloc(nullptr, 1s);
+            PharmaciesBloc bloc(nullptr, limitesCourtes);
             QTRY_VERIFY_WITH_TIMEOUT(bloc.pharmacies().valeur() != nullptr, 10000);
             QVERIFY(bloc.pharmacies().valeur()->isEmpty());
             QCOMPARE(attendre(PharmaDBHelper::instance().queryRowCount()), 0);
@@ -183,7 +187,7 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(QByteArray, document);
         premierDemarrage();
-        PharmaciesBloc bloc(nullptr, 1s);
+        PharmaciesBloc bloc(nullptr, limitesCourtes);
         QTRY_VERIFY(bloc.pharmacies().valeur() != nullptr);
         const ListePharmacies publiee = bloc.pharmacies().valeur();
         QSignalSpy publications(&bloc.pharmacies(), &SignalObservable::change);

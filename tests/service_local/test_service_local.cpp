@@ -54,6 +54,9 @@ private Q_SLOTS:
     void modes();
     void cheminHorsDossierRefuse_data();
     void cheminHorsDossierRefuse();
+    void modeInvalide_data();
+    void modeInvalide();
+    void filetParMorceaux();
     void blocageNeRetientQueSonDocument();
     void compteurParDocument();
     void arretPendantBlocage();
@@ -105,6 +108,8 @@ void TestServiceLocal::modes_data() {
                                      << typeJson << documentDoubleEncode;
     QTest::newRow("lent") << doc << u"lent:50"_s << QByteArray("GET") << 200 << typeJson
                           << documentFixture;
+    QTest::newRow("filet") << doc << u"filet:4/5"_s << QByteArray("POST") << 200 << typeJson
+                           << documentFixture;
     QTest::newRow("tous les chemins")
         << u"*"_s << u"erreur500"_s << QByteArray("GET") << 500 << QByteArray() << QByteArray();
 }
@@ -155,6 +160,42 @@ void TestServiceLocal::cheminHorsDossierRefuse() {
     QCOMPARE(requeteBrute(m_service.port(), cible, &corps), statut);
     QVERIFY(!corps.contains("secret"));
     QVERIFY(!corps.contains("root:"));
+}
+
+void TestServiceLocal::modeInvalide_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("inconnu") << u"lent"_s;
+    QTest::newRow("filet sans délai") << u"filet:5"_s;
+    QTest::newRow("filet, délai vide") << u"filet:5/"_s;
+    QTest::newRow("filet sans octets") << u"filet:/10"_s;
+    QTest::newRow("filet de 0 octet") << u"filet:0/10"_s;
+    QTest::newRow("filet, délai non numérique") << u"filet:5/x"_s;
+    QTest::newRow("filet, délai de plus d'une minute") << u"filet:5/60001"_s;
+}
+
+void TestServiceLocal::modeInvalide() {
+    QFETCH(QString, mode);
+    QVERIFY(!m_service.simuler(u"medBaseJSON.php"_s, mode));
+}
+
+// A trickle announces the body's length, then sends it a piece at a time.
+void TestServiceLocal::filetParMorceaux() {
+    QVERIFY(m_service.simuler(u"medBaseJSON.php"_s, u"filet:4/40"_s));
+    QNetworkAccessManager reseau;
+    std::unique_ptr<QNetworkReply> reponse(
+        reseau.get(QNetworkRequest(m_service.url(u"medBaseJSON.php"_s))));
+    QByteArray recu;
+    int morceaux = 0;
+    QObject::connect(reponse.get(), &QNetworkReply::readyRead, [&] {
+        recu += reponse->readAll();
+        ++morceaux;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(reponse->isFinished(), 5000);
+    recu += reponse->readAll();
+    QCOMPARE(reponse->error(), QNetworkReply::NoError);
+    QCOMPARE(recu, documentFixture);
+    QVERIFY2(morceaux >= 3, qPrintable(QString::number(morceaux)));
+    QCOMPARE(reponse->rawHeader("Content-Length").toInt(), documentFixture.size());
 }
 
 void TestServiceLocal::blocageNeRetientQueSonDocument() {

@@ -45,7 +45,7 @@ public:
 
     // Sets how the service answers one document ("*": every document without a mode of
     // its own). Modes: "normal", "erreur500", "json_malforme", "bom", "double_encodage",
-    // "bloque", "lent:<ms>".
+    // "bloque", "lent:<ms>", "filet:<octets>/<ms>" (the body a piece at a time).
     bool simuler(const QString& chemin, const QString& mode);
     // Back to normal answers everywhere; with compteursAussi, the counters restart from 0.
     bool reinitialiser(bool compteursAussi = false);

@@ -1,6 +1,6 @@
-#include "pharmacies/telechargement_lieux.h"
+#include "pharmacies/journal_pharmacies.h"
 
-#include <QByteArray>
+#include <QString>
 #include <string>
 #include <typeinfo>
 
@@ -12,15 +12,9 @@
 
 Q_LOGGING_CATEGORY(lcPharmacies, "sorvane.pharmacies")
 
-namespace telechargement_lieux {
+namespace journal_pharmacies {
 
 namespace {
-
-socle::OptionsHttp optionsTelechargement(std::chrono::milliseconds delaiInactivite) {
-    socle::OptionsHttp options;
-    options.delaiInactivite = delaiInactivite;
-    return options;
-}
 
 std::string nomType(const std::type_info& type) {
 #if defined(__GNUG__)
@@ -34,13 +28,6 @@ std::string nomType(const std::type_info& type) {
 }
 
 } // namespace
-
-QCoro::Task<socle::ReponseHttp> poster(QUrl url, std::chrono::milliseconds delaiInactivite) {
-    socle::OptionsHttp options = optionsTelechargement(delaiInactivite);
-    socle::ReponseHttp reponse = co_await socle::ClientHttp::instance().post(
-        std::move(url), QByteArray(), QByteArray(), std::move(options));
-    co_return reponse;
-}
 
 void journaliserErreur(std::exception_ptr erreur) {
     if (!erreur)
@@ -57,4 +44,4 @@ void journaliserErreur(std::exception_ptr erreur) {
     }
 }
 
-} // namespace telechargement_lieux
+} // namespace journal_pharmacies
