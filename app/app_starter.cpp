@@ -1,4 +1,5 @@
 #include "app_starter.h"
+#include "journal.h"
 
 #include "app_home.h"
 #include "controllers/med_controller.h"
@@ -16,8 +17,6 @@
 #include <QStackedLayout>
 #include <QTranslator>
 
-Q_LOGGING_CATEGORY(lcDemarrage, "sorvane.demarrage")
-
 namespace {
 
 std::function<QStringList()>& sourceLocales() {
@@ -31,7 +30,7 @@ QCoro::Task<void> verifierDonnees() {
         MedController& controleur = Localisateur::trouver<MedController>();
         co_await controleur.checkIfFirstInstall();
     } catch (const std::exception& erreur) {
-        qCWarning(lcDemarrage) << "Vérification des données interrompue :" << erreur.what();
+        qCWarning(lcModule) << "Vérification des données interrompue :" << erreur.what();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "base_chiffree.h"
+#include "journal.h"
 
 #include "socle/client_canal.h"
 #include "socle/mise_de_cote.h"
@@ -10,8 +11,6 @@
 #include <sodium.h>
 #include <sqlcipher/sqlite3.h>
 #include <stockage_securise/stockage_securise_plugin.h>
-
-Q_LOGGING_CATEGORY(lcBases, "sorvane.bases")
 
 namespace base_chiffree {
 
@@ -74,7 +73,7 @@ void mettreDeCote(const QString& chemin) {
     if (copie.isEmpty())
         throw socle::ErreurBase(SQLITE_CANTOPEN, SQLITE_CANTOPEN,
                                 "impossible de mettre de côté la base illisible");
-    qCWarning(lcBases) << "Base illisible avec la clé, gardée sous" << copie;
+    qCWarning(lcModule) << "Base illisible avec la clé, gardée sous" << copie;
 }
 
 } // namespace
@@ -102,7 +101,7 @@ nlohmann::ordered_json argumentsEcriture(const QString& cle) {
 
 void retenirCle(const QString& cle, bool nouvelle) {
     if (nouvelle)
-        qCInfo(lcBases) << "Nouvelle clé des bases locales enregistrée";
+        qCInfo(lcModule) << "Nouvelle clé des bases locales enregistrée";
     QMutexLocker verrou(&s_verrou);
     s_cle = cle.toStdString();
 }

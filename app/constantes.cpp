@@ -1,4 +1,5 @@
 #include "constantes.h"
+#include "journal.h"
 
 #include <QHostAddress>
 #include <QLoggingCategory>
@@ -9,8 +10,6 @@ using namespace Qt::StringLiterals;
 namespace constantes {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcConstantes, "sorvane.constantes")
 
 const QString cheminAPI = u"/apps/sorvane/API/"_s;
 
@@ -49,7 +48,7 @@ std::optional<QUrl> origineLocale() {
         estHoteBoucleLocale(url.host());
     if (!acceptable) {
         // The value itself is not logged: it may hold credentials.
-        qCWarning(lcConstantes) << "SORVANE_SERVICE_LOCAL ignored: only an http(s) origin on a "
+        qCWarning(lcModule) << "SORVANE_SERVICE_LOCAL ignored: only an http(s) origin on a "
                                    "loopback host is accepted (127.0.0.0/8, ::1, localhost)";
         return std::nullopt;
     }

@@ -1,4 +1,5 @@
 // Entry point of the application module: the engine calls it once, after loading the
+#include "journal.h"
 // module, with the arguments of the runner (which the module does not read).
 
 #include "main.h"
@@ -15,8 +16,6 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <moteur/moteur.h>
-
-Q_LOGGING_CATEGORY(lcModule, "sorvane.module")
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "planificateur_accueil.h"
+#include "journal.h"
 
 #include "actualites/actualites.h"
 #include "actualites/actualites_page.h"
@@ -10,8 +11,6 @@
 #include <QLoggingCategory>
 #include <QWidget>
 #include <exception>
-
-Q_LOGGING_CATEGORY(lcAccueil, "sorvane.accueil")
 
 namespace accueil {
 
@@ -32,7 +31,7 @@ QCoro::Task<void> montrerParDefaut(QPointer<QWidget> contexte) {
 }
 
 void journaliserErreur(const char* etape, const char* raison) {
-    qCWarning(lcAccueil) << etape << raison;
+    qCWarning(lcModule) << etape << raison;
 }
 
 } // namespace

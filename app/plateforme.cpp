@@ -1,4 +1,5 @@
 #include "plateforme.h"
+#include "journal.h"
 
 #include "base_chiffree.h"
 #include "socle/base_donnees.h"
@@ -10,15 +11,13 @@
 
 #include <sqlcipher/sqlite3.h>
 
-Q_LOGGING_CATEGORY(lcPlateforme, "sorvane.plateforme")
-
 namespace plateforme {
 
 QCoro::Task<void> preparerPlateforme() {
     // a. SQLite answers: an in-memory database opens and closes.
     co_await socle::TravailleurBase::instance().executer([] {
         auto memoire = socle::BaseDonnees::ouvrir(QStringLiteral(":memory:"));
-        qCInfo(lcPlateforme) << "SQLite" << sqlite3_libversion();
+        qCInfo(lcModule) << "SQLite" << sqlite3_libversion();
     });
     // b. Every later database call runs on that worker (see socle::TravailleurBase).
     // c. The key is known before any database opens.

@@ -1,4 +1,5 @@
 #include "socle/barre_message.h"
+#include "socle/journal.h"
 
 #include "socle/couche_superposee.h"
 #include "socle/navigateur.h"
@@ -10,8 +11,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
-
-Q_LOGGING_CATEGORY(lcBarreMessage, "sorvane.socle")
 
 namespace {
 
@@ -53,7 +52,7 @@ BarreMessage* BarreMessage::afficher(const QWidget* contexte, const QString& tex
                                      Forme forme) {
     QWidget* support = hote(contexte);
     if (support == nullptr) {
-        qCWarning(lcBarreMessage) << "Aucune fenêtre pour afficher un message";
+        qCWarning(lcSocle) << "Aucune fenêtre pour afficher un message";
         return nullptr;
     }
     masquerCourante(contexte);
@@ -141,9 +140,9 @@ void BarreMessage::declencherAction() {
     try {
         action();
     } catch (const std::exception& erreur) {
-        qCWarning(lcBarreMessage) << "Action du message en échec :" << erreur.what();
+        qCWarning(lcSocle) << "Action du message en échec :" << erreur.what();
     } catch (...) {
-        qCWarning(lcBarreMessage) << "Action du message en échec";
+        qCWarning(lcSocle) << "Action du message en échec";
     }
 }
 

@@ -1,4 +1,5 @@
 #include "socle/dialogue.h"
+#include "socle/journal.h"
 
 #include "socle/textes.h"
 #include "socle/navigateur.h"
@@ -13,8 +14,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcDialogue, "sorvane.socle")
 
 namespace {
 
@@ -120,7 +119,7 @@ void Dialogue::placer() {
 QCoro::Task<std::optional<QVariant>> ouvrirDialogue(const QWidget* contexte, QWidget* contenu) {
     Navigateur* navigateur = navigateurDesDialogues(contexte);
     if (navigateur == nullptr) {
-        qCWarning(lcDialogue) << "Aucun navigateur pour ouvrir un dialogue depuis" << contexte;
+        qCWarning(lcSocle) << "Aucun navigateur pour ouvrir un dialogue depuis" << contexte;
         delete contenu;
         return sansReponse();
     }

@@ -1,4 +1,5 @@
 #include "socle/icones.h"
+#include "socle/journal.h"
 
 #include "socle/moteur_icone_glyphe.h"
 
@@ -11,8 +12,6 @@
 #include <QPainter>
 #include <array>
 
-Q_LOGGING_CATEGORY(lcIcones, "sorvane.socle")
-
 namespace {
 
 struct Familles {
@@ -24,7 +23,7 @@ QString chargerPolice(const QString& chemin) {
     const QStringList familles =
         id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList{};
     if (familles.isEmpty()) {
-        qCWarning(lcIcones) << "Police d'icônes illisible :" << chemin;
+        qCWarning(lcSocle) << "Police d'icônes illisible :" << chemin;
         return {};
     }
     return familles.first();
@@ -50,7 +49,7 @@ const QHash<QString, char32_t>& codesMaterial() {
         QHash<QString, char32_t> resultat;
         QFile fichier(QStringLiteral(":/fonts/MaterialIcons-Regular.codepoints"));
         if (!fichier.open(QIODevice::ReadOnly)) {
-            qCWarning(lcIcones) << "Liste des icônes Material illisible";
+            qCWarning(lcSocle) << "Liste des icônes Material illisible";
             return resultat;
         }
         const QList<QByteArray> lignes = fichier.readAll().split('\n');

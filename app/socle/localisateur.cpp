@@ -1,4 +1,5 @@
 #include "socle/localisateur.h"
+#include "socle/journal.h"
 
 #include <QLoggingCategory>
 #include <mutex>
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcLocalisateur, "sorvane.socle")
 
 struct Registre {
     std::mutex verrou;
@@ -27,7 +26,7 @@ Registre& registre() {
 
 bool Localisateur::inscrire(std::type_index type, Possession service) {
     if (!service) {
-        qCWarning(lcLocalisateur) << "Enregistrement d'un service nul refusé :" << type.name();
+        qCWarning(lcSocle) << "Enregistrement d'un service nul refusé :" << type.name();
         return false;
     }
     {
@@ -40,7 +39,7 @@ bool Localisateur::inscrire(std::type_index type, Possession service) {
         }
     }
     // The duplicate is destroyed outside the lock, in case its destructor looks services up.
-    qCWarning(lcLocalisateur) << "Service déjà enregistré, le nouveau est détruit :" << type.name();
+    qCWarning(lcSocle) << "Service déjà enregistré, le nouveau est détruit :" << type.name();
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "socle/navigateur.h"
+#include "socle/journal.h"
 
 #include "socle/route_modale.h"
 
@@ -6,8 +7,6 @@
 #include <QLoggingCategory>
 #include <coroutine>
 #include <utility>
-
-Q_LOGGING_CATEGORY(lcNavigateur, "sorvane.socle")
 
 namespace socle_detail {
 
@@ -194,12 +193,12 @@ void Navigateur::resizeEvent(QResizeEvent* evenement) {
 
 std::shared_ptr<EtatRoute> Navigateur::empiler(QWidget* page) {
     if (page == nullptr || page == this || page->isAncestorOf(this)) {
-        qCWarning(lcNavigateur) << "Page refusée par le navigateur :" << page;
+        qCWarning(lcSocle) << "Page refusée par le navigateur :" << page;
         return routeTerminee();
     }
     for (const Route& route : _routes) {
         if (route.page == page) {
-            qCWarning(lcNavigateur) << "Page déjà présente dans le navigateur :" << page;
+            qCWarning(lcSocle) << "Page déjà présente dans le navigateur :" << page;
             return routeTerminee();
         }
     }

@@ -1,4 +1,5 @@
 #include "socle/preferences.h"
+#include "socle/journal.h"
 
 #include "socle/mise_de_cote.h"
 
@@ -17,8 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcPreferences, "sorvane.socle")
-
 bool cleValide(const QString& cle) {
     return cle.size() > Preferences::prefixe.size() && cle.startsWith(Preferences::prefixe) &&
            cle.isValidUtf16();
@@ -27,7 +26,7 @@ bool cleValide(const QString& cle) {
 bool cleAcceptee(const QString& cle) {
     if (cleValide(cle))
         return true;
-    qCWarning(lcPreferences).noquote()
+    qCWarning(lcSocle).noquote()
         << u"Clé de préférence refusée (hors de « %1 ») : « %2 »"_s.arg(Preferences::prefixe, cle);
     return false;
 }
@@ -77,7 +76,7 @@ void Preferences::charger(const QString& chemin) {
     if (chemin.isEmpty()) {
         _erreur = u"aucun dossier de données d'application"_s;
         _ecritureBloquee = true;
-        qCWarning(lcPreferences).noquote() << u"Préférences indisponibles :"_s << _erreur;
+        qCWarning(lcSocle).noquote() << u"Préférences indisponibles :"_s << _erreur;
         return;
     }
 
@@ -90,7 +89,7 @@ void Preferences::charger(const QString& chemin) {
             // Not understood, so not to be overwritten either.
             _erreur = u"lecture impossible : %1"_s.arg(fichier.errorString());
             _ecritureBloquee = true;
-            qCWarning(lcPreferences).noquote()
+            qCWarning(lcSocle).noquote()
                 << u"Préférences illisibles (%1) :"_s.arg(chemin) << _erreur;
             return;
         }
@@ -98,7 +97,7 @@ void Preferences::charger(const QString& chemin) {
         if (fichier.error() != QFileDevice::NoError) {
             _erreur = u"lecture impossible : %1"_s.arg(fichier.errorString());
             _ecritureBloquee = true;
-            qCWarning(lcPreferences).noquote()
+            qCWarning(lcSocle).noquote()
                 << u"Préférences illisibles (%1) :"_s.arg(chemin) << _erreur;
             return;
         }
@@ -127,14 +126,14 @@ void Preferences::mettreDeCote(const QString& raison) {
     _erreur = raison;
     const QString copie = socle::mettreDeCote(_chemin);
     if (!copie.isEmpty()) {
-        qCWarning(lcPreferences).noquote()
+        qCWarning(lcSocle).noquote()
             << u"Préférences illisibles (%1) : %2 ; fichier gardé sous %3, préférences vides"_s.arg(
                    _chemin, raison, copie);
         return;
     }
     _ecritureBloquee = true;
     _erreur += u" ; mise de côté impossible, écriture bloquée"_s;
-    qCWarning(lcPreferences).noquote()
+    qCWarning(lcSocle).noquote()
         << u"Préférences illisibles (%1) : %2 ; impossible de garder le fichier, les "
            u"préférences ne seront pas écrites"_s.arg(_chemin, raison);
 }
@@ -208,7 +207,7 @@ bool Preferences::ecrireEntier(const QString& cle, std::int64_t valeur) {
 
 bool Preferences::ecrireReel(const QString& cle, double valeur) {
     if (!std::isfinite(valeur)) {
-        qCWarning(lcPreferences).noquote()
+        qCWarning(lcSocle).noquote()
             << u"Préférence « %1 » refusée : nombre non fini"_s.arg(cle);
         return false;
     }
@@ -217,7 +216,7 @@ bool Preferences::ecrireReel(const QString& cle, double valeur) {
 
 bool Preferences::ecrireTexte(const QString& cle, const QString& valeur) {
     if (!valeur.isValidUtf16()) {
-        qCWarning(lcPreferences).noquote()
+        qCWarning(lcSocle).noquote()
             << u"Préférence « %1 » refusée : texte UTF-16 invalide"_s.arg(cle);
         return false;
     }
@@ -228,7 +227,7 @@ bool Preferences::ecrireListeTextes(const QString& cle, const QStringList& valeu
     const bool valide = std::all_of(valeur.cbegin(), valeur.cend(),
                                     [](const QString& texte) { return texte.isValidUtf16(); });
     if (!valide) {
-        qCWarning(lcPreferences).noquote()
+        qCWarning(lcSocle).noquote()
             << u"Préférence « %1 » refusée : texte UTF-16 invalide"_s.arg(cle);
         return false;
     }
@@ -277,7 +276,7 @@ bool Preferences::modifier(const QString& cle, const std::function<void(Document
         return false;
     const QMutexLocker verrou(&_verrou);
     if (_ecritureBloquee) {
-        qCWarning(lcPreferences).noquote()
+        qCWarning(lcSocle).noquote()
             << u"Préférence « %1 » non écrite : le fichier n'a pas pu être lu (%2)"_s.arg(cle,
                                                                                           _erreur);
         return false;
@@ -297,7 +296,7 @@ bool Preferences::modifier(const QString& cle, const std::function<void(Document
 bool Preferences::enregistrer(const Document& document) {
     const QString dossier = QFileInfo(_chemin).absolutePath();
     if (!QDir().mkpath(dossier)) {
-        qCWarning(lcPreferences).noquote()
+        qCWarning(lcSocle).noquote()
             << u"Préférences non écrites : dossier impossible à créer (%1)"_s.arg(dossier);
         return false;
     }
@@ -305,20 +304,20 @@ bool Preferences::enregistrer(const Document& document) {
     try {
         texte = document.dump(4, ' ', false, Document::error_handler_t::strict);
     } catch (const Document::exception&) {
-        qCWarning(lcPreferences) << "Préférences non écrites : document impossible à sérialiser";
+        qCWarning(lcSocle) << "Préférences non écrites : document impossible à sérialiser";
         return false;
     }
     texte += '\n';
 
     QSaveFile fichier(_chemin);
     if (!fichier.open(QIODevice::WriteOnly)) {
-        qCWarning(lcPreferences).noquote()
+        qCWarning(lcSocle).noquote()
             << u"Préférences non écrites (%1) : %2"_s.arg(_chemin, fichier.errorString());
         return false;
     }
     const auto taille = static_cast<qint64>(texte.size());
     if (fichier.write(texte.data(), taille) != taille || !fichier.commit()) {
-        qCWarning(lcPreferences).noquote()
+        qCWarning(lcSocle).noquote()
             << u"Préférences non écrites (%1) : %2"_s.arg(_chemin, fichier.errorString());
         fichier.cancelWriting();
         return false;

@@ -1,4 +1,5 @@
 #include "ui/choix_langue.h"
+#include "ui/journal_ui.h"
 
 #include "generated/l10n.h"
 #include "socle/dialogue.h"
@@ -11,8 +12,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-Q_LOGGING_CATEGORY(lcChoixLangue, "sorvane.ui")
 
 namespace {
 

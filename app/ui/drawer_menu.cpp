@@ -1,4 +1,5 @@
 #include "ui/drawer_menu.h"
+#include "ui/journal_ui.h"
 
 #include "actualites/entree_menu_actualites.h"
 #include "constantes.h"
@@ -24,8 +25,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <exception>
-
-Q_LOGGING_CATEGORY(lcDrawerMenu, "sorvane.ui")
 
 namespace {
 
@@ -73,12 +72,12 @@ QString sujetMail() {
 }
 
 void journaliserEchecLancement(const QUrl& adresse) {
-    qCWarning(lcDrawerMenu).noquote()
+    qCWarning(lcUi).noquote()
         << QStringLiteral("Could not launch ") + adresse.toString(QUrl::FullyEncoded);
 }
 
 void journaliserErreurMail(const char* raison) {
-    qCWarning(lcDrawerMenu) << "The mail handler could not be reached:" << raison;
+    qCWarning(lcUi) << "The mail handler could not be reached:" << raison;
 }
 
 } // namespace

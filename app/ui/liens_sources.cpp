@@ -1,16 +1,15 @@
 #include "ui/liens_sources.h"
+#include "ui/journal_ui.h"
 
 #include "socle/lanceur_url.h"
 
 #include <QLoggingCategory>
 #include <exception>
 
-Q_LOGGING_CATEGORY(lcLiensSources, "sorvane.ui")
-
 namespace {
 
 void journaliserErreur(const char* raison) {
-    qCWarning(lcLiensSources) << "A source link could not be opened:" << raison;
+    qCWarning(lcUi) << "A source link could not be opened:" << raison;
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "ui/preferences_affichage.h"
+#include "ui/journal_ui.h"
 
 #include "socle/preferences.h"
 
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcUi, "sorvane.ui")
 
 namespace {
 

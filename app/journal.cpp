@@ -1,0 +1,3 @@
+#include "journal.h"
+
+Q_LOGGING_CATEGORY(lcModule, "sorvane.module")
