@@ -13,14 +13,15 @@ class TestSansAttendre final : public QObject {
 private Q_SLOTS:
     void tacheMeneeASonTerme() {
         bool fini = false;
+        // The coroutine outlives the lambda object: state goes in by parameter, not by capture.
         socle::sansAttendre(
-            [&]() -> QCoro::Task<int> {
+            [](bool* fini) -> QCoro::Task<int> {
                 QTimer minuterie;
                 minuterie.start(10);
                 co_await minuterie;
-                fini = true;
+                *fini = true;
                 co_return 3;
-            }(),
+            }(&fini),
             "Calcul");
         QTRY_VERIFY(fini);
     }
@@ -37,15 +38,15 @@ private Q_SLOTS:
                              standard ? "Chargement : échec : plus de réseau"
                                       : "Chargement : échec (erreur inconnue)");
         socle::sansAttendre(
-            [&]() -> QCoro::Task<void> {
+            [](bool* lance, bool standard) -> QCoro::Task<void> {
                 QTimer minuterie;
                 minuterie.start(10);
                 co_await minuterie;
-                lance = true;
+                *lance = true;
                 if (standard)
                     throw std::runtime_error("plus de réseau");
                 throw 42;
-            }(),
+            }(&lance, standard),
             "Chargement");
         QTRY_VERIFY(lance);
         QTest::qWait(20);
