@@ -1,10 +1,10 @@
 #include "app_starter.h"
-#include "journal.h"
 
 #include "app_home.h"
 #include "controllers/med_controller.h"
 #include "generated/l10n.h"
 #include "helpers/update_option.h"
+#include "journal.h"
 #include "socle/icones.h"
 #include "socle/localisateur.h"
 #include "socle/sans_attendre.h"

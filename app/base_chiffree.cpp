@@ -1,6 +1,6 @@
 #include "base_chiffree.h"
-#include "journal.h"
 
+#include "journal.h"
 #include "socle/client_canal.h"
 #include "socle/mise_de_cote.h"
 
@@ -41,10 +41,10 @@ QString nouvelleCle() {
 }
 
 // One opening, keyed, with the create or upgrade step.
-std::unique_ptr<socle::BaseDonnees> ouvrirUneFois(const QString& chemin, const std::string& cle,
-                                                  const EtapeCreation& creation, int version,
-                                                  const EtapeMiseANiveau& onUpgrade,
-                                                  const std::function<void(sqlite3*)>& observateur) {
+std::unique_ptr<socle::BaseDonnees>
+ouvrirUneFois(const QString& chemin, const std::string& cle, const EtapeCreation& creation,
+              int version, const EtapeMiseANiveau& onUpgrade,
+              const std::function<void(sqlite3*)>& observateur) {
     auto base = socle::BaseDonnees::ouvrir(chemin);
     if (observateur)
         observateur(base->poignee());
@@ -112,8 +112,10 @@ QCoro::Task<void> activerChiffrementBases() {
     const QString canal = canalStockage();
     const QString lire = QString::fromLatin1("lire");
     const nlohmann::ordered_json demande = argumentsLecture();
-    const nlohmann::ordered_json lecture = co_await socle::ClientCanal::appeler(canal, lire, demande);
-    QString cle = lecture.is_string() ? QString::fromStdString(lecture.get<std::string>()) : QString();
+    const nlohmann::ordered_json lecture =
+        co_await socle::ClientCanal::appeler(canal, lire, demande);
+    QString cle =
+        lecture.is_string() ? QString::fromStdString(lecture.get<std::string>()) : QString();
     const bool nouvelle = !cleValide(cle);
     if (nouvelle) {
         cle = nouvelleCle();

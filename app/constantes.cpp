@@ -1,4 +1,5 @@
 #include "constantes.h"
+
 #include "journal.h"
 
 #include <QHostAddress>
@@ -49,7 +50,7 @@ std::optional<QUrl> origineLocale() {
     if (!acceptable) {
         // The value itself is not logged: it may hold credentials.
         qCWarning(lcModule) << "SORVANE_SERVICE_LOCAL ignored: only an http(s) origin on a "
-                                   "loopback host is accepted (127.0.0.0/8, ::1, localhost)";
+                               "loopback host is accepted (127.0.0.0/8, ::1, localhost)";
         return std::nullopt;
     }
 

@@ -2,9 +2,8 @@
 #include "journal.h"
 // module, with the arguments of the runner (which the module does not read).
 
-#include "main.h"
-
 #include "app_starter.h"
+#include "main.h"
 #include "plateforme.h"
 #include "socle/client_canal.h"
 #include "socle/premiere_image.h"

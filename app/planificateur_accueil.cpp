@@ -1,8 +1,8 @@
 #include "planificateur_accueil.h"
-#include "journal.h"
 
 #include "actualites/actualites.h"
 #include "actualites/actualites_page.h"
+#include "journal.h"
 #include "socle/navigateur.h"
 #include "socle/premiere_image.h"
 #include "socle/sans_attendre.h"
@@ -42,7 +42,8 @@ Planificateur::Planificateur(QWidget* accueil, VisiteGuidee::ActionMenu fermerMe
       _ouvrirMenu(std::move(ouvrirMenu)) {
     // From the start of the home to its end: a new news list may bring an important item.
     Actualites::liste().ecouter(this, [this] { messageImportant(); });
-    socle::sansAttendre(apresPremiereImage(QPointer<Planificateur>(this)), "Après la première image");
+    socle::sansAttendre(apresPremiereImage(QPointer<Planificateur>(this)),
+                        "Après la première image");
 }
 
 void Planificateur::definirMontrerActualite(MontrerActualite montrer) {

@@ -1,14 +1,13 @@
 #include "plateforme.h"
-#include "journal.h"
 
 #include "base_chiffree.h"
+#include "journal.h"
 #include "socle/base_donnees.h"
 #include "socle/travailleur_base.h"
 
 #include <QDir>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-
 #include <sqlcipher/sqlite3.h>
 
 namespace plateforme {
@@ -28,7 +27,8 @@ QCoro::Task<void> preparerPlateforme() {
         throw std::runtime_error("dossier de support de l'application introuvable");
     const QString dossier = QDir(support).filePath(QStringLiteral("databases"));
     if (!QDir().mkpath(dossier))
-        throw std::runtime_error("impossible de créer le dossier des bases : " + dossier.toStdString());
+        throw std::runtime_error("impossible de créer le dossier des bases : " +
+                                 dossier.toStdString());
     base_chiffree::definirDossierBases(dossier);
 }
 

@@ -1,7 +1,6 @@
 #include "arret_sur_signal.h"
 
 #include <QSocketNotifier>
-
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>

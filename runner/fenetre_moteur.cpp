@@ -1,14 +1,13 @@
 #include "fenetre_moteur.h"
 
-#include <impression/impression_plugin.h>
-#include <lanceur_url/lanceur_url_plugin.h>
-#include <selecteur_fichiers/selecteur_fichiers_plugin.h>
-#include <stockage_securise/stockage_securise_plugin.h>
-
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QScreen>
+#include <impression/impression_plugin.h>
+#include <lanceur_url/lanceur_url_plugin.h>
+#include <selecteur_fichiers/selecteur_fichiers_plugin.h>
+#include <stockage_securise/stockage_securise_plugin.h>
 
 Q_LOGGING_CATEGORY(lcRunner, "sorvane.runner")
 
@@ -59,14 +58,15 @@ bool FenetreMoteur::onOpened() {
                                  static_cast<int>(zone.height() * echelle), MoteurCreer(&projet));
     if (_viewController == nullptr || MoteurControleurVueMoteur(_viewController) == nullptr ||
         MoteurControleurVueVue(_viewController) == nullptr) {
-        _erreur = _viewController != nullptr ? QByteArray(MoteurControleurVueErreur(_viewController))
-                                             : QByteArray("moteur indisponible");
+        _erreur = _viewController != nullptr
+                      ? QByteArray(MoteurControleurVueErreur(_viewController))
+                      : QByteArray("moteur indisponible");
         return false;
     }
 
     registerNativePlugins();
-    attachContent(static_cast<QWidget*>(
-        MoteurVueFenetreNative(MoteurControleurVueVue(_viewController))));
+    attachContent(
+        static_cast<QWidget*>(MoteurVueFenetreNative(MoteurControleurVueVue(_viewController))));
     MoteurDefinirRappelProchaineImage(
         MoteurControleurVueMoteur(_viewController),
         [](void* donnees) {

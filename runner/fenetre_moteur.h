@@ -2,10 +2,8 @@
 
 #include "qt_window.h"
 
-#include <moteur/moteur.h>
-
 #include <QByteArrayList>
-
+#include <moteur/moteur.h>
 #include <vector>
 
 // The engine's start parameters, owned by the runner: paths relative to the program's

@@ -4,11 +4,9 @@
 #include "arret_sur_signal.h"
 #include "fenetre_moteur.h"
 
-#include <moteur/moteur.h>
-
 #include <QApplication>
-
 #include <cstdio>
+#include <moteur/moteur.h>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

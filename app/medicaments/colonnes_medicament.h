@@ -2,10 +2,9 @@
 
 #include "medicaments/medicament.h"
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 // Where each stored field of a Medicament comes from and goes to: its key in the
@@ -15,10 +14,10 @@ namespace colonnes_medicament {
 
 struct Colonne {
     std::string_view cleDocument;
-    std::string_view cleLigne;   // key of toMap(); SQLite reads it without regard to case
-    std::string_view colonneBase;  // lower-case column name (fromDbRow)
-    bool favori;                 // one of the eleven texts of a favourites row
-    QString Medicament::Champs::*texte;  // nullptr for fabricantDifferent
+    std::string_view cleLigne;          // key of toMap(); SQLite reads it without regard to case
+    std::string_view colonneBase;       // lower-case column name (fromDbRow)
+    bool favori;                        // one of the eleven texts of a favourites row
+    QString Medicament::Champs::*texte; // nullptr for fabricantDifferent
 };
 
 inline constexpr std::size_t nombre = 20;

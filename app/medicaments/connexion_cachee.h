@@ -6,7 +6,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
-
 #include <memory>
 #include <type_traits>
 

@@ -3,7 +3,6 @@
 #include "socle/base_donnees.h"
 
 #include <nlohmann/json.hpp>
-
 #include <span>
 #include <string>
 #include <string_view>

@@ -6,7 +6,6 @@
 #include "medicaments/texte_json.h"
 
 #include <QHashFunctions>
-
 #include <string>
 
 namespace col = colonnes_medicament;

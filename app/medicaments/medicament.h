@@ -2,11 +2,9 @@
 
 #include <QList>
 #include <QString>
-
-#include <nlohmann/json.hpp>
-
 #include <cstddef>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 // The fields of a Medicament, in order (see Medicament::Champs). Kept outside the class so
 // that it is complete where the record's constructors are looked at.

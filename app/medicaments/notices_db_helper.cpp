@@ -11,15 +11,14 @@ using socle::Requete;
 
 namespace {
 
-constexpr std::string_view sqlTableNotices =
-    "          CREATE TABLE notices_table (\n"
-    "            id TEXT PRIMARY KEY,\n"
-    "            effets TEXT NOT NULL,\n"
-    "            interactions TEXT NOT NULL,\n"
-    "            source TEXT NOT NULL,\n"
-    "            url TEXT NOT NULL\n"
-    "          )\n"
-    "          ";
+constexpr std::string_view sqlTableNotices = "          CREATE TABLE notices_table (\n"
+                                             "            id TEXT PRIMARY KEY,\n"
+                                             "            effets TEXT NOT NULL,\n"
+                                             "            interactions TEXT NOT NULL,\n"
+                                             "            source TEXT NOT NULL,\n"
+                                             "            url TEXT NOT NULL\n"
+                                             "          )\n"
+                                             "          ";
 
 // Document keys of the four texts, in column order after id.
 constexpr std::array<std::string_view, 4> clesNotice = {"Effets", "Interactions", "SourceNotice",
@@ -39,15 +38,17 @@ void verifierNotices(const nlohmann::ordered_json& notices) {
 void remplacerNotices(BaseDonnees& base, const nlohmann::ordered_json& notices) {
     base.transaction([&] {
         base.executer("DELETE FROM notices_table");
-        Requete insertion = base.preparer(
-            "INSERT INTO notices_table (id, effets, interactions, source, url) VALUES (?1, ?2, ?3, ?4, ?5)");
+        Requete insertion = base.preparer("INSERT INTO notices_table (id, effets, interactions, "
+                                          "source, url) VALUES (?1, ?2, ?3, ?4, ?5)");
         std::array<std::string, clesNotice.size()> tampons;
-        for (const auto& [id, notice] : notices.get_ref<const nlohmann::ordered_json::object_t&>()) {
+        for (const auto& [id, notice] :
+             notices.get_ref<const nlohmann::ordered_json::object_t&>()) {
             if (!notice.is_object())
                 throw std::invalid_argument("la notice " + id + " n'est pas un objet");
             insertion.lier(1, std::string_view(id));
             std::array<const nlohmann::ordered_json*, clesNotice.size()> valeurs{};
-            for (const auto& [cle, valeur] : notice.get_ref<const nlohmann::ordered_json::object_t&>()) {
+            for (const auto& [cle, valeur] :
+                 notice.get_ref<const nlohmann::ordered_json::object_t&>()) {
                 for (std::size_t i = 0; i < clesNotice.size(); ++i) {
                     if (clesNotice[i] == cle) {
                         valeurs[i] = &valeur;
@@ -104,7 +105,8 @@ QCoro::Task<int> NoticesDBHelper::count() {
     if (!base)
         leverSansConnexion();
     auto compter = [](BaseDonnees& b) {
-        return static_cast<int>(lignes_base::premierEntier(b, "SELECT COUNT(*) FROM notices_table"));
+        return static_cast<int>(
+            lignes_base::premierEntier(b, "SELECT COUNT(*) FROM notices_table"));
     };
     const int nombre = co_await ConnexionCachee::avec(std::move(base), std::move(compter));
     co_return nombre;
@@ -117,8 +119,8 @@ QCoro::Task<std::optional<Notice>> NoticesDBHelper::getNotice(QString id) {
     if (!base)
         leverSansConnexion();
     auto lire = [id = id.toStdString()](BaseDonnees& b) -> std::optional<Notice> {
-        Requete requete =
-            b.preparer("SELECT id, effets, interactions, source, url FROM notices_table WHERE id = ? LIMIT 1");
+        Requete requete = b.preparer(
+            "SELECT id, effets, interactions, source, url FROM notices_table WHERE id = ? LIMIT 1");
         requete.lier(1, std::string_view(id));
         if (!requete.etape())
             return std::nullopt;

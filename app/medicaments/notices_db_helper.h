@@ -5,10 +5,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
-
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 // The leaflet texts: "NoticesDB.db", schema version 1, one table keyed by the leaflet id

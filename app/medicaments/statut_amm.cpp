@@ -12,10 +12,10 @@ namespace {
 const QRegularExpression& formeIso() {
     // 1 year, 2-3 month and day with hyphens, 4-5 without; 6 hours, 7 minutes, 8 seconds,
     // 9 fraction; 10 zone, 11 sign, 12-13 offset hours and minutes.
-    static const QRegularExpression forme(QStringLiteral(
-        "^([0-9]{4})(?:-([0-9]{2})-([0-9]{2})|([0-9]{2})([0-9]{2}))"
-        "(?:[T ]([0-9]{2})(?::?([0-9]{2})(?::?([0-9]{2})(?:[.,]([0-9]+))?)?)?"
-        "(Z|([+-])([0-9]{2}):?([0-9]{2}))?)?$"));
+    static const QRegularExpression forme(
+        QStringLiteral("^([0-9]{4})(?:-([0-9]{2})-([0-9]{2})|([0-9]{2})([0-9]{2}))"
+                       "(?:[T ]([0-9]{2})(?::?([0-9]{2})(?::?([0-9]{2})(?:[.,]([0-9]+))?)?)?"
+                       "(Z|([+-])([0-9]{2}):?([0-9]{2}))?)?$"));
     return forme;
 }
 
@@ -42,7 +42,8 @@ std::optional<QDateTime> dateDe(const QString& texte) {
     if (c.hasCaptured(9))
         millisecondes += c.capturedView(9).left(3).toString().leftJustified(3, u'0').toInt();
     date = date.addDays(millisecondes / 86'400'000);
-    const QTime heure = QTime::fromMSecsSinceStartOfDay(static_cast<int>(millisecondes % 86'400'000));
+    const QTime heure =
+        QTime::fromMSecsSinceStartOfDay(static_cast<int>(millisecondes % 86'400'000));
     if (!date.isValid())
         return std::nullopt;
     if (!c.hasCaptured(10))
@@ -74,7 +75,7 @@ InfoAmm infoAmm(const Medicament& medicament) {
         return InfoAmm(StatutAmm::inconnue, std::move(fin), std::move(autorisation), 0);
     const QDateTime aujourdhui = socle::Horloge::maintenant().date().startOfDay();
     const int jours = joursEntre(aujourdhui, *fin);
-    const StatutAmm statut = jours < 0                      ? StatutAmm::expiree
+    const StatutAmm statut = jours < 0                    ? StatutAmm::expiree
                              : jours > joursExpireBientot ? StatutAmm::valide
                                                           : StatutAmm::expireBientot;
     return InfoAmm(statut, std::move(fin), std::move(autorisation), jours);

@@ -21,11 +21,10 @@ std::string_view utf8(const nlohmann::ordered_json* valeur, std::string& tampon)
     case T::number_integer:
     case T::number_unsigned: {
         char chiffres[24];
-        const auto fin = valeur->type() == T::number_integer
-                             ? std::to_chars(chiffres, chiffres + sizeof chiffres,
-                                             valeur->get<std::int64_t>())
-                             : std::to_chars(chiffres, chiffres + sizeof chiffres,
-                                             valeur->get<std::uint64_t>());
+        const auto fin =
+            valeur->type() == T::number_integer
+                ? std::to_chars(chiffres, chiffres + sizeof chiffres, valeur->get<std::int64_t>())
+                : std::to_chars(chiffres, chiffres + sizeof chiffres, valeur->get<std::uint64_t>());
         tampon.assign(chiffres, fin.ptr);
         return tampon;
     }

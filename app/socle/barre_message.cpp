@@ -1,7 +1,7 @@
 #include "socle/barre_message.h"
-#include "socle/journal.h"
 
 #include "socle/couche_superposee.h"
+#include "socle/journal.h"
 #include "socle/navigateur.h"
 
 #include <QEvent>

@@ -3,7 +3,6 @@
 #include "socle/travailleur_base.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <moteur/moteur.h>
-
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <moteur/moteur.h>
 #include <nlohmann/json.hpp>
-
 #include <stdexcept>
 
 namespace socle {

@@ -1,8 +1,8 @@
 #include "socle/dialogue.h"
-#include "socle/journal.h"
 
-#include "socle/textes.h"
+#include "socle/journal.h"
 #include "socle/navigateur.h"
+#include "socle/textes.h"
 #include "socle/theme.h"
 
 #include <QEvent>

@@ -1,7 +1,6 @@
 #include "socle/horloge.h"
 
 #include <QMutex>
-
 #include <optional>
 
 namespace socle {

@@ -1,6 +1,6 @@
 #include "socle/icones.h"
-#include "socle/journal.h"
 
+#include "socle/journal.h"
 #include "socle/moteur_icone_glyphe.h"
 
 #include <QFile>

@@ -1,4 +1,5 @@
 #include "socle/localisateur.h"
+
 #include "socle/journal.h"
 
 #include <QLoggingCategory>

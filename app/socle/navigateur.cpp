@@ -1,6 +1,6 @@
 #include "socle/navigateur.h"
-#include "socle/journal.h"
 
+#include "socle/journal.h"
 #include "socle/route_modale.h"
 
 #include <QCoreApplication>

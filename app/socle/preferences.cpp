@@ -1,6 +1,6 @@
 #include "socle/preferences.h"
-#include "socle/journal.h"
 
+#include "socle/journal.h"
 #include "socle/mise_de_cote.h"
 
 #include <QDir>
@@ -26,8 +26,8 @@ bool cleValide(const QString& cle) {
 bool cleAcceptee(const QString& cle) {
     if (cleValide(cle))
         return true;
-    qCWarning(lcSocle).noquote()
-        << u"Clé de préférence refusée (hors de « %1 ») : « %2 »"_s.arg(Preferences::prefixe, cle);
+    qCWarning(lcSocle).noquote() << u"Clé de préférence refusée (hors de « %1 ») : « %2 »"_s.arg(
+        Preferences::prefixe, cle);
     return false;
 }
 
@@ -207,8 +207,7 @@ bool Preferences::ecrireEntier(const QString& cle, std::int64_t valeur) {
 
 bool Preferences::ecrireReel(const QString& cle, double valeur) {
     if (!std::isfinite(valeur)) {
-        qCWarning(lcSocle).noquote()
-            << u"Préférence « %1 » refusée : nombre non fini"_s.arg(cle);
+        qCWarning(lcSocle).noquote() << u"Préférence « %1 » refusée : nombre non fini"_s.arg(cle);
         return false;
     }
     return modifier(cle, [valeur](Document& document) { document = valeur; });

@@ -8,7 +8,9 @@ namespace {
 std::atomic<Choix> s_choix{nullptr};
 } // namespace
 
-void definirChoix(Choix choix) noexcept { s_choix.store(choix, std::memory_order_release); }
+void definirChoix(Choix choix) noexcept {
+    s_choix.store(choix, std::memory_order_release);
+}
 
 QString choisir(QStringView fr, QStringView en, QStringView de) {
     const Choix choix = s_choix.load(std::memory_order_acquire);

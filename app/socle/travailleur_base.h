@@ -4,7 +4,6 @@
 #include <QCoro/QCoroTask>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
-
 #include <exception>
 #include <optional>
 #include <type_traits>

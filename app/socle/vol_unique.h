@@ -3,7 +3,6 @@
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 #include <QObject>
-
 #include <exception>
 #include <memory>
 #include <optional>

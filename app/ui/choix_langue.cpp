@@ -1,9 +1,9 @@
 #include "ui/choix_langue.h"
-#include "ui/journal_ui.h"
 
 #include "generated/l10n.h"
 #include "socle/dialogue.h"
 #include "socle/icones.h"
+#include "ui/journal_ui.h"
 #include "ui/preferences_affichage.h"
 
 #include <QHBoxLayout>
@@ -22,7 +22,8 @@ QString texteLangueAppareil() {
 // One row of the dialog: the language's name, and a check mark when it is the current one.
 QPushButton* ligne(QWidget* parent, const QString& code, const QString& texte, bool courante) {
     auto* bouton = new QPushButton(parent);
-    bouton->setObjectName(QStringLiteral("langue_") + (code.isEmpty() ? QStringLiteral("appareil") : code));
+    bouton->setObjectName(QStringLiteral("langue_") +
+                          (code.isEmpty() ? QStringLiteral("appareil") : code));
     bouton->setFlat(true);
     bouton->setCursor(Qt::PointingHandCursor);
     bouton->setMinimumHeight(44);
@@ -34,10 +35,12 @@ QPushButton* ligne(QWidget* parent, const QString& code, const QString& texte, b
     if (courante) {
         auto* coche = new QLabel(bouton);
         coche->setObjectName(QStringLiteral("coche"));
-        Icones::montrer(coche, Icones::material(u"check"), 22, parent->palette().color(QPalette::Highlight));
+        Icones::montrer(coche, Icones::material(u"check"), 22,
+                        parent->palette().color(QPalette::Highlight));
         disposition->addWidget(coche);
     }
-    QObject::connect(bouton, &QPushButton::clicked, bouton, [bouton, code] { fermerDialogue(bouton, code); });
+    QObject::connect(bouton, &QPushButton::clicked, bouton,
+                     [bouton, code] { fermerDialogue(bouton, code); });
     return bouton;
 }
 
@@ -55,10 +58,11 @@ QWidget* contenuDialogue(const QString& courante) {
     titre->setFont(police);
     titre->setContentsMargins(16, 0, 16, 8);
     colonne->addWidget(titre);
-    const std::pair<QString, QString> entrees[] = {{QString(), texteLangueAppareil()},
-                                                   {QStringLiteral("fr"), QStringLiteral("Français")},
-                                                   {QStringLiteral("en"), QStringLiteral("English")},
-                                                   {QStringLiteral("de"), QStringLiteral("Deutsch")}};
+    const std::pair<QString, QString> entrees[] = {
+        {QString(), texteLangueAppareil()},
+        {QStringLiteral("fr"), QStringLiteral("Français")},
+        {QStringLiteral("en"), QStringLiteral("English")},
+        {QStringLiteral("de"), QStringLiteral("Deutsch")}};
     for (const auto& [code, texte] : entrees)
         colonne->addWidget(ligne(contenu, code, texte, code == courante));
     return contenu;

@@ -1,5 +1,4 @@
 #include "ui/drawer_menu.h"
-#include "ui/journal_ui.h"
 
 #include "actualites/entree_menu_actualites.h"
 #include "constantes.h"
@@ -15,6 +14,7 @@
 #include "ui/entree_menu_sources.h"
 #include "ui/entree_traduite.h"
 #include "ui/fond_tiroir.h"
+#include "ui/journal_ui.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -72,8 +72,8 @@ QString sujetMail() {
 }
 
 void journaliserEchecLancement(const QUrl& adresse) {
-    qCWarning(lcUi).noquote()
-        << QStringLiteral("Could not launch ") + adresse.toString(QUrl::FullyEncoded);
+    qCWarning(lcUi).noquote() << QStringLiteral("Could not launch ") +
+                                     adresse.toString(QUrl::FullyEncoded);
 }
 
 void journaliserErreurMail(const char* raison) {

@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 
 ErreurDemarrage::ErreurDemarrage(QString raison, QWidget* parent)
-    : QWidget(parent), _raison(std::move(raison)), _titre(new QLabel(this)), _detail(new QLabel(this)) {
+    : QWidget(parent), _raison(std::move(raison)), _titre(new QLabel(this)),
+      _detail(new QLabel(this)) {
     setObjectName(QStringLiteral("ErreurDemarrage"));
     auto* disposition = new QVBoxLayout(this);
     disposition->addStretch();

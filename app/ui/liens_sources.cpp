@@ -1,7 +1,7 @@
 #include "ui/liens_sources.h"
-#include "ui/journal_ui.h"
 
 #include "socle/lanceur_url.h"
+#include "ui/journal_ui.h"
 
 #include <QLoggingCategory>
 #include <exception>

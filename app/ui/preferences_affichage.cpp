@@ -1,7 +1,7 @@
 #include "ui/preferences_affichage.h"
-#include "ui/journal_ui.h"
 
 #include "socle/preferences.h"
+#include "ui/journal_ui.h"
 
 #include <QLoggingCategory>
 
@@ -97,10 +97,12 @@ std::optional<double> PreferencesAffichage::largeurListe(const QString& id) {
 
 void PreferencesAffichage::enregistrerVueListe(const QString& id, const QString& vue) {
     vues().insert(id, vue);
-    signalerEchec(Preferences::instance().ecrireTexte(prefixeVueListe + id, vue), prefixeVueListe + id);
+    signalerEchec(Preferences::instance().ecrireTexte(prefixeVueListe + id, vue),
+                  prefixeVueListe + id);
 }
 
-void PreferencesAffichage::enregistrerLargeurListe(const QString& id, std::optional<double> largeur) {
+void PreferencesAffichage::enregistrerLargeurListe(const QString& id,
+                                                   std::optional<double> largeur) {
     const QString cle = prefixeLargeurListe + id;
     if (largeur) {
         largeurs().insert(id, *largeur);

@@ -5,7 +5,6 @@
 #include <QCoro/QCoroTask>
 #include <QMap>
 #include <QString>
-
 #include <optional>
 
 // The user's display preferences, process-wide: the interface language, the collapsed side

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QPointer>
-
 #include <memory>
 
 namespace moteur {

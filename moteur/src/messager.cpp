@@ -29,9 +29,8 @@ void Messager::appeler(const QString& canal, const QString& methode, const QByte
     });
 }
 
-void Messager::distribuer(const QString& canal, const QString& methode,
-                          const QByteArray& arguments, MoteurRappelReponse rappel,
-                          void* donnees) {
+void Messager::distribuer(const QString& canal, const QString& methode, const QByteArray& arguments,
+                          MoteurRappelReponse rappel, void* donnees) {
     const auto gestionnaire = _gestionnaires.constFind(canal);
     auto* reponse = new Reponse(this, rappel, donnees);
     _enAttente.insert(reponse);

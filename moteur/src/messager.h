@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
 #include <memory>
 #include <set>
 
@@ -30,8 +29,8 @@ public:
 
     // Called by a response when it is answered: delivers the answer from the event loop
     // and frees the response.
-    void repondre(Reponse* reponse, bool succes, const QByteArray& resultat,
-                  const QByteArray& code, const QByteArray& message);
+    void repondre(Reponse* reponse, bool succes, const QByteArray& resultat, const QByteArray& code,
+                  const QByteArray& message);
 
 private:
     struct Gestionnaire {

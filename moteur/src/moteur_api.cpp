@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-
 #include <cstdio>
 #include <iostream>
 
@@ -35,8 +34,8 @@ QByteArray octets(const char* texte) {
     return texte != nullptr ? QByteArray(texte) : QByteArray();
 }
 
-void repondre(MoteurReponseRef ref, bool succes, const QByteArray& resultat,
-              const QByteArray& code, const QByteArray& message) {
+void repondre(MoteurReponseRef ref, bool succes, const QByteArray& resultat, const QByteArray& code,
+              const QByteArray& message) {
     auto* reponse = reinterpret_cast<Reponse*>(ref);
     if (reponse == nullptr)
         return;
@@ -96,11 +95,11 @@ void MoteurAttacherVueRacine(MoteurMoteurRef moteur, void* widget) {
         Moteur::depuis(moteur)->attacherRacine(static_cast<QWidget*>(widget));
 }
 
-MoteurControleurVueRef MoteurControleurVueCreer(int largeur, int hauteur,
-                                                MoteurMoteurRef moteur) {
+MoteurControleurVueRef MoteurControleurVueCreer(int largeur, int hauteur, MoteurMoteurRef moteur) {
     if (moteur == nullptr)
         return nullptr;
-    auto* cree = new ControleurVue(largeur, hauteur, std::unique_ptr<Moteur>(Moteur::depuis(moteur)));
+    auto* cree =
+        new ControleurVue(largeur, hauteur, std::unique_ptr<Moteur>(Moteur::depuis(moteur)));
     return reinterpret_cast<MoteurControleurVueRef>(cree);
 }
 
@@ -168,19 +167,16 @@ void* MoteurRegistrarFenetre(MoteurRegistrarRef ref) {
 void MoteurMessagerDefinirGestionnaire(MoteurMessagerRef ref, const char* canal,
                                        MoteurGestionnaireMethode gestionnaire, void* donnees) {
     if (ref != nullptr)
-        messager(ref)->definirGestionnaire(QString::fromUtf8(octets(canal)), gestionnaire,
-                                           donnees);
+        messager(ref)->definirGestionnaire(QString::fromUtf8(octets(canal)), gestionnaire, donnees);
 }
 
 void MoteurMessagerAppeler(MoteurMessagerRef ref, const char* canal, const char* methode,
-                           const char* argumentsJson, MoteurRappelReponse rappel,
-                           void* donnees) {
+                           const char* argumentsJson, MoteurRappelReponse rappel, void* donnees) {
     if (ref == nullptr)
         return;
-    messager(ref)->appeler(QString::fromUtf8(octets(canal)), QString::fromUtf8(octets(methode)),
-                           argumentsJson != nullptr ? QByteArray(argumentsJson)
-                                                    : QByteArray("null"),
-                           rappel, donnees);
+    messager(ref)->appeler(
+        QString::fromUtf8(octets(canal)), QString::fromUtf8(octets(methode)),
+        argumentsJson != nullptr ? QByteArray(argumentsJson) : QByteArray("null"), rappel, donnees);
 }
 
 void MoteurReponseSucces(MoteurReponseRef reponse, const char* resultatJson) {

@@ -372,8 +372,9 @@ void Menu::ecrireNousUnMail() {
 }
 
 void Menu::ouvrirSiteWeb() {
-    sansAttendre(lancerLien(lanceur_url::lienApplication(constantes::siteWeb), lanceur_url::Mode::externe),
-                 "Le site web");
+    sansAttendre(
+        lancerLien(lanceur_url::lienApplication(constantes::siteWeb), lanceur_url::Mode::externe),
+        "Le site web");
 }
 
 void Menu::revoirVisite() {

@@ -6,7 +6,6 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
-
 #include <cstdint>
 #include <memory>
 

@@ -11,22 +11,21 @@ using socle::Requete;
 
 namespace {
 
-constexpr std::string_view sqlTableFavoris =
-    "          CREATE TABLE favoris_table (\n"
-    "            _id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
-    "            nom TEXT NOT NULL,\n"
-    "            dci TEXT NOT NULL,\n"
-    "            classe TEXT NOT NULL,\n"
-    "            forme TEXT NOT NULL,\n"
-    "            conditionnement TEXT NOT NULL,\n"
-    "            iconeconditionnement TEXT NOT NULL,\n"
-    "            prixpublic TEXT NOT NULL,\n"
-    "            effets TEXT NOT NULL,\n"
-    "            interactions TEXT NOT NULL,\n"
-    "            particularites TEXT NOT NULL,\n"
-    "            laboratoire TEXT NOT NULL\n"
-    "          )\n"
-    "          ";
+constexpr std::string_view sqlTableFavoris = "          CREATE TABLE favoris_table (\n"
+                                             "            _id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+                                             "            nom TEXT NOT NULL,\n"
+                                             "            dci TEXT NOT NULL,\n"
+                                             "            classe TEXT NOT NULL,\n"
+                                             "            forme TEXT NOT NULL,\n"
+                                             "            conditionnement TEXT NOT NULL,\n"
+                                             "            iconeconditionnement TEXT NOT NULL,\n"
+                                             "            prixpublic TEXT NOT NULL,\n"
+                                             "            effets TEXT NOT NULL,\n"
+                                             "            interactions TEXT NOT NULL,\n"
+                                             "            particularites TEXT NOT NULL,\n"
+                                             "            laboratoire TEXT NOT NULL\n"
+                                             "          )\n"
+                                             "          ";
 
 constexpr std::array<lignes_base::Colonne, 12> colonnesTable = {{
     {"_id", Genre::entier},
@@ -86,7 +85,8 @@ QCoro::Task<void> FavorisDBHelper::insertFav(nlohmann::ordered_json row) {
         co_return;
     auto inserer = [ligne = std::move(row)](BaseDonnees& b) {
         b.transaction([&] {
-            Requete requete = b.preparer(lignes_base::insertion("favoris_table", ligne, colonnesTable));
+            Requete requete =
+                b.preparer(lignes_base::insertion("favoris_table", ligne, colonnesTable));
             lignes_base::lierLigne(requete, ligne);
             requete.executer();
         });

@@ -4,10 +4,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
-
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 // The favourites: "FavorisDB.db", schema version 1, rows of Medicament::toFavMap (eleven

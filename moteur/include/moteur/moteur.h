@@ -128,16 +128,14 @@ MOTEUR_EXPORT void* MoteurRegistrarFenetre(MoteurRegistrarRef registrar);
 typedef void (*MoteurGestionnaireMethode)(const char* methode, const char* argumentsJson,
                                           MoteurReponseRef reponse, void* donnees);
 /* Sets the handler of a channel; a NULL handler removes it. */
-MOTEUR_EXPORT void MoteurMessagerDefinirGestionnaire(MoteurMessagerRef messager,
-                                                     const char* canal,
+MOTEUR_EXPORT void MoteurMessagerDefinirGestionnaire(MoteurMessagerRef messager, const char* canal,
                                                      MoteurGestionnaireMethode gestionnaire,
                                                      void* donnees);
 
 /* The answer of a call: on success, resultatJson holds a JSON text and the two error
  * texts are NULL; on failure, resultatJson is NULL. Pointers live during the call. */
-typedef void (*MoteurRappelReponse)(bool succes, const char* resultatJson,
-                                    const char* codeErreur, const char* messageErreur,
-                                    void* donnees);
+typedef void (*MoteurRappelReponse)(bool succes, const char* resultatJson, const char* codeErreur,
+                                    const char* messageErreur, void* donnees);
 MOTEUR_EXPORT void MoteurMessagerAppeler(MoteurMessagerRef messager, const char* canal,
                                          const char* methode, const char* argumentsJson,
                                          MoteurRappelReponse rappel, void* donnees);
