@@ -1,15 +1,14 @@
 // Keyed local databases: the key in the secure store, the key statement first on every
 // connection, and create / upgrade / recovery through the user version.
 
-#include "base_chiffree.h"
 #include "attendre.h"
+#include "base_chiffree.h"
 #include "faux_stockage_securise.h"
 #include "socle/client_canal.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <sqlcipher/sqlite3.h>
 
 using socle::BaseDonnees;
@@ -22,7 +21,8 @@ const QString entree = QString::fromUtf16(base_chiffree::entreeCle);
 void creerBaseEnClair(const QString& chemin) {
     sqlite3* base = nullptr;
     QCOMPARE(sqlite3_open(chemin.toUtf8().constData(), &base), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(base, "CREATE TABLE t(x); INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr),
+    QCOMPARE(sqlite3_exec(base, "CREATE TABLE t(x); INSERT INTO t VALUES (1);", nullptr, nullptr,
+                          nullptr),
              SQLITE_OK);
     sqlite3_close(base);
 }
@@ -31,7 +31,8 @@ void creerBaseEnClair(const QString& chemin) {
 int lectureSansCle(const QString& chemin) {
     sqlite3* base = nullptr;
     sqlite3_open_v2(chemin.toUtf8().constData(), &base, SQLITE_OPEN_READONLY, nullptr);
-    const int resultat = sqlite3_exec(base, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    const int resultat =
+        sqlite3_exec(base, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     sqlite3_close(base);
     return resultat;
 }
@@ -123,10 +124,12 @@ class TestBaseChiffree final : public QObject {
             ++_creations;
             base.executer("CREATE TABLE medicaments(nom TEXT)");
         };
-        base_chiffree::EtapeMiseANiveau miseANiveau = [this](BaseDonnees&, int ancienne, int nouvelle) {
+        base_chiffree::EtapeMiseANiveau miseANiveau = [this](BaseDonnees&, int ancienne,
+                                                             int nouvelle) {
             _misesANiveau.append({ancienne, nouvelle});
         };
-        return attendre(base_chiffree::ouvrirBase(_dossier.filePath(nom), creation, version, miseANiveau));
+        return attendre(
+            base_chiffree::ouvrirBase(_dossier.filePath(nom), creation, version, miseANiveau));
     }
 
     QString activer() {
@@ -179,7 +182,8 @@ private Q_SLOTS:
             sqlite3_trace_v2(
                 base, SQLITE_TRACE_STMT,
                 [](unsigned, void* contexte, void*, void* x) {
-                    static_cast<QStringList*>(contexte)->append(QString::fromUtf8(static_cast<const char*>(x)));
+                    static_cast<QStringList*>(contexte)->append(
+                        QString::fromUtf8(static_cast<const char*>(x)));
                     return 0;
                 },
                 &instructions);
@@ -195,7 +199,8 @@ private Q_SLOTS:
         const QString nom = QStringLiteral("evolution.db");
         {
             auto base = ouvrir(nom, 1);
-            QCOMPARE(attendre(base->avec([](BaseDonnees& b) { return b.versionUtilisateur(); })), 1);
+            QCOMPARE(attendre(base->avec([](BaseDonnees& b) { return b.versionUtilisateur(); })),
+                     1);
         }
         QCOMPARE(_creations, 1);
         QVERIFY(_misesANiveau.isEmpty());
@@ -220,7 +225,8 @@ private Q_SLOTS:
     }
     void recuperation() {
         QFETCH(bool, autreCle);
-        const QString nom = autreCle ? QStringLiteral("autre-cle.db") : QStringLiteral("en-clair.db");
+        const QString nom =
+            autreCle ? QStringLiteral("autre-cle.db") : QStringLiteral("en-clair.db");
         const QString chemin = _dossier.filePath(nom);
         if (autreCle) {
             activer();

@@ -61,7 +61,8 @@ private Q_SLOTS:
     void resolution_data() {
         QTest::addColumn<QStringList>("appareil");
         QTest::addColumn<QString>("langue");
-        QTest::newRow("allemand suisse puis français") << QStringList{u"de-CH"_qs, u"fr-FR"_qs} << u"de"_qs;
+        QTest::newRow("allemand suisse puis français")
+            << QStringList{u"de-CH"_qs, u"fr-FR"_qs} << u"de"_qs;
         QTest::newRow("italien puis anglais") << QStringList{u"it-IT"_qs, u"en-GB"_qs} << u"fr"_qs;
         QTest::newRow("anglais") << QStringList{u"en-US"_qs} << u"en"_qs;
         QTest::newRow("espagnol") << QStringList{u"es-ES"_qs} << u"fr"_qs;
@@ -113,7 +114,8 @@ private Q_SLOTS:
         auto* racine = static_cast<AppStarter*>(racineDeNom(u"AppStarter"_qs));
 
         // The platform is ready: key in the secure store, databases folder made.
-        QVERIFY(base_chiffree::cleValide(_stockage.valeur(QString::fromUtf16(base_chiffree::entreeCle))));
+        QVERIFY(base_chiffree::cleValide(
+            _stockage.valeur(QString::fromUtf16(base_chiffree::entreeCle))));
         QVERIFY(QDir(base_chiffree::dossierBases()).exists());
         QVERIFY(base_chiffree::dossierBases().startsWith(_profil.path()));
         QVERIFY(dynamic_cast<const SEn*>(&S::courant()) != nullptr);

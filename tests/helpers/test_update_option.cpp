@@ -16,7 +16,9 @@ class TestUpdateOption final : public QObject {
     FauxStockageSecurise _stockage;
 
 private Q_SLOTS:
-    void initTestCase() { Preferences::instance().ouvrir(_dossier.filePath(QStringLiteral("preferences.json"))); }
+    void initTestCase() {
+        Preferences::instance().ouvrir(_dossier.filePath(QStringLiteral("preferences.json")));
+    }
 
     void rienNeCouvreLesPages() {
         AppStarter racine;

@@ -14,10 +14,16 @@ using nlohmann::ordered_json;
 
 namespace {
 
-ordered_json objet(const std::string& nom, const std::string& conditionnement, const std::string& prix) {
-    return {{"Nom", nom},         {"DCI", "dci"},         {"ClasseMed", "classe"},
-            {"Forme", "Comprimé"}, {"Conditionnement", conditionnement},
-            {"PrixPublic", prix},  {"AMM", "AMM-" + nom}, {"CorrespondanceDPML", "sûre"}};
+ordered_json objet(const std::string& nom, const std::string& conditionnement,
+                   const std::string& prix) {
+    return {{"Nom", nom},
+            {"DCI", "dci"},
+            {"ClasseMed", "classe"},
+            {"Forme", "Comprimé"},
+            {"Conditionnement", conditionnement},
+            {"PrixPublic", prix},
+            {"AMM", "AMM-" + nom},
+            {"CorrespondanceDPML", "sûre"}};
 }
 
 ordered_json document(std::initializer_list<ordered_json> objets) {
@@ -79,7 +85,8 @@ private Q_SLOTS:
 
     void premiereValeurAvecFavoris() {
         installerBase(document({objet("Aspirine", "Boîte", "500")}));
-        attendre(FavorisDBHelper::instance().insertFav(medicament("Aspirine", "Boîte", "500").toFavMap()));
+        attendre(FavorisDBHelper::instance().insertFav(
+            medicament("Aspirine", "Boîte", "500").toFavMap()));
         auto bloc = nouveauBloc();
         QCOMPARE(noms(bloc->medicaments().valeur()), QStringList{u"Aspirine"_s});
         QCOMPARE(bloc->medicaments().valeur()->first().amm(), u"AMM-Aspirine"_s);
@@ -102,8 +109,9 @@ private Q_SLOTS:
     }
 
     void supprimerRetireToutLeNom() {
-        installerBase(document({objet("Amoxicilline", "Boîte de 12", "1"),
-                                objet("Amoxicilline", "Flacon", "2"), objet("Zinc", "Boîte", "3")}));
+        installerBase(
+            document({objet("Amoxicilline", "Boîte de 12", "1"),
+                      objet("Amoxicilline", "Flacon", "2"), objet("Zinc", "Boîte", "3")}));
         auto bloc = nouveauBloc();
         attendre(bloc->addNewFav(medicament("Amoxicilline", "Boîte de 12", "1")));
         attendre(bloc->addNewFav(medicament("Amoxicilline", "Flacon", "2")));

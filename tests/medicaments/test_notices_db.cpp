@@ -3,7 +3,6 @@
 #include "bases_de_test.h"
 
 #include <QTest>
-
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -14,10 +13,11 @@ namespace {
 ordered_json notices(const std::string& prefixe, int nombre) {
     ordered_json objet = ordered_json::object();
     for (int i = 0; i < nombre; ++i) {
-        objet["N" + std::to_string(i)] = {{"Effets", prefixe + " effets " + std::to_string(i)},
-                                          {"Interactions", "interactions"},
-                                          {"SourceNotice", "Source"},
-                                          {"URLNotice", "https://exemple.test/" + std::to_string(i)}};
+        objet["N" + std::to_string(i)] = {
+            {"Effets", prefixe + " effets " + std::to_string(i)},
+            {"Interactions", "interactions"},
+            {"SourceNotice", "Source"},
+            {"URLNotice", "https://exemple.test/" + std::to_string(i)}};
     }
     return objet;
 }
@@ -41,7 +41,8 @@ private Q_SLOTS:
     void nouveauFichier() {
         auto base = attendre(_db.database());
         QCOMPARE(base->chemin(), base_chiffree::cheminBase(u"NoticesDB.db"_s));
-        QCOMPARE(attendre(base->avec([](socle::BaseDonnees& b) { return b.versionUtilisateur(); })), 1);
+        QCOMPARE(attendre(base->avec([](socle::BaseDonnees& b) { return b.versionUtilisateur(); })),
+                 1);
         QCOMPARE(attendre(_db.count()), 0);
         QVERIFY(!attendre(_db.getNotice(u"N0"_s)));
     }
@@ -75,8 +76,8 @@ private Q_SLOTS:
         QCOMPARE(attendre(_db.getNotice(u"vide"_s))->source(), QString());
         auto base = attendre(_db.database());
         const auto urls = attendre(base->avec([](socle::BaseDonnees& b) {
-            socle::Requete requete = b.preparer(
-                "SELECT COUNT(*) FROM notices_table WHERE url = '' AND id IN ('sans-url', 'nuls', 'vide')");
+            socle::Requete requete = b.preparer("SELECT COUNT(*) FROM notices_table WHERE url = '' "
+                                                "AND id IN ('sans-url', 'nuls', 'vide')");
             requete.etape();
             return requete.entier(0);
         }));
@@ -94,8 +95,9 @@ private Q_SLOTS:
     void remplacementRefuse() {
         QFETCH(QByteArray, texte);
         attendre(_db.replaceAll(notices("ancien", 10)));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                                 attendre(_db.replaceAll(ordered_json::parse(texte.toStdString()))));
+        QVERIFY_THROWS_EXCEPTION(
+            std::invalid_argument,
+            attendre(_db.replaceAll(ordered_json::parse(texte.toStdString()))));
         QCOMPARE(attendre(_db.count()), 10);
         QCOMPARE(attendre(_db.getNotice(u"N3"_s))->effets(), u"ancien effets 3"_s);
     }
@@ -108,7 +110,8 @@ private Q_SLOTS:
             b.executer("CREATE TRIGGER refus BEFORE INSERT ON notices_table WHEN NEW.id = 'N5' "
                        "BEGIN SELECT RAISE(ABORT, 'refus'); END");
         }));
-        QVERIFY_THROWS_EXCEPTION(socle::ErreurBase, attendre(_db.replaceAll(notices("nouveau", 10))));
+        QVERIFY_THROWS_EXCEPTION(socle::ErreurBase,
+                                 attendre(_db.replaceAll(notices("nouveau", 10))));
         QCOMPARE(attendre(_db.count()), 10);
         QCOMPARE(attendre(_db.getNotice(u"N0"_s))->effets(), u"ancien effets 0"_s);
     }
