@@ -2,12 +2,11 @@
 // connection, and create / upgrade / recovery through the user version.
 
 #include "attendre.h"
+#include "banc_essai.h"
 #include "base_chiffree.h"
-#include "faux_stockage_securise.h"
 #include "socle/client_canal.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <sqlcipher/sqlite3.h>
 
@@ -114,8 +113,8 @@ QString contenu(const QString& chemin, const QString& cle) {
 class TestBaseChiffree final : public QObject {
     Q_OBJECT
 
-    FauxStockageSecurise _stockage;
-    QTemporaryDir _dossier;
+    BancEssai _banc;
+    FauxStockageSecurise& _stockage = _banc.stockage();
     int _creations = 0;
     QList<QPair<int, int>> _misesANiveau;
 
@@ -128,8 +127,8 @@ class TestBaseChiffree final : public QObject {
                                                              int nouvelle) {
             _misesANiveau.append({ancienne, nouvelle});
         };
-        return attendre(
-            base_chiffree::ouvrirBase(_dossier.filePath(nom), creation, version, miseANiveau));
+        return attendre(base_chiffree::ouvrirBase(_banc.dossier().filePath(nom), creation, version,
+                                                  miseANiveau));
     }
 
     QString activer() {
@@ -205,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(_creations, 1);
         QVERIFY(_misesANiveau.isEmpty());
         // The file cannot be read without the key.
-        QCOMPARE(lectureSansCle(_dossier.filePath(nom)), SQLITE_NOTADB);
+        QCOMPARE(lectureSansCle(_banc.dossier().filePath(nom)), SQLITE_NOTADB);
 
         ouvrir(nom, 1);
         QCOMPARE(_creations, 1);
@@ -215,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(_creations, 1);
         QCOMPARE(_misesANiveau, (QList<QPair<int, int>>{{1, 2}}));
         QCOMPARE(attendre(base->avec([](BaseDonnees& b) { return b.versionUtilisateur(); })), 2);
-        QVERIFY(copiesMisesDeCote(_dossier.filePath(nom)).isEmpty());
+        QVERIFY(copiesMisesDeCote(_banc.dossier().filePath(nom)).isEmpty());
     }
 
     void recuperation_data() {
@@ -227,7 +226,7 @@ private Q_SLOTS:
         QFETCH(bool, autreCle);
         const QString nom =
             autreCle ? QStringLiteral("autre-cle.db") : QStringLiteral("en-clair.db");
-        const QString chemin = _dossier.filePath(nom);
+        const QString chemin = _banc.dossier().filePath(nom);
         if (autreCle) {
             activer();
             ouvrir(nom, 1);
@@ -248,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(_creations, 1);
         const QStringList copies = copiesMisesDeCote(chemin);
         QCOMPARE(copies.size(), 1);
-        QFile copie(_dossier.filePath(copies.first()));
+        QFile copie(_banc.dossier().filePath(copies.first()));
         QVERIFY(copie.open(QIODevice::ReadOnly));
         QCOMPARE(copie.readAll(), avant);
         QCOMPARE(attendre(base->avec([](BaseDonnees& b) { return b.versionUtilisateur(); })), 1);
@@ -272,7 +271,7 @@ private Q_SLOTS:
         QFETCH(QString, contenuGarde);
         QFETCH(QStringList, compagnonsGardes);
         const QString nom = mode + u".db"_qs;
-        const QString chemin = _dossier.filePath(nom);
+        const QString chemin = _banc.dossier().filePath(nom);
         const QString ancienneCle = activer();
         laisserBase(chemin, ancienneCle, mode);
         QMap<QString, QByteArray> laisses;
@@ -303,12 +302,12 @@ private Q_SLOTS:
                 compagnons.append(nomCopie.mid(copie.size()));
         QCOMPARE(compagnons, compagnonsGardes);
         for (const QString& suffixe : compagnons) {
-            QFile garde(_dossier.filePath(copie + suffixe));
+            QFile garde(_banc.dossier().filePath(copie + suffixe));
             QVERIFY(garde.open(QIODevice::ReadOnly));
             QCOMPARE(garde.readAll(), laisses.value(suffixe));
         }
         // The copy, with the old key, holds what was committed.
-        QCOMPARE(contenu(_dossier.filePath(copie), ancienneCle), contenuGarde);
+        QCOMPARE(contenu(_banc.dossier().filePath(copie), ancienneCle), contenuGarde);
     }
 
     // A transaction inside another is a savepoint of it: its failure undoes its own changes
@@ -347,7 +346,7 @@ private Q_SLOTS:
     void autreErreurTransmise() {
         activer();
         // A folder where the file should be: SQLite cannot open it, and nothing is moved.
-        const QString chemin = _dossier.filePath(QStringLiteral("dossier.db"));
+        const QString chemin = _banc.dossier().filePath(QStringLiteral("dossier.db"));
         QVERIFY(QDir().mkpath(chemin));
         try {
             ouvrir(QStringLiteral("dossier.db"), 1);
@@ -366,7 +365,7 @@ private Q_SLOTS:
             QFAIL("no database may open before the key is known");
         } catch (const socle::ErreurBase&) {
         }
-        QVERIFY(!QFile::exists(_dossier.filePath(QStringLiteral("sans-cle.db"))));
+        QVERIFY(!QFile::exists(_banc.dossier().filePath(QStringLiteral("sans-cle.db"))));
     }
 
     void erreurDuStockageTransmise() {

@@ -1,11 +1,16 @@
 // The favourites store: first load, adding and removing, look-up in the current medicine
 // base, order, and what happens when a reload fails.
 
-#include "bases_de_test.h"
+#include "attendre.h"
+#include "banc_essai.h"
+#include "base_chiffree.h"
 #include "medicaments/favoris/favoris_bloc.h"
+#include "medicaments/favoris/favoris_db_helper.h"
 #include "medicaments/medicament.h"
+#include "medicaments/medicaments_db_helper.h"
 #include "medicaments/statut_amm.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -50,7 +55,7 @@ QStringList noms(const ListeFavoris& liste) {
 class TestFavoris final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<BasesDeTest> _bases;
+    BancEssai _banc;
 
     void installerBase(ordered_json doc) {
         attendre(MedicamentsDBHelper::instance().enregistrerDocumentMedBase(std::move(doc)));
@@ -66,12 +71,9 @@ class TestFavoris final : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { _bases = std::make_unique<BasesDeTest>(); }
-    void init() { _bases->nouveauDossier(); }
-    void cleanupTestCase() {
-        _bases->fermer();
-        _bases.reset();
-    }
+    void initTestCase() { _banc.activerCle(); }
+    void init() { _banc.reinitialiser(); }
+    void cleanupTestCase() { BancEssai::fermerBases(); }
 
     void premiereValeurVide() {
         FavorisBloc bloc;

@@ -1,8 +1,11 @@
 // The medicine database: schema and upgrade, whole-table replacement (from row maps and
 // straight from a decoded document), the rollback of a failed replacement, look-ups.
 
-#include "bases_de_test.h"
+#include "attendre.h"
+#include "banc_essai.h"
+#include "base_chiffree.h"
 #include "medicaments/medicament.h"
+#include "medicaments/medicaments_db_helper.h"
 
 #include <QTest>
 #include <stdexcept>
@@ -129,16 +132,13 @@ const QStringList colonnesVersion2 = {u"_id"_s,
 class TestMedicamentsDb final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<BasesDeTest> _bases;
+    BancEssai _banc;
     MedicamentsDBHelper& _db = MedicamentsDBHelper::instance();
 
 private Q_SLOTS:
-    void initTestCase() { _bases = std::make_unique<BasesDeTest>(); }
-    void init() { _bases->nouveauDossier(); }
-    void cleanupTestCase() {
-        _bases->fermer();
-        _bases.reset();
-    }
+    void initTestCase() { _banc.activerCle(); }
+    void init() { _banc.reinitialiser(); }
+    void cleanupTestCase() { BancEssai::fermerBases(); }
 
     void nouveauFichier() {
         auto b = base();
@@ -151,14 +151,14 @@ private Q_SLOTS:
     }
 
     void ouvertureUnique() {
-        auto compte = _bases->compterOuvertures();
+        auto compte = _banc.compterOuvertures();
         auto premier = _db.database();
         auto second = _db.database();
         auto a = attendre(std::move(premier));
         auto b = attendre(std::move(second));
         QCOMPARE(a.get(), b.get());
         QCOMPARE(attendre(_db.database()).get(), a.get());
-        _bases->arreterDeCompter();
+        _banc.arreterDeCompter();
         QCOMPARE(compte->load(), 1);
     }
 

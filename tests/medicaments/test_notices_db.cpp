@@ -1,6 +1,9 @@
 // The leaflet database: whole replacement, its rollback, and reading one leaflet.
 
-#include "bases_de_test.h"
+#include "attendre.h"
+#include "banc_essai.h"
+#include "base_chiffree.h"
+#include "medicaments/notices_db_helper.h"
 
 #include <QTest>
 #include <stdexcept>
@@ -27,16 +30,13 @@ ordered_json notices(const std::string& prefixe, int nombre) {
 class TestNoticesDb final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<BasesDeTest> _bases;
+    BancEssai _banc;
     NoticesDBHelper& _db = NoticesDBHelper::instance();
 
 private Q_SLOTS:
-    void initTestCase() { _bases = std::make_unique<BasesDeTest>(); }
-    void init() { _bases->nouveauDossier(); }
-    void cleanupTestCase() {
-        _bases->fermer();
-        _bases.reset();
-    }
+    void initTestCase() { _banc.activerCle(); }
+    void init() { _banc.reinitialiser(); }
+    void cleanupTestCase() { BancEssai::fermerBases(); }
 
     void nouveauFichier() {
         auto base = attendre(_db.database());
@@ -117,9 +117,9 @@ private Q_SLOTS:
     }
 
     void idVideSansRequete() {
-        auto compte = _bases->compterOuvertures();
+        auto compte = _banc.compterOuvertures();
         QVERIFY(!attendre(_db.getNotice(QString())));
-        _bases->arreterDeCompter();
+        _banc.arreterDeCompter();
         QCOMPARE(compte->load(), 0);
     }
 };
