@@ -1,15 +1,13 @@
 // Keyed local databases: the key in the secure store, the key statement first on every
 // connection, and create / upgrade / recovery through the user version.
 
-#include "base_chiffree.h"
 #include "attendre.h"
-#include "faux_stockage_securise.h"
+#include "banc_essai.h"
+#include "base_chiffree.h"
 #include "socle/client_canal.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
-
 #include <sqlcipher/sqlite3.h>
 
 using socle::BaseDonnees;
@@ -22,7 +20,8 @@ const QString entree = QString::fromUtf16(base_chiffree::entreeCle);
 void creerBaseEnClair(const QString& chemin) {
     sqlite3* base = nullptr;
     QCOMPARE(sqlite3_open(chemin.toUtf8().constData(), &base), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(base, "CREATE TABLE t(x); INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr),
+    QCOMPARE(sqlite3_exec(base, "CREATE TABLE t(x); INSERT INTO t VALUES (1);", nullptr, nullptr,
+                          nullptr),
              SQLITE_OK);
     sqlite3_close(base);
 }
@@ -31,7 +30,8 @@ void creerBaseEnClair(const QString& chemin) {
 int lectureSansCle(const QString& chemin) {
     sqlite3* base = nullptr;
     sqlite3_open_v2(chemin.toUtf8().constData(), &base, SQLITE_OPEN_READONLY, nullptr);
-    const int resultat = sqlite3_exec(base, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    const int resultat =
+        sqlite3_exec(base, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     sqlite3_close(base);
     return resultat;
 }
@@ -113,8 +113,8 @@ QString contenu(const QString& chemin, const QString& cle) {
 class TestBaseChiffree final : public QObject {
     Q_OBJECT
 
-    FauxStockageSecurise _stockage;
-    QTemporaryDir _dossier;
+    BancEssai _banc;
+    FauxStockageSecurise& _stockage = _banc.stockage();
     int _creations = 0;
     QList<QPair<int, int>> _misesANiveau;
 
@@ -123,10 +123,12 @@ class TestBaseChiffree final : public QObject {
             ++_creations;
             base.executer("CREATE TABLE medicaments(nom TEXT)");
         };
-        base_chiffree::EtapeMiseANiveau miseANiveau = [this](BaseDonnees&, int ancienne, int nouvelle) {
+        base_chiffree::EtapeMiseANiveau miseANiveau = [this](BaseDonnees&, int ancienne,
+                                                             int nouvelle) {
             _misesANiveau.append({ancienne, nouvelle});
         };
-        return attendre(base_chiffree::ouvrirBase(_dossier.filePath(nom), creation, version, miseANiveau));
+        return attendre(base_chiffree::ouvrirBase(_banc.dossier().filePath(nom), creation, version,
+                                                  miseANiveau));
     }
 
     QString activer() {
@@ -179,7 +181,8 @@ private Q_SLOTS:
             sqlite3_trace_v2(
                 base, SQLITE_TRACE_STMT,
                 [](unsigned, void* contexte, void*, void* x) {
-                    static_cast<QStringList*>(contexte)->append(QString::fromUtf8(static_cast<const char*>(x)));
+                    static_cast<QStringList*>(contexte)->append(
+                        QString::fromUtf8(static_cast<const char*>(x)));
                     return 0;
                 },
                 &instructions);
@@ -195,12 +198,13 @@ private Q_SLOTS:
         const QString nom = QStringLiteral("evolution.db");
         {
             auto base = ouvrir(nom, 1);
-            QCOMPARE(attendre(base->avec([](BaseDonnees& b) { return b.versionUtilisateur(); })), 1);
+            QCOMPARE(attendre(base->avec([](BaseDonnees& b) { return b.versionUtilisateur(); })),
+                     1);
         }
         QCOMPARE(_creations, 1);
         QVERIFY(_misesANiveau.isEmpty());
         // The file cannot be read without the key.
-        QCOMPARE(lectureSansCle(_dossier.filePath(nom)), SQLITE_NOTADB);
+        QCOMPARE(lectureSansCle(_banc.dossier().filePath(nom)), SQLITE_NOTADB);
 
         ouvrir(nom, 1);
         QCOMPARE(_creations, 1);
@@ -210,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(_creations, 1);
         QCOMPARE(_misesANiveau, (QList<QPair<int, int>>{{1, 2}}));
         QCOMPARE(attendre(base->avec([](BaseDonnees& b) { return b.versionUtilisateur(); })), 2);
-        QVERIFY(copiesMisesDeCote(_dossier.filePath(nom)).isEmpty());
+        QVERIFY(copiesMisesDeCote(_banc.dossier().filePath(nom)).isEmpty());
     }
 
     void recuperation_data() {
@@ -220,8 +224,9 @@ private Q_SLOTS:
     }
     void recuperation() {
         QFETCH(bool, autreCle);
-        const QString nom = autreCle ? QStringLiteral("autre-cle.db") : QStringLiteral("en-clair.db");
-        const QString chemin = _dossier.filePath(nom);
+        const QString nom =
+            autreCle ? QStringLiteral("autre-cle.db") : QStringLiteral("en-clair.db");
+        const QString chemin = _banc.dossier().filePath(nom);
         if (autreCle) {
             activer();
             ouvrir(nom, 1);
@@ -242,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(_creations, 1);
         const QStringList copies = copiesMisesDeCote(chemin);
         QCOMPARE(copies.size(), 1);
-        QFile copie(_dossier.filePath(copies.first()));
+        QFile copie(_banc.dossier().filePath(copies.first()));
         QVERIFY(copie.open(QIODevice::ReadOnly));
         QCOMPARE(copie.readAll(), avant);
         QCOMPARE(attendre(base->avec([](BaseDonnees& b) { return b.versionUtilisateur(); })), 1);
@@ -266,7 +271,7 @@ private Q_SLOTS:
         QFETCH(QString, contenuGarde);
         QFETCH(QStringList, compagnonsGardes);
         const QString nom = mode + u".db"_qs;
-        const QString chemin = _dossier.filePath(nom);
+        const QString chemin = _banc.dossier().filePath(nom);
         const QString ancienneCle = activer();
         laisserBase(chemin, ancienneCle, mode);
         QMap<QString, QByteArray> laisses;
@@ -297,12 +302,12 @@ private Q_SLOTS:
                 compagnons.append(nomCopie.mid(copie.size()));
         QCOMPARE(compagnons, compagnonsGardes);
         for (const QString& suffixe : compagnons) {
-            QFile garde(_dossier.filePath(copie + suffixe));
+            QFile garde(_banc.dossier().filePath(copie + suffixe));
             QVERIFY(garde.open(QIODevice::ReadOnly));
             QCOMPARE(garde.readAll(), laisses.value(suffixe));
         }
         // The copy, with the old key, holds what was committed.
-        QCOMPARE(contenu(_dossier.filePath(copie), ancienneCle), contenuGarde);
+        QCOMPARE(contenu(_banc.dossier().filePath(copie), ancienneCle), contenuGarde);
     }
 
     // A transaction inside another is a savepoint of it: its failure undoes its own changes
@@ -341,7 +346,7 @@ private Q_SLOTS:
     void autreErreurTransmise() {
         activer();
         // A folder where the file should be: SQLite cannot open it, and nothing is moved.
-        const QString chemin = _dossier.filePath(QStringLiteral("dossier.db"));
+        const QString chemin = _banc.dossier().filePath(QStringLiteral("dossier.db"));
         QVERIFY(QDir().mkpath(chemin));
         try {
             ouvrir(QStringLiteral("dossier.db"), 1);
@@ -360,7 +365,7 @@ private Q_SLOTS:
             QFAIL("no database may open before the key is known");
         } catch (const socle::ErreurBase&) {
         }
-        QVERIFY(!QFile::exists(_dossier.filePath(QStringLiteral("sans-cle.db"))));
+        QVERIFY(!QFile::exists(_banc.dossier().filePath(QStringLiteral("sans-cle.db"))));
     }
 
     void erreurDuStockageTransmise() {

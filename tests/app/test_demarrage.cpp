@@ -4,9 +4,9 @@
 #include "app_home.h"
 #include "app_starter.h"
 #include "attendre.h"
+#include "banc_essai.h"
 #include "base_chiffree.h"
 #include "controllers/med_controller.h"
-#include "faux_stockage_securise.h"
 #include "generated/l10n.h"
 #include "main.h"
 #include "socle/localisateur.h"
@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 extern "C" void moteur_module_principal(MoteurMoteurRef, int, const char* const*);
@@ -47,13 +46,11 @@ public:
 class TestDemarrage final : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _profil;
-    FauxStockageSecurise _stockage;
+    BancEssai _banc;
+    FauxStockageSecurise& _stockage = _banc.stockage();
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(_profil.isValid());
-        qputenv("XDG_DATA_HOME", _profil.path().toUtf8());
         QCoreApplication::setOrganizationName(QStringLiteral("Brenlot"));
         QCoreApplication::setApplicationName(QStringLiteral("Sorvane"));
     }
@@ -61,7 +58,8 @@ private Q_SLOTS:
     void resolution_data() {
         QTest::addColumn<QStringList>("appareil");
         QTest::addColumn<QString>("langue");
-        QTest::newRow("allemand suisse puis français") << QStringList{u"de-CH"_qs, u"fr-FR"_qs} << u"de"_qs;
+        QTest::newRow("allemand suisse puis français")
+            << QStringList{u"de-CH"_qs, u"fr-FR"_qs} << u"de"_qs;
         QTest::newRow("italien puis anglais") << QStringList{u"it-IT"_qs, u"en-GB"_qs} << u"fr"_qs;
         QTest::newRow("anglais") << QStringList{u"en-US"_qs} << u"en"_qs;
         QTest::newRow("espagnol") << QStringList{u"es-ES"_qs} << u"fr"_qs;
@@ -113,9 +111,10 @@ private Q_SLOTS:
         auto* racine = static_cast<AppStarter*>(racineDeNom(u"AppStarter"_qs));
 
         // The platform is ready: key in the secure store, databases folder made.
-        QVERIFY(base_chiffree::cleValide(_stockage.valeur(QString::fromUtf16(base_chiffree::entreeCle))));
+        QVERIFY(base_chiffree::cleValide(
+            _stockage.valeur(QString::fromUtf16(base_chiffree::entreeCle))));
         QVERIFY(QDir(base_chiffree::dossierBases()).exists());
-        QVERIFY(base_chiffree::dossierBases().startsWith(_profil.path()));
+        QVERIFY(base_chiffree::dossierBases().startsWith(_banc.dossierPersonnel()));
         QVERIFY(dynamic_cast<const SEn*>(&S::courant()) != nullptr);
         QCOMPARE(QLocale().language(), QLocale::English);
 

@@ -2,8 +2,8 @@
 // its own and end to end through the HTTP client against the stand-in service; the client's
 // own limits (loopback-only http, time-outs, minimum rate, body cap).
 
+#include "banc_essai.h"
 #include "helpers/json_utils.h"
-#include "service_local.h"
 #include "socle/client_http.h"
 
 #include <QCoro/QCoroTask>
@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
 #include <optional>
@@ -67,19 +66,17 @@ json fixtureBrute(const QString& chemin) {
 class TestJsonUtils final : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _donnees;
-    ServiceLocal _service;
+    BancEssai _banc;
+    ServiceLocal& _service = _banc.service();
     json _fixture;
 
 private Q_SLOTS:
     void initTestCase() {
         const QString fixture = QFINDTESTDATA("fixtures/json/textes.json");
         QVERIFY(!fixture.isEmpty());
-        QVERIFY(_donnees.isValid());
-        QVERIFY(QFile::copy(fixture, _donnees.filePath(u"textes.json"_s)));
         _fixture = fixtureBrute(fixture);
         QVERIFY(_fixture.is_object());
-        QVERIFY2(_service.demarrer(_donnees.path()), qPrintable(_service.erreur()));
+        _banc.demarrerService(QFileInfo(fixture).path());
     }
     void init() {
         if (_service.estDemarre())

@@ -5,6 +5,7 @@
 
 #include "actualites/actualites.h"
 #include "attendre.h"
+#include "banc_essai.h"
 #include "bureau/elements_bureau/coque_large.h"
 #include "bureau/elements_bureau/dans_coque.h"
 #include "bureau/elements_bureau/dans_panneau.h"
@@ -34,7 +35,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -102,10 +102,10 @@ void capturer(QtMsgType, const QMessageLogContext& contexte, const QString& mess
 class TestCoqueLarge final : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _dossier;
+    BancEssai _banc;
     FauxLanceurUrl _lanceur;
 
-    QString cheminPreferences() const { return _dossier.filePath(u"preferences.json"_qs); }
+    QString cheminPreferences() const { return _banc.cheminPreferences(); }
 
     // A new run: the store read again from its file, the display preferences reloaded.
     void redemarrer() {

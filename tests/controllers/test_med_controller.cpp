@@ -3,26 +3,20 @@
 // closing), the leaflets, the memoised list.
 
 #include "attendre.h"
-#include "base_chiffree.h"
-#include "constantes.h"
+#include "banc_essai.h"
 #include "controllers/med_controller.h"
-#include "faux_stockage_securise.h"
-#include "medicaments/favoris/favoris_db_helper.h"
 #include "medicaments/medicaments_db_helper.h"
 #include "medicaments/notices_db_helper.h"
 #include "pharmacies/pharma_db_helper.h"
 #include "pharmacies/pharma_gardes_bloc.h"
-#include "pharmacies/pharma_gardes_db_helper.h"
-#include "service_local.h"
 #include "socle/preferences.h"
-#include "socle/travailleur_base.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -102,26 +96,12 @@ void fermerCommeLApplication() {
 class TestMedController final : public QObject {
     Q_OBJECT
 
-    FauxStockageSecurise _stockage;
-    QTemporaryDir _donnees;
-    ServiceLocal _service;
-    std::unique_ptr<QTemporaryDir> _dossier;
+    BancEssai _banc;
+    ServiceLocal& _service = _banc.service();
     std::unique_ptr<MedController> _controleur;
 
-    void servir(const QString& nom, const QByteArray& contenu) {
-        QFile fichier(_donnees.filePath(nom));
-        QVERIFY(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(fichier.write(contenu), contenu.size());
-    }
-
-    void servirFixture(const QString& nom) {
-        QFile source(QFINDTESTDATA(u"../pharmacies/fixtures/"_s + nom));
-        QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(nom));
-        servir(nom, source.readAll());
-    }
-
     // The copy of the base built into a run of the application.
-    QString asset() const { return _dossier->filePath(u"medBase.json"_s); }
+    QString asset() const { return _banc.dossier().filePath(u"medBase.json"_s); }
 
     // A new run over the same files: new controller, connections opened again. A download
     // fails when fewer than 16 KB arrive in 1.5 s.
@@ -141,12 +121,7 @@ class TestMedController final : public QObject {
             attendre(_controleur->attendreTravaux());
             _controleur.reset();
         }
-        attendre(MedicamentsDBHelper::instance().fermer());
-        attendre(NoticesDBHelper::instance().fermer());
-        attendre(FavorisDBHelper::instance().fermer());
-        attendre(PharmaDBHelper::instance().fermer());
-        attendre(PharmaGardesDBHelper::instance().fermer());
-        socle::TravailleurBase::instance().attendre();
+        BancEssai::fermerBases();
     }
 
     // A later run: a first install done earlier with the asset, the leaflets of version 5
@@ -167,31 +142,21 @@ class TestMedController final : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        attendre(base_chiffree::activerChiffrementBases());
-        QVERIFY(_donnees.isValid());
-        QVERIFY2(_service.demarrer(_donnees.path()), qPrintable(_service.erreur()));
-        qputenv("SORVANE_SERVICE_LOCAL", _service.base().toString().toUtf8());
-        constantes::recharger();
+        _banc.activerCle();
+        _banc.demarrerService(QFINDTESTDATA("../pharmacies/fixtures"));
     }
 
     void init() {
         arreterControleur();
-        _dossier = std::make_unique<QTemporaryDir>();
-        QVERIFY(_dossier->isValid());
-        base_chiffree::definirDossierBases(_dossier->path());
-        Preferences::instance().ouvrir(_dossier->filePath(u"preferences.json"_s));
-        QVERIFY(_service.reinitialiser(true));
+        _banc.reinitialiser();
         QFile copie(asset());
         QVERIFY(copie.open(QIODevice::WriteOnly));
         copie.write(base("29", "01/12/2026", {"Asset A", "Asset B"}));
         copie.close();
-        servir(u"allVersionJSON.php"_s, versions(u"2#42#7#30#5"_s));
-        servir(u"medBaseJSON.php"_s,
-               base("30", "02/12/2026", {"Service A", "Service B", "Service C"}));
-        servir(u"medNoticesJSON.php"_s, notices("5", 2));
-        for (const QString& nom :
-             {u"pharmaPureJSON.php"_s, u"pharmaDBVersionJSON.php"_s, u"gardePureJSON.php"_s})
-            servirFixture(nom);
+        _banc.servir(u"allVersionJSON.php"_s, versions(u"2#42#7#30#5"_s));
+        _banc.servir(u"medBaseJSON.php"_s,
+                     base("30", "02/12/2026", {"Service A", "Service B", "Service C"}));
+        _banc.servir(u"medNoticesJSON.php"_s, notices("5", 2));
     }
 
     void cleanupTestCase() { arreterControleur(); }
@@ -221,7 +186,7 @@ private Q_SLOTS:
 
     void premiereInstallation_sansCopieNiReseau() {
         QVERIFY(_service.simuler(u"*"_s, u"erreur500"_s));
-        MedController& controleur = nouveauControleur(_dossier->filePath(u"absent.json"_s));
+        MedController& controleur = nouveauControleur(_banc.dossier().filePath(u"absent.json"_s));
         QVERIFY(attendre(controleur.checkIfFirstInstall()));
         attendre(controleur.attendreTravaux());
         QCOMPARE(lignesMedicaments(), 0);
@@ -231,7 +196,7 @@ private Q_SLOTS:
         // The next start tries again, this time by download only, and the start after
         // that offers the base: its version was never recorded.
         QVERIFY(_service.reinitialiser());
-        MedController& deuxieme = nouveauControleur(_dossier->filePath(u"absent.json"_s));
+        MedController& deuxieme = nouveauControleur(_banc.dossier().filePath(u"absent.json"_s));
         QVERIFY(attendre(deuxieme.checkIfFirstInstall()));
         attendre(deuxieme.attendreTravaux());
         QCOMPARE(lignesMedicaments(), 3);
@@ -279,8 +244,8 @@ private Q_SLOTS:
         QFETCH(bool, offre);
         QFETCH(int, telechargementsNotices);
         installationAnterieure(pharma, garde, medBase);
-        servir(u"allVersionJSON.php"_s,
-               lesVersions.isNull() ? QByteArray("{}") : versions(lesVersions));
+        _banc.servir(u"allVersionJSON.php"_s,
+                     lesVersions.isNull() ? QByteArray("{}") : versions(lesVersions));
 
         MedController& controleur = nouveauControleur();
         QVERIFY(!attendre(controleur.checkIfFirstInstall()));
@@ -466,7 +431,7 @@ private Q_SLOTS:
         installationAnterieure(u"42"_s, u"7"_s, u"30"_s);
         attendre(MedicamentsDBHelper::instance().replaceAllMeds({}));
         QVERIFY(_service.simuler(u"medBaseJSON.php"_s, u"lent:400"_s));
-        MedController& controleur = nouveauControleur(_dossier->filePath(u"absent.json"_s));
+        MedController& controleur = nouveauControleur(_banc.dossier().filePath(u"absent.json"_s));
         QVERIFY(!attendre(controleur.checkIfFirstInstall()));
         QTRY_COMPARE(_service.compteur(u"medBaseJSON.php"_s), 1);
         QVERIFY(!attendre(controleur.checkIfFirstInstall()));
@@ -479,13 +444,13 @@ private Q_SLOTS:
 
     void chargementDeNoticesEnCours_secondAbandonne() {
         installationAnterieure(u"42"_s, u"7"_s, u"30"_s);
-        servir(u"allVersionJSON.php"_s, versions(u"2#42#7#30#6"_s));
+        _banc.servir(u"allVersionJSON.php"_s, versions(u"2#42#7#30#6"_s));
         QVERIFY(_service.simuler(u"medNoticesJSON.php"_s, u"lent:600"_s));
         MedController& controleur = nouveauControleur();
         QVERIFY(!attendre(controleur.checkIfFirstInstall()));
         QTRY_VERIFY(controleur.noticesEnCours());
         // A second check while the leaflets load, even with a newer version: dropped.
-        servir(u"allVersionJSON.php"_s, versions(u"2#42#7#30#7"_s));
+        _banc.servir(u"allVersionJSON.php"_s, versions(u"2#42#7#30#7"_s));
         QVERIFY(!attendre(controleur.checkIfFirstInstall()));
         attendre(controleur.attendreTravaux());
         QCOMPARE(_service.compteur(u"medNoticesJSON.php"_s), 1);
@@ -519,7 +484,7 @@ private Q_SLOTS:
         QCOMPARE(controleur.revisionBase().valeur(), 2);
         QCOMPARE(attendre(controleur.listeMedicaments()).size(), 3);
         // A base without records is refused and the installed one stays.
-        servir(u"medBaseJSON.php"_s, base("31", "", {}));
+        _banc.servir(u"medBaseJSON.php"_s, base("31", "", {}));
         QCOMPARE(attendre(controleur.reinitializeMedDb()), MedController::erreur);
         QCOMPARE(lignesMedicaments(), 3);
         QCOMPARE(controleur.revisionBase().valeur(), 2);

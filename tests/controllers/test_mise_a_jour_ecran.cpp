@@ -5,28 +5,17 @@
 
 #include "app_starter.h"
 #include "attendre.h"
-#include "base_chiffree.h"
-#include "constantes.h"
+#include "banc_essai.h"
 #include "controllers/med_controller.h"
-#include "faux_stockage_securise.h"
 #include "helpers/update_option.h"
-#include "medicaments/favoris/favoris_db_helper.h"
 #include "medicaments/medicaments_db_helper.h"
-#include "medicaments/notices_db_helper.h"
-#include "pharmacies/pharma_db_helper.h"
-#include "pharmacies/pharma_gardes_db_helper.h"
-#include "service_local.h"
 #include "socle/localisateur.h"
 #include "socle/preferences.h"
-#include "socle/travailleur_base.h"
 #include "ui/preferences_affichage.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
@@ -65,35 +54,20 @@ void cliquer(UpdateOption* couche, const QString& nom) {
 class TestMiseAJourEcran final : public QObject {
     Q_OBJECT
 
-    FauxStockageSecurise _stockage;
-    QTemporaryDir _donnees;
-    ServiceLocal _service;
-    std::unique_ptr<QTemporaryDir> _dossier;
-
-    void servir(const QString& nom, const QByteArray& contenu) {
-        QFile fichier(_donnees.filePath(nom));
-        QVERIFY(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(fichier.write(contenu), contenu.size());
-    }
+    BancEssai _banc;
+    ServiceLocal& _service = _banc.service();
 
     void fermer() {
         if (Localisateur::contient<MedController>())
             attendre(Localisateur::trouver<MedController>().attendreTravaux());
         Localisateur::reinitialiser();
-        attendre(MedicamentsDBHelper::instance().fermer());
-        attendre(NoticesDBHelper::instance().fermer());
-        attendre(FavorisDBHelper::instance().fermer());
-        attendre(PharmaDBHelper::instance().fermer());
-        attendre(PharmaGardesDBHelper::instance().fermer());
-        socle::TravailleurBase::instance().attendre();
+        BancEssai::fermerBases();
     }
 
 private Q_SLOTS:
     void initTestCase() {
-        attendre(base_chiffree::activerChiffrementBases());
-        QVERIFY2(_service.demarrer(_donnees.path()), qPrintable(_service.erreur()));
-        qputenv("SORVANE_SERVICE_LOCAL", _service.base().toString().toUtf8());
-        constantes::recharger();
+        _banc.activerCle();
+        _banc.demarrerService(QFINDTESTDATA("../pharmacies/fixtures"));
         AppStarter::definirLocalesAppareil([] { return QStringList{u"fr-FR"_s}; });
     }
 
@@ -101,21 +75,12 @@ private Q_SLOTS:
     // service has 30, 42 and 7.
     void init() {
         fermer();
-        _dossier = std::make_unique<QTemporaryDir>();
-        base_chiffree::definirDossierBases(_dossier->path());
-        Preferences::instance().ouvrir(_dossier->filePath(u"preferences.json"_s));
+        _banc.reinitialiser();
         attendre(PreferencesAffichage::choisirLangue(std::nullopt));
-        QVERIFY(_service.reinitialiser(true));
-        servir(u"allVersionJSON.php"_s, "{\"lesVersions\":\"2#42#7#30\"}");
-        servir(u"medBaseJSON.php"_s,
-               QByteArray::fromStdString(
-                   document("30", {"Nouveau A", "Nouveau B", "Nouveau C"}).dump()));
-        for (const QString& nom :
-             {u"pharmaPureJSON.php"_s, u"pharmaDBVersionJSON.php"_s, u"gardePureJSON.php"_s}) {
-            QFile source(QFINDTESTDATA(u"../pharmacies/fixtures/"_s + nom));
-            QVERIFY(source.open(QIODevice::ReadOnly));
-            servir(nom, source.readAll());
-        }
+        _banc.servir(u"allVersionJSON.php"_s, "{\"lesVersions\":\"2#42#7#30\"}");
+        _banc.servir(u"medBaseJSON.php"_s,
+                     QByteArray::fromStdString(
+                         document("30", {"Nouveau A", "Nouveau B", "Nouveau C"}).dump()));
         attendre(
             MedicamentsDBHelper::instance().enregistrerDocumentMedBase(document("29", {"Ancien"})));
         Preferences& p = Preferences::instance();

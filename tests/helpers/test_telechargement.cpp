@@ -3,14 +3,12 @@
 // end of a sequence once a download is cancelled because the application is closing.
 
 #include "attendre.h"
+#include "banc_essai.h"
 #include "controllers/med_controller.h"
 #include "helpers/telechargement.h"
-#include "service_local.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QNetworkAccessManager>
-#include <QTemporaryDir>
 #include <QTest>
 #include <optional>
 
@@ -45,8 +43,8 @@ void fermerCommeLApplication() {
 class TestTelechargement final : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _donnees;
-    ServiceLocal _service;
+    BancEssai _banc;
+    ServiceLocal& _service = _banc.service();
 
     std::optional<socle::ErreurHttp> echec(telechargement::Limites limites,
                                            telechargement::Sequence sequence) {
@@ -56,13 +54,9 @@ class TestTelechargement final : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(_donnees.isValid());
-        QFile fichier(_donnees.filePath(document));
-        QVERIFY(fichier.open(QIODevice::WriteOnly));
+        _banc.demarrerService();
         // 2,000 bytes.
-        fichier.write("[\"" + QByteArray(1996, 'a') + "\"]");
-        fichier.close();
-        QVERIFY2(_service.demarrer(_donnees.path()), qPrintable(_service.erreur()));
+        _banc.servir(document, "[\"" + QByteArray(1996, 'a') + "\"]");
     }
     void init() { QVERIFY(_service.reinitialiser(true)); }
 

@@ -2,22 +2,17 @@
 // dialog the flags call for, in their order of precedence.
 
 #include "app_starter.h"
-#include "faux_stockage_securise.h"
+#include "banc_essai.h"
 #include "helpers/update_option.h"
-#include "socle/preferences.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestUpdateOption final : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _dossier;
-    FauxStockageSecurise _stockage;
+    BancEssai _banc;
 
 private Q_SLOTS:
-    void initTestCase() { Preferences::instance().ouvrir(_dossier.filePath(QStringLiteral("preferences.json"))); }
-
     void rienNeCouvreLesPages() {
         AppStarter racine;
         racine.resize(900, 700);

@@ -2,12 +2,12 @@
 // of the categories.
 
 #include "attendre.h"
-#include "bases_de_test.h"
+#include "banc_essai.h"
 #include "medicaments/categories.h"
 #include "medicaments/medicaments_bloc.h"
+#include "medicaments/medicaments_db_helper.h"
 
 #include <QTest>
-#include <memory>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -30,14 +30,11 @@ QStringList noms(const QList<Medicament>& medicaments) {
 class TestCategories final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<BasesDeTest> _bases;
+    BancEssai _banc;
 
 private Q_SLOTS:
-    void initTestCase() {
-        _bases = std::make_unique<BasesDeTest>();
-        _bases->nouveauDossier();
-    }
-    void cleanupTestCase() { _bases->fermer(); }
+    void initTestCase() { _banc.activerCle(); }
+    void cleanupTestCase() { BancEssai::fermerBases(); }
 
     void categorie_data() {
         QTest::addColumn<QString>("classe");

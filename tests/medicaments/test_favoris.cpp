@@ -1,11 +1,16 @@
 // The favourites store: first load, adding and removing, look-up in the current medicine
 // base, order, and what happens when a reload fails.
 
-#include "bases_de_test.h"
+#include "attendre.h"
+#include "banc_essai.h"
+#include "base_chiffree.h"
 #include "medicaments/favoris/favoris_bloc.h"
+#include "medicaments/favoris/favoris_db_helper.h"
 #include "medicaments/medicament.h"
+#include "medicaments/medicaments_db_helper.h"
 #include "medicaments/statut_amm.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -14,10 +19,16 @@ using nlohmann::ordered_json;
 
 namespace {
 
-ordered_json objet(const std::string& nom, const std::string& conditionnement, const std::string& prix) {
-    return {{"Nom", nom},         {"DCI", "dci"},         {"ClasseMed", "classe"},
-            {"Forme", "Comprimé"}, {"Conditionnement", conditionnement},
-            {"PrixPublic", prix},  {"AMM", "AMM-" + nom}, {"CorrespondanceDPML", "sûre"}};
+ordered_json objet(const std::string& nom, const std::string& conditionnement,
+                   const std::string& prix) {
+    return {{"Nom", nom},
+            {"DCI", "dci"},
+            {"ClasseMed", "classe"},
+            {"Forme", "Comprimé"},
+            {"Conditionnement", conditionnement},
+            {"PrixPublic", prix},
+            {"AMM", "AMM-" + nom},
+            {"CorrespondanceDPML", "sûre"}};
 }
 
 ordered_json document(std::initializer_list<ordered_json> objets) {
@@ -44,7 +55,7 @@ QStringList noms(const ListeFavoris& liste) {
 class TestFavoris final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<BasesDeTest> _bases;
+    BancEssai _banc;
 
     void installerBase(ordered_json doc) {
         attendre(MedicamentsDBHelper::instance().enregistrerDocumentMedBase(std::move(doc)));
@@ -60,12 +71,9 @@ class TestFavoris final : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { _bases = std::make_unique<BasesDeTest>(); }
-    void init() { _bases->nouveauDossier(); }
-    void cleanupTestCase() {
-        _bases->fermer();
-        _bases.reset();
-    }
+    void initTestCase() { _banc.activerCle(); }
+    void init() { _banc.reinitialiser(); }
+    void cleanupTestCase() { BancEssai::fermerBases(); }
 
     void premiereValeurVide() {
         FavorisBloc bloc;
@@ -79,7 +87,8 @@ private Q_SLOTS:
 
     void premiereValeurAvecFavoris() {
         installerBase(document({objet("Aspirine", "Boîte", "500")}));
-        attendre(FavorisDBHelper::instance().insertFav(medicament("Aspirine", "Boîte", "500").toFavMap()));
+        attendre(FavorisDBHelper::instance().insertFav(
+            medicament("Aspirine", "Boîte", "500").toFavMap()));
         auto bloc = nouveauBloc();
         QCOMPARE(noms(bloc->medicaments().valeur()), QStringList{u"Aspirine"_s});
         QCOMPARE(bloc->medicaments().valeur()->first().amm(), u"AMM-Aspirine"_s);
@@ -102,8 +111,9 @@ private Q_SLOTS:
     }
 
     void supprimerRetireToutLeNom() {
-        installerBase(document({objet("Amoxicilline", "Boîte de 12", "1"),
-                                objet("Amoxicilline", "Flacon", "2"), objet("Zinc", "Boîte", "3")}));
+        installerBase(
+            document({objet("Amoxicilline", "Boîte de 12", "1"),
+                      objet("Amoxicilline", "Flacon", "2"), objet("Zinc", "Boîte", "3")}));
         auto bloc = nouveauBloc();
         attendre(bloc->addNewFav(medicament("Amoxicilline", "Boîte de 12", "1")));
         attendre(bloc->addNewFav(medicament("Amoxicilline", "Flacon", "2")));

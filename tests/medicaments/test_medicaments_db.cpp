@@ -1,11 +1,13 @@
 // The medicine database: schema and upgrade, whole-table replacement (from row maps and
 // straight from a decoded document), the rollback of a failed replacement, look-ups.
 
-#include "bases_de_test.h"
+#include "attendre.h"
+#include "banc_essai.h"
+#include "base_chiffree.h"
 #include "medicaments/medicament.h"
+#include "medicaments/medicaments_db_helper.h"
 
 #include <QTest>
-
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -45,7 +47,8 @@ ordered_json document(const std::string& prefixe, int nombre) {
     ordered_json liste = ordered_json::array();
     for (int i = 0; i < nombre; ++i)
         liste.push_back(objetMedicament(prefixe, i));
-    return ordered_json{{"version", "30"}, {"dpmlStand", "2027-01-01"}, {"medicaments", std::move(liste)}};
+    return ordered_json{
+        {"version", "30"}, {"dpmlStand", "2027-01-01"}, {"medicaments", std::move(liste)}};
 }
 
 // A small document whose objects hold every form a value can take.
@@ -102,28 +105,40 @@ QString premierNom() {
     return rows.empty() ? QString() : Medicament::fromDbRow(rows.front()).nom();
 }
 
-const QStringList colonnesVersion2 = {
-    u"_id"_s, u"nom"_s, u"dci"_s, u"classe"_s, u"forme"_s, u"conditionnement"_s,
-    u"iconeconditionnement"_s, u"prixpublic"_s, u"effets"_s, u"interactions"_s,
-    u"particularites"_s, u"laboratoire"_s, u"amm"_s, u"dateautorisation"_s, u"finamm"_s,
-    u"fabricant"_s, u"fabricantdifferent"_s, u"correspondancedpml"_s, u"codeatc"_s,
-    u"prixsource"_s, u"noticeid"_s};
+const QStringList colonnesVersion2 = {u"_id"_s,
+                                      u"nom"_s,
+                                      u"dci"_s,
+                                      u"classe"_s,
+                                      u"forme"_s,
+                                      u"conditionnement"_s,
+                                      u"iconeconditionnement"_s,
+                                      u"prixpublic"_s,
+                                      u"effets"_s,
+                                      u"interactions"_s,
+                                      u"particularites"_s,
+                                      u"laboratoire"_s,
+                                      u"amm"_s,
+                                      u"dateautorisation"_s,
+                                      u"finamm"_s,
+                                      u"fabricant"_s,
+                                      u"fabricantdifferent"_s,
+                                      u"correspondancedpml"_s,
+                                      u"codeatc"_s,
+                                      u"prixsource"_s,
+                                      u"noticeid"_s};
 
 } // namespace
 
 class TestMedicamentsDb final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<BasesDeTest> _bases;
+    BancEssai _banc;
     MedicamentsDBHelper& _db = MedicamentsDBHelper::instance();
 
 private Q_SLOTS:
-    void initTestCase() { _bases = std::make_unique<BasesDeTest>(); }
-    void init() { _bases->nouveauDossier(); }
-    void cleanupTestCase() {
-        _bases->fermer();
-        _bases.reset();
-    }
+    void initTestCase() { _banc.activerCle(); }
+    void init() { _banc.reinitialiser(); }
+    void cleanupTestCase() { BancEssai::fermerBases(); }
 
     void nouveauFichier() {
         auto b = base();
@@ -136,14 +151,14 @@ private Q_SLOTS:
     }
 
     void ouvertureUnique() {
-        auto compte = _bases->compterOuvertures();
+        auto compte = _banc.compterOuvertures();
         auto premier = _db.database();
         auto second = _db.database();
         auto a = attendre(std::move(premier));
         auto b = attendre(std::move(second));
         QCOMPARE(a.get(), b.get());
         QCOMPARE(attendre(_db.database()).get(), a.get());
-        _bases->arreterDeCompter();
+        _banc.arreterDeCompter();
         QCOMPARE(compte->load(), 1);
     }
 
@@ -153,21 +168,24 @@ private Q_SLOTS:
             base_chiffree::EtapeCreation creationV1 = [](BaseDonnees& b, int) {
                 b.executer("CREATE TABLE med_version_table (medversid INTEGER PRIMARY KEY "
                            "AUTOINCREMENT, medvers INTEGER)");
-                b.executer("CREATE TABLE medicaments_table (_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                           "nom TEXT NOT NULL, dci TEXT NOT NULL, classe TEXT NOT NULL, forme TEXT "
-                           "NOT NULL, conditionnement TEXT NOT NULL, iconeconditionnement TEXT NOT "
-                           "NULL, prixpublic TEXT NOT NULL, effets TEXT NOT NULL, interactions TEXT "
-                           "NOT NULL, particularites TEXT NOT NULL, laboratoire TEXT NOT NULL)");
+                b.executer(
+                    "CREATE TABLE medicaments_table (_id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                    "nom TEXT NOT NULL, dci TEXT NOT NULL, classe TEXT NOT NULL, forme TEXT "
+                    "NOT NULL, conditionnement TEXT NOT NULL, iconeconditionnement TEXT NOT "
+                    "NULL, prixpublic TEXT NOT NULL, effets TEXT NOT NULL, interactions TEXT "
+                    "NOT NULL, particularites TEXT NOT NULL, laboratoire TEXT NOT NULL)");
                 b.executer("INSERT INTO med_version_table(medvers) VALUES(1)");
                 b.executer("INSERT INTO med_version_table(medvers) VALUES(1)");
-                b.executer("INSERT INTO medicaments_table (nom, dci, classe, forme, conditionnement, "
-                           "iconeconditionnement, prixpublic, effets, interactions, particularites, "
-                           "laboratoire) VALUES ('a','','','','','','','','','','')");
+                b.executer(
+                    "INSERT INTO medicaments_table (nom, dci, classe, forme, conditionnement, "
+                    "iconeconditionnement, prixpublic, effets, interactions, particularites, "
+                    "laboratoire) VALUES ('a','','','','','','','','','','')");
             };
             auto v1 = attendre(base_chiffree::ouvrirBase(
                 base_chiffree::cheminBase(MedicamentsDBHelper::nomFichier()), creationV1, 1));
             QCOMPARE(colonnes(v1, "medicaments_table").size(), 12);
-            attendre(socle::TravailleurBase::instance().executer([v1 = std::move(v1)]() mutable { v1.reset(); }));
+            attendre(socle::TravailleurBase::instance().executer(
+                [v1 = std::move(v1)]() mutable { v1.reset(); }));
         }
         auto b = base();
         QCOMPARE(entier("PRAGMA user_version"), 2);
@@ -188,7 +206,8 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), size_t(4));
         QCOMPARE(fiches.size(), 4);
         for (int i = 0; i < 4; ++i) {
-            const ordered_json attendu = Medicament::fromJson(doc["medicaments"][size_t(i)]).toMap();
+            const ordered_json attendu =
+                Medicament::fromJson(doc["medicaments"][size_t(i)]).toMap();
             QCOMPARE(json(Medicament::fromDbRow(rows[size_t(i)]).toMap()), json(attendu));
             QCOMPARE(json(fiches[i].toMap()), json(attendu));
             QVERIFY(!fiches[i].horsListe());
@@ -204,9 +223,10 @@ private Q_SLOTS:
         QCOMPARE(fiches[3].prixSource(), u"3"_s);
         QCOMPARE(entier("SELECT COUNT(*) FROM med_version_table"), 1);
         // No column is ever null.
-        QCOMPARE(entier("SELECT COUNT(*) FROM medicaments_table WHERE nom IS NULL OR effets IS NULL "
-                        "OR noticeid IS NULL OR interactions IS NULL"),
-                 0);
+        QCOMPARE(
+            entier("SELECT COUNT(*) FROM medicaments_table WHERE nom IS NULL OR effets IS NULL "
+                   "OR noticeid IS NULL OR interactions IS NULL"),
+            0);
 
         // The same rows through replaceAllMeds and the row maps.
         attendre(_db.replaceAllMeds(lignes(doc)));
@@ -269,9 +289,9 @@ private Q_SLOTS:
     void documentRefuse() {
         QFETCH(QByteArray, texte);
         QCOMPARE(attendre(_db.enregistrerDocumentMedBase(document("Ancien", 5))), 5);
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                                 attendre(_db.enregistrerDocumentMedBase(
-                                     ordered_json::parse(texte.toStdString()))));
+        QVERIFY_THROWS_EXCEPTION(
+            std::invalid_argument,
+            attendre(_db.enregistrerDocumentMedBase(ordered_json::parse(texte.toStdString()))));
         QCOMPARE(nombre(), 5);
         QCOMPARE(premierNom(), u"Ancien 0"_s);
         QCOMPARE(entier("SELECT COUNT(*) FROM med_version_table"), 1);
@@ -281,7 +301,8 @@ private Q_SLOTS:
         QCOMPARE(attendre(_db.enregistrerDocumentMedBase(document("Ancien", 10))), 10);
         ordered_json doc = document("Nouveau", 6000);
         doc["medicaments"][3000] = "pas un objet";
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, attendre(_db.enregistrerDocumentMedBase(std::move(doc))));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 attendre(_db.enregistrerDocumentMedBase(std::move(doc))));
         QCOMPARE(nombre(), 10);
     }
 

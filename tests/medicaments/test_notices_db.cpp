@@ -1,9 +1,11 @@
 // The leaflet database: whole replacement, its rollback, and reading one leaflet.
 
-#include "bases_de_test.h"
+#include "attendre.h"
+#include "banc_essai.h"
+#include "base_chiffree.h"
+#include "medicaments/notices_db_helper.h"
 
 #include <QTest>
-
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -14,10 +16,11 @@ namespace {
 ordered_json notices(const std::string& prefixe, int nombre) {
     ordered_json objet = ordered_json::object();
     for (int i = 0; i < nombre; ++i) {
-        objet["N" + std::to_string(i)] = {{"Effets", prefixe + " effets " + std::to_string(i)},
-                                          {"Interactions", "interactions"},
-                                          {"SourceNotice", "Source"},
-                                          {"URLNotice", "https://exemple.test/" + std::to_string(i)}};
+        objet["N" + std::to_string(i)] = {
+            {"Effets", prefixe + " effets " + std::to_string(i)},
+            {"Interactions", "interactions"},
+            {"SourceNotice", "Source"},
+            {"URLNotice", "https://exemple.test/" + std::to_string(i)}};
     }
     return objet;
 }
@@ -27,21 +30,19 @@ ordered_json notices(const std::string& prefixe, int nombre) {
 class TestNoticesDb final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<BasesDeTest> _bases;
+    BancEssai _banc;
     NoticesDBHelper& _db = NoticesDBHelper::instance();
 
 private Q_SLOTS:
-    void initTestCase() { _bases = std::make_unique<BasesDeTest>(); }
-    void init() { _bases->nouveauDossier(); }
-    void cleanupTestCase() {
-        _bases->fermer();
-        _bases.reset();
-    }
+    void initTestCase() { _banc.activerCle(); }
+    void init() { _banc.reinitialiser(); }
+    void cleanupTestCase() { BancEssai::fermerBases(); }
 
     void nouveauFichier() {
         auto base = attendre(_db.database());
         QCOMPARE(base->chemin(), base_chiffree::cheminBase(u"NoticesDB.db"_s));
-        QCOMPARE(attendre(base->avec([](socle::BaseDonnees& b) { return b.versionUtilisateur(); })), 1);
+        QCOMPARE(attendre(base->avec([](socle::BaseDonnees& b) { return b.versionUtilisateur(); })),
+                 1);
         QCOMPARE(attendre(_db.count()), 0);
         QVERIFY(!attendre(_db.getNotice(u"N0"_s)));
     }
@@ -75,8 +76,8 @@ private Q_SLOTS:
         QCOMPARE(attendre(_db.getNotice(u"vide"_s))->source(), QString());
         auto base = attendre(_db.database());
         const auto urls = attendre(base->avec([](socle::BaseDonnees& b) {
-            socle::Requete requete = b.preparer(
-                "SELECT COUNT(*) FROM notices_table WHERE url = '' AND id IN ('sans-url', 'nuls', 'vide')");
+            socle::Requete requete = b.preparer("SELECT COUNT(*) FROM notices_table WHERE url = '' "
+                                                "AND id IN ('sans-url', 'nuls', 'vide')");
             requete.etape();
             return requete.entier(0);
         }));
@@ -94,8 +95,9 @@ private Q_SLOTS:
     void remplacementRefuse() {
         QFETCH(QByteArray, texte);
         attendre(_db.replaceAll(notices("ancien", 10)));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                                 attendre(_db.replaceAll(ordered_json::parse(texte.toStdString()))));
+        QVERIFY_THROWS_EXCEPTION(
+            std::invalid_argument,
+            attendre(_db.replaceAll(ordered_json::parse(texte.toStdString()))));
         QCOMPARE(attendre(_db.count()), 10);
         QCOMPARE(attendre(_db.getNotice(u"N3"_s))->effets(), u"ancien effets 3"_s);
     }
@@ -108,15 +110,16 @@ private Q_SLOTS:
             b.executer("CREATE TRIGGER refus BEFORE INSERT ON notices_table WHEN NEW.id = 'N5' "
                        "BEGIN SELECT RAISE(ABORT, 'refus'); END");
         }));
-        QVERIFY_THROWS_EXCEPTION(socle::ErreurBase, attendre(_db.replaceAll(notices("nouveau", 10))));
+        QVERIFY_THROWS_EXCEPTION(socle::ErreurBase,
+                                 attendre(_db.replaceAll(notices("nouveau", 10))));
         QCOMPARE(attendre(_db.count()), 10);
         QCOMPARE(attendre(_db.getNotice(u"N0"_s))->effets(), u"ancien effets 0"_s);
     }
 
     void idVideSansRequete() {
-        auto compte = _bases->compterOuvertures();
+        auto compte = _banc.compterOuvertures();
         QVERIFY(!attendre(_db.getNotice(QString())));
-        _bases->arreterDeCompter();
+        _banc.arreterDeCompter();
         QCOMPARE(compte->load(), 0);
     }
 };

@@ -2,11 +2,16 @@
 // download, refresh, self-healing of a rota without today, and failures that keep what
 // was stored. The time zone is pinned and the clock fixed.
 
-#include "banc_pharmacies.h"
+#include "attendre.h"
+#include "banc_essai.h"
 #include "pharmacies/garde.h"
 #include "pharmacies/pharma_gardes_bloc.h"
+#include "pharmacies/pharma_gardes_db_helper.h"
+#include "socle/horloge.h"
+#include "socle/preferences.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <chrono>
 #include <ctime>
 
@@ -71,7 +76,7 @@ void tableEchecs() {
 class TestPharmaGardesBloc final : public QObject {
     Q_OBJECT
 
-    BancPharmacies _banc;
+    BancEssai _banc;
     Preferences& _preferences = Preferences::instance();
 
     void appliquerEchec(const QString& mode, const QByteArray& document) {
@@ -84,7 +89,8 @@ class TestPharmaGardesBloc final : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         definirZone(zoneDesTests);
-        _banc.demarrer();
+        _banc.activerCle();
+        _banc.demarrerService(QFINDTESTDATA("fixtures"));
     }
     void init() {
         _banc.reinitialiser();

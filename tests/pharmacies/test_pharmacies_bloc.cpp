@@ -1,10 +1,13 @@
 // The pharmacy store against the stand-in service: first download when nothing is stored,
 // reading the stored directory, updates, and failures that keep what was there.
 
-#include "banc_pharmacies.h"
+#include "attendre.h"
+#include "banc_essai.h"
+#include "pharmacies/pharma_db_helper.h"
 #include "pharmacies/pharmacies_bloc.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <chrono>
 
 using namespace Qt::StringLiterals;
@@ -69,14 +72,14 @@ void tableEchecs() {
 class TestPharmaciesBloc final : public QObject {
     Q_OBJECT
 
-    BancPharmacies _banc;
+    BancEssai _banc;
 
     // The directory of the fixture, stored by a first run.
     void premierDemarrage() {
         PharmaciesBloc bloc;
         QTRY_VERIFY(bloc.pharmacies().valeur() != nullptr);
         QTRY_COMPARE(versionsStockees().size(), 1);
-        BancPharmacies::fermerBases();
+        BancEssai::fermerBases();
         QVERIFY(_banc.service().reinitialiser(true));
     }
 
@@ -88,7 +91,10 @@ class TestPharmaciesBloc final : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { _banc.demarrer(); }
+    void initTestCase() {
+        _banc.activerCle();
+        _banc.demarrerService(QFINDTESTDATA("fixtures"));
+    }
     void init() { _banc.reinitialiser(); }
     void cleanup() { QVERIFY(_banc.service().reinitialiser()); }
 
@@ -155,9 +161,9 @@ private Q_SLOTS:
             QCOMPARE(versionsStockees(), QList<qint64>());
             QCOMPARE(_banc.service().compteur(docVersion), 0);
         }
-        BancPharmacies::fermerBases();
+        BancEssai::fermerBases();
         QVERIFY(_banc.service().reinitialiser());
-        _banc.servirFixture(docPharmacies);
+        _banc.servirOriginal(docPharmacies);
         PharmaciesBloc bloc;
         QTRY_COMPARE(noms(bloc.pharmacies().valeur()), triees);
         QTRY_COMPARE(versionsStockees(), QList<qint64>{42});

@@ -1,10 +1,15 @@
 // Pharmacy and rota records, and the two place databases: creation, round trip, bulk
 // replacement that keeps the old rows on failure, rota queries.
 
-#include "banc_pharmacies.h"
+#include "attendre.h"
+#include "banc_essai.h"
+#include "base_chiffree.h"
 #include "pharmacies/garde.h"
+#include "pharmacies/pharma_db_helper.h"
+#include "pharmacies/pharma_gardes_db_helper.h"
 #include "pharmacies/pharmacie.h"
 
+#include <QTest>
 #include <sqlcipher/sqlite3.h>
 #include <stdexcept>
 
@@ -49,10 +54,13 @@ QStringList tables(const std::shared_ptr<BaseDonnees>& base) {
 class TestPharmaciesDonnees final : public QObject {
     Q_OBJECT
 
-    BancPharmacies _banc;
+    BancEssai _banc;
 
 private Q_SLOTS:
-    void initTestCase() { _banc.demarrer(); }
+    void initTestCase() {
+        _banc.activerCle();
+        _banc.demarrerService(QFINDTESTDATA("fixtures"));
+    }
     void init() { _banc.reinitialiser(); }
 
     void pharmacieDepuisJson_data() {
@@ -169,7 +177,7 @@ private Q_SLOTS:
         attendre(db.replaceAllPharmacies(lignesPharmacies({"abc", "ABD", "Zoo"})));
         QCOMPARE(nomsStockes(), (QStringList{u"abc"_s, u"ABD"_s, u"Zoo"_s}));
         // A new run reads the same rows back.
-        BancPharmacies::fermerBases();
+        BancEssai::fermerBases();
         QCOMPARE(attendre(db.queryRowCount()), 3);
         attendre(db.replaceAllPharmacies(lignesPharmacies({"Zoo", "école"})));
         QCOMPARE(nomsStockes(), (QStringList{u"Zoo"_s, u"école"_s}));

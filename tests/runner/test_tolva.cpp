@@ -7,6 +7,7 @@
 // this program shares the one database-key entry, so they stay in this one program, one
 // after the other.
 
+#include "banc_essai.h"
 #include "reponse_canal.h"
 #include "service_local.h"
 
@@ -75,7 +76,9 @@ class TestTolva final : public QObject {
 
     QTemporaryDir _profil;
 
-    // tolva in a profile of its own, so that nothing of the user's is read or written.
+    // tolva in a profile of its own, so that nothing of the user's is read or written, and
+    // against the given service or a loopback port where nothing listens, never the build's
+    // host.
     void preparer(QProcess& processus, const QString& programme, const QStringList& arguments,
                   const QString& service = {}) {
         preparerDans(_profil, processus, programme, arguments, service);
@@ -85,8 +88,9 @@ class TestTolva final : public QObject {
                              const QString& programme, const QStringList& arguments,
                              const QString& service) {
         QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
-        if (!service.isEmpty())
-            environnement.insert(QStringLiteral("SORVANE_SERVICE_LOCAL"), service);
+        environnement.insert(QStringLiteral("SORVANE_SERVICE_LOCAL"),
+                             service.isEmpty() ? BancEssai::adresseSansService().toString()
+                                               : service);
         environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environnement.insert(QStringLiteral("XDG_DATA_HOME"),
                              profil.filePath(QStringLiteral("data")));

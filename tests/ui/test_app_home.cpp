@@ -8,6 +8,7 @@
 #include "actualites/actualites.h"
 #include "actualites/bouton_actualites.h"
 #include "app_home.h"
+#include "banc_essai.h"
 #include "bureau/elements_bureau/coque_large.h"
 #include "fenetre_test.h"
 #include "generated/l10n.h"
@@ -15,7 +16,6 @@
 #include "planificateur_accueil.h"
 #include "socle/barre_message.h"
 #include "socle/navigateur.h"
-#include "socle/preferences.h"
 #include "socle/premiere_image.h"
 #include "socle/route_modale.h"
 #include "socle/tiroir.h"
@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -96,13 +95,12 @@ void tourDeBoucle() {
 class TestAppHome final : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _dossier;
+    BancEssai _banc;
     Verrou _verrou;
 
 private Q_SLOTS:
     void initTestCase() {
         RouteModale::definirAnimationsActives(false);
-        Preferences::instance().ouvrir(_dossier.filePath(QStringLiteral("preferences.json")));
         verrou = &_verrou;
         accueil::Planificateur::definirMontrerActualite(&fauxMontrer);
         accueil::Planificateur::definirAttenteDemarrage(std::chrono::milliseconds(0));

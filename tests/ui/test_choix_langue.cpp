@@ -3,8 +3,8 @@
 
 #include "app_starter.h"
 #include "attendre.h"
+#include "banc_essai.h"
 #include "controllers/med_controller.h"
-#include "faux_stockage_securise.h"
 #include "generated/l10n.h"
 #include "socle/localisateur.h"
 #include "socle/navigateur.h"
@@ -15,14 +15,12 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestChoixLangue final : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _dossier;
-    FauxStockageSecurise _stockage;
+    BancEssai _banc;
 
     static QPushButton* entreeDuDialogue(QWidget* racine, const QString& code) {
         return racine->findChild<QPushButton*>(QStringLiteral("langue_") + code);
@@ -30,7 +28,6 @@ class TestChoixLangue final : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        Preferences::instance().ouvrir(_dossier.filePath(QStringLiteral("preferences.json")));
         AppStarter::definirLocalesAppareil([] { return QStringList{QStringLiteral("fr-FR")}; });
         PreferencesAffichage::reinitialiser();
     }

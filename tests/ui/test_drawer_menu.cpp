@@ -4,6 +4,7 @@
 // nothing and breaks nothing).
 
 #include "attendre.h"
+#include "banc_essai.h"
 #include "faux_lanceur_url.h"
 #include "fenetre_test.h"
 #include "generated/l10n.h"
@@ -11,7 +12,6 @@
 #include "ordonnances/ord_reglages.h"
 #include "socle/barre_message.h"
 #include "socle/navigateur.h"
-#include "socle/preferences.h"
 #include "socle/route_modale.h"
 #include "socle/tiroir.h"
 #include "ui/a_propos.h"
@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -53,14 +52,11 @@ void choisirLangue(const QString& code) {
 class TestDrawerMenu final : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _dossier;
+    BancEssai _banc;
     FauxLanceurUrl _lanceur;
 
 private Q_SLOTS:
-    void initTestCase() {
-        RouteModale::definirAnimationsActives(false);
-        Preferences::instance().ouvrir(_dossier.filePath(QStringLiteral("preferences.json")));
-    }
+    void initTestCase() { RouteModale::definirAnimationsActives(false); }
 
     void init() {
         choisirLangue(QStringLiteral("fr"));

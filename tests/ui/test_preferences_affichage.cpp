@@ -1,29 +1,29 @@
 // Window-size classes and the display preferences with their stored entries.
 
 #include "attendre.h"
+#include "banc_essai.h"
 #include "socle/preferences.h"
 #include "ui/mise_en_page.h"
 #include "ui/preferences_affichage.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestPreferencesAffichage final : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _dossier;
+    BancEssai _banc;
     Preferences& _store = Preferences::instance();
 
     // A new run: the store read again from its file, memory back to the defaults.
     void redemarrer() {
-        _store.ouvrir(_dossier.filePath(QStringLiteral("preferences.json")));
+        _store.ouvrir(_banc.cheminPreferences());
         PreferencesAffichage::reinitialiser();
         attendre(PreferencesAffichage::charger());
     }
 
 private Q_SLOTS:
     void init() {
-        QFile::remove(_dossier.filePath(QStringLiteral("preferences.json")));
+        QFile::remove(_banc.cheminPreferences());
         redemarrer();
     }
 

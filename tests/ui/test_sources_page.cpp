@@ -2,12 +2,12 @@
 // centred text column, the two links and the way in from a narrow drawer.
 
 #include "attendre.h"
+#include "banc_essai.h"
 #include "faux_lanceur_url.h"
 #include "fenetre_test.h"
 #include "generated/l10n.h"
 #include "socle/barre_message.h"
 #include "socle/navigateur.h"
-#include "socle/preferences.h"
 #include "socle/route_modale.h"
 #include "socle/tiroir.h"
 #include "ui/drawer_menu.h"
@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,14 +51,11 @@ struct Fenetre : FenetreTest {
 class TestSourcesPage final : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _dossier;
+    BancEssai _banc;
     FauxLanceurUrl _lanceur;
 
 private Q_SLOTS:
-    void initTestCase() {
-        RouteModale::definirAnimationsActives(false);
-        Preferences::instance().ouvrir(_dossier.filePath(QStringLiteral("preferences.json")));
-    }
+    void initTestCase() { RouteModale::definirAnimationsActives(false); }
 
     void init() {
         choisirLangue(QStringLiteral("fr"));
