@@ -8,7 +8,6 @@
 
 #include <QLocale>
 #include <QTest>
-
 #include <ctime>
 
 using namespace Qt::StringLiterals;
@@ -105,20 +104,20 @@ private Q_SLOTS:
                                         << u"nom"_s << u"Éfferalgan codéiné"_s;
         QTest::newRow("clé absente") << u"AMM"_s << QByteArray() << u"amm"_s << QString();
         QTest::newRow("null") << u"DCI"_s << QByteArray("null") << u"dci"_s << QString();
-        QTest::newRow("nombre entier") << u"PrixPublic"_s << QByteArray("1500") << u"prixPublic"_s
-                                       << u"1500"_s;
-        QTest::newRow("entier négatif") << u"PrixPublic"_s << QByteArray("-3") << u"prixPublic"_s
-                                        << u"-3"_s;
+        QTest::newRow("nombre entier")
+            << u"PrixPublic"_s << QByteArray("1500") << u"prixPublic"_s << u"1500"_s;
+        QTest::newRow("entier négatif")
+            << u"PrixPublic"_s << QByteArray("-3") << u"prixPublic"_s << u"-3"_s;
         QTest::newRow("grand entier") << u"NoticeId"_s << QByteArray("18446744073709551615")
                                       << u"noticeId"_s << u"18446744073709551615"_s;
-        QTest::newRow("décimal rond") << u"PrixPublic"_s << QByteArray("1500.0") << u"prixPublic"_s
-                                      << u"1500.0"_s;
+        QTest::newRow("décimal rond")
+            << u"PrixPublic"_s << QByteArray("1500.0") << u"prixPublic"_s << u"1500.0"_s;
         QTest::newRow("décimal") << u"PrixPublic"_s << QByteArray("12.5") << u"prixPublic"_s
                                  << u"12.5"_s;
-        QTest::newRow("booléen en texte") << u"Effets"_s << QByteArray("false") << u"effets"_s
-                                          << u"false"_s;
-        QTest::newRow("fabricant différent vrai")
-            << u"FabricantDifferent"_s << QByteArray("true") << u"fabricantDifferent"_s << u"true"_s;
+        QTest::newRow("booléen en texte")
+            << u"Effets"_s << QByteArray("false") << u"effets"_s << u"false"_s;
+        QTest::newRow("fabricant différent vrai") << u"FabricantDifferent"_s << QByteArray("true")
+                                                  << u"fabricantDifferent"_s << u"true"_s;
         QTest::newRow("fabricant différent en texte")
             << u"FabricantDifferent"_s << QByteArray(R"("true")") << u"fabricantDifferent"_s
             << u"false"_s;
@@ -126,14 +125,14 @@ private Q_SLOTS:
             << u"FabricantDifferent"_s << QByteArray("1") << u"fabricantDifferent"_s << u"false"_s;
         QTest::newRow("fabricant différent absent")
             << u"FabricantDifferent"_s << QByteArray() << u"fabricantDifferent"_s << u"false"_s;
-        QTest::newRow("prix indicatif") << u"PrixIndicatif"_s << QByteArray("true")
-                                        << u"prixSource"_s << u"indicatif"_s;
-        QTest::newRow("prix indicatif faux") << u"PrixIndicatif"_s << QByteArray("false")
-                                             << u"prixSource"_s << u"officiel"_s;
-        QTest::newRow("prix indicatif en texte") << u"PrixIndicatif"_s << QByteArray(R"("true")")
-                                                 << u"prixSource"_s << u"officiel"_s;
-        QTest::newRow("source de prix entière") << u"PrixSource"_s << QByteArray("2")
-                                                << u"prixSource"_s << u"2"_s;
+        QTest::newRow("prix indicatif")
+            << u"PrixIndicatif"_s << QByteArray("true") << u"prixSource"_s << u"indicatif"_s;
+        QTest::newRow("prix indicatif faux")
+            << u"PrixIndicatif"_s << QByteArray("false") << u"prixSource"_s << u"officiel"_s;
+        QTest::newRow("prix indicatif en texte")
+            << u"PrixIndicatif"_s << QByteArray(R"("true")") << u"prixSource"_s << u"officiel"_s;
+        QTest::newRow("source de prix entière")
+            << u"PrixSource"_s << QByteArray("2") << u"prixSource"_s << u"2"_s;
     }
     void fromJson() {
         QFETCH(QString, cle);
@@ -160,13 +159,26 @@ private Q_SLOTS:
     void cartesDeLigne() {
         const Medicament m = Medicament::fromJson(objetComplet());
         const ordered_json ligne = m.toMap();
-        QCOMPARE(cles(ligne),
-                 (QStringList{u"nom"_s, u"dci"_s, u"classe"_s, u"forme"_s, u"conditionnement"_s,
-                              u"iconeConditionnement"_s, u"prixPublic"_s, u"effets"_s,
-                              u"interactions"_s, u"particularites"_s, u"laboratoire"_s, u"amm"_s,
-                              u"dateautorisation"_s, u"finamm"_s, u"fabricant"_s,
-                              u"fabricantdifferent"_s, u"correspondancedpml"_s, u"codeatc"_s,
-                              u"prixsource"_s, u"noticeid"_s}));
+        QCOMPARE(cles(ligne), (QStringList{u"nom"_s,
+                                           u"dci"_s,
+                                           u"classe"_s,
+                                           u"forme"_s,
+                                           u"conditionnement"_s,
+                                           u"iconeConditionnement"_s,
+                                           u"prixPublic"_s,
+                                           u"effets"_s,
+                                           u"interactions"_s,
+                                           u"particularites"_s,
+                                           u"laboratoire"_s,
+                                           u"amm"_s,
+                                           u"dateautorisation"_s,
+                                           u"finamm"_s,
+                                           u"fabricant"_s,
+                                           u"fabricantdifferent"_s,
+                                           u"correspondancedpml"_s,
+                                           u"codeatc"_s,
+                                           u"prixsource"_s,
+                                           u"noticeid"_s}));
         QCOMPARE(json(ligne["fabricantdifferent"]), u"1"_s);
         QCOMPARE(json(ligne["nom"]), u"\"Éfferalgan codéiné\""_s);
         QCOMPARE(cles(m.toFavMap()), cles(ligne).mid(0, 11));
@@ -178,7 +190,8 @@ private Q_SLOTS:
     }
 
     void ligneDeFavori() {
-        const Medicament favori = Medicament::fromDbRow(Medicament::fromJson(objetComplet()).toFavMap(), true);
+        const Medicament favori =
+            Medicament::fromDbRow(Medicament::fromJson(objetComplet()).toFavMap(), true);
         QCOMPARE(favori.nom(), u"Éfferalgan codéiné"_s);
         QCOMPARE(favori.iconeConditionnement(), u"boite"_s);
         QCOMPARE(favori.prixPublic(), u"1 500"_s);
@@ -194,10 +207,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("ligne");
         QTest::addColumn<bool>("fabricantDifferent");
         QTest::addColumn<QString>("nom");
-        QTest::newRow("entier 1") << QByteArray(R"({"nom":"A","fabricantdifferent":1})") << true << u"A"_s;
-        QTest::newRow("entier 0") << QByteArray(R"({"nom":"A","fabricantdifferent":0})") << false << u"A"_s;
-        QTest::newRow("texte 1") << QByteArray(R"({"nom":"A","fabricantdifferent":"1"})") << false << u"A"_s;
-        QTest::newRow("majuscules") << QByteArray(R"({"NOM":"B","FabricantDifferent":1})") << true << u"B"_s;
+        QTest::newRow("entier 1") << QByteArray(R"({"nom":"A","fabricantdifferent":1})") << true
+                                  << u"A"_s;
+        QTest::newRow("entier 0") << QByteArray(R"({"nom":"A","fabricantdifferent":0})") << false
+                                  << u"A"_s;
+        QTest::newRow("texte 1") << QByteArray(R"({"nom":"A","fabricantdifferent":"1"})") << false
+                                 << u"A"_s;
+        QTest::newRow("majuscules")
+            << QByteArray(R"({"NOM":"B","FabricantDifferent":1})") << true << u"B"_s;
         QTest::newRow("nom null") << QByteArray(R"({"nom":null})") << false << QString();
         QTest::newRow("nom entier") << QByteArray(R"({"nom":42})") << false << u"42"_s;
     }
@@ -292,9 +309,10 @@ private Q_SLOTS:
         QTest::newRow("espace et heure") << u"2027-06-30 08:15"_s << local(2027, 6, 30, 8, 15);
         QTest::newRow("heure seule") << u"2027-06-30T08"_s << local(2027, 6, 30, 8);
         QTest::newRow("sans deux-points") << u"20270630T081530"_s << local(2027, 6, 30, 8, 15, 30);
-        QTest::newRow("fraction virgule") << u"2027-06-30T08:15:30,5"_s << local(2027, 6, 30, 8, 15, 30, 500);
-        QTest::newRow("fraction longue") << u"2027-06-30T08:15:30.123456"_s
-                                         << local(2027, 6, 30, 8, 15, 30, 123);
+        QTest::newRow("fraction virgule")
+            << u"2027-06-30T08:15:30,5"_s << local(2027, 6, 30, 8, 15, 30, 500);
+        QTest::newRow("fraction longue")
+            << u"2027-06-30T08:15:30.123456"_s << local(2027, 6, 30, 8, 15, 30, 123);
         QTest::newRow("Z") << u"2027-06-30T10:00:00Z"_s << utc(2027, 6, 30, 10);
         QTest::newRow("décalage") << u"2027-06-30T10:00:00+02:00"_s << utc(2027, 6, 30, 8);
         QTest::newRow("décalage compact") << u"2027-06-30T10:00-0130"_s << utc(2027, 6, 30, 11, 30);
@@ -329,8 +347,10 @@ private Q_SLOTS:
         QTest::addColumn<StatutAmm>("statut");
 
         const QDateTime hiver(QDate(2027, 1, 15), QTime(10, 30), Qt::LocalTime);
-        QTest::newRow("fin aujourd'hui") << hiver << u"2027-01-15"_s << 0 << StatutAmm::expireBientot;
-        QTest::newRow("fin ce soir") << hiver << u"2027-01-15T23:59:59"_s << 0 << StatutAmm::expireBientot;
+        QTest::newRow("fin aujourd'hui")
+            << hiver << u"2027-01-15"_s << 0 << StatutAmm::expireBientot;
+        QTest::newRow("fin ce soir")
+            << hiver << u"2027-01-15T23:59:59"_s << 0 << StatutAmm::expireBientot;
         QTest::newRow("hier") << hiver << u"2027-01-14"_s << -1 << StatutAmm::expiree;
         QTest::newRow("moins de 24 h avant minuit")
             << hiver << u"2027-01-14T01:00:00"_s << 0 << StatutAmm::expireBientot;
@@ -338,25 +358,28 @@ private Q_SLOTS:
             << hiver << u"2027-01-13T12:00:00"_s << -1 << StatutAmm::expiree;
         QTest::newRow("en UTC, après minuit local")
             << hiver << u"2027-01-14T23:30:00Z"_s << 0 << StatutAmm::expireBientot;
-        QTest::newRow("dans 30 jours") << hiver << u"2027-02-14"_s << 30 << StatutAmm::expireBientot;
+        QTest::newRow("dans 30 jours")
+            << hiver << u"2027-02-14"_s << 30 << StatutAmm::expireBientot;
         // 183 and 184 days ahead cross the change to summer time: a day of 23 hours still
         // counts as one day.
         QTest::newRow("183 jours") << hiver << u"2027-07-17"_s << 183 << StatutAmm::expireBientot;
         QTest::newRow("184 jours") << hiver << u"2027-07-18"_s << 184 << StatutAmm::valide;
         QTest::newRow("184 jours moins une minute")
             << hiver << u"2027-07-17T23:59"_s << 183 << StatutAmm::expireBientot;
-        QTest::newRow("tard le soir") << QDateTime(QDate(2027, 1, 15), QTime(23, 59, 59), Qt::LocalTime)
-                                      << u"2027-01-15"_s << 0 << StatutAmm::expireBientot;
+        QTest::newRow("tard le soir")
+            << QDateTime(QDate(2027, 1, 15), QTime(23, 59, 59), Qt::LocalTime) << u"2027-01-15"_s
+            << 0 << StatutAmm::expireBientot;
 
         // Summer to winter time: 184 days ahead with a day of 25 hours.
         const QDateTime ete(QDate(2027, 7, 1), QTime(9, 0), Qt::LocalTime);
         QTest::newRow("été, 184 jours") << ete << u"2028-01-01"_s << 184 << StatutAmm::valide;
-        QTest::newRow("été, 183 jours") << ete << u"2027-12-31T23:00"_s << 183 << StatutAmm::expireBientot;
+        QTest::newRow("été, 183 jours")
+            << ete << u"2027-12-31T23:00"_s << 183 << StatutAmm::expireBientot;
         // The day after the 25-hour day: an end early on that day is within the previous
         // calendar day, so not a whole day back.
         QTest::newRow("lendemain du changement d'heure")
-            << QDateTime(QDate(2027, 11, 1), QTime(8, 0), Qt::LocalTime) << u"2027-10-31T00:30"_s << 0
-            << StatutAmm::expireBientot;
+            << QDateTime(QDate(2027, 11, 1), QTime(8, 0), Qt::LocalTime) << u"2027-10-31T00:30"_s
+            << 0 << StatutAmm::expireBientot;
         QTest::newRow("jour du passage à l'heure d'été")
             << QDateTime(QDate(2027, 3, 28), QTime(12, 0), Qt::LocalTime) << u"2027-03-29"_s << 1
             << StatutAmm::expireBientot;
@@ -392,7 +415,9 @@ private Q_SLOTS:
         QFETCH(QString, amm);
         QFETCH(bool, finLue);
         socle::Horloge::definir(QDateTime(QDate(2027, 1, 15), QTime(10, 30), Qt::LocalTime));
-        const Medicament m({.amm = amm, .dateAutorisation = u"20200101"_s, .finAmm = finAmm,
+        const Medicament m({.amm = amm,
+                            .dateAutorisation = u"20200101"_s,
+                            .finAmm = finAmm,
                             .correspondanceDpml = correspondance});
         const InfoAmm info = statut_amm::infoAmm(m);
         QCOMPARE(info.statut(), StatutAmm::inconnue);

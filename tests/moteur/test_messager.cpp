@@ -1,15 +1,13 @@
 // Channels between the module and the plug-ins: answers, errors, and calls nobody takes.
 
-#include <moteur/moteur.h>
-
 #include "reponse_canal.h"
 
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <moteur/moteur.h>
 
 namespace {
-
 
 // Echo handler: "echo" answers its arguments, "echec" fails, "plus_tard" answers from
 // the event loop, anything else is not implemented.
@@ -35,7 +33,8 @@ class TestMessager final : public QObject {
 
     ReponseCanal appeler(const char* canal, const char* methode, const char* arguments) {
         ReponseCanal reponse;
-        MoteurMessagerAppeler(_messager, canal, methode, arguments, &ReponseCanal::recevoir, &reponse);
+        MoteurMessagerAppeler(_messager, canal, methode, arguments, &ReponseCanal::recevoir,
+                              &reponse);
         // Never answered inside the call itself.
         if (reponse.recue)
             qFatal("answer delivered synchronously");
@@ -66,12 +65,11 @@ private Q_SLOTS:
                                           << true << QByteArray("42") << QByteArray();
         QTest::newRow("erreur") << QByteArray("sorvane/essai") << QByteArray("echec") << false
                                 << QByteArray() << QByteArray("refus");
-        QTest::newRow("méthode absente") << QByteArray("sorvane/essai") << QByteArray("inconnue")
-                                         << false << QByteArray()
-                                         << QByteArray(MOTEUR_ERREUR_NON_IMPLEMENTE);
+        QTest::newRow("méthode absente")
+            << QByteArray("sorvane/essai") << QByteArray("inconnue") << false << QByteArray()
+            << QByteArray(MOTEUR_ERREUR_NON_IMPLEMENTE);
         QTest::newRow("canal inconnu") << QByteArray("sorvane/rien") << QByteArray("echo") << false
-                                       << QByteArray()
-                                       << QByteArray(MOTEUR_ERREUR_CANAL_INCONNU);
+                                       << QByteArray() << QByteArray(MOTEUR_ERREUR_CANAL_INCONNU);
     }
     void allerRetour() {
         QFETCH(QByteArray, canal);
@@ -79,7 +77,8 @@ private Q_SLOTS:
         QFETCH(bool, succes);
         QFETCH(QByteArray, resultat);
         QFETCH(QByteArray, code);
-        const ReponseCanal reponse = appeler(canal.constData(), methode.constData(), R"({"cle":"é"})");
+        const ReponseCanal reponse =
+            appeler(canal.constData(), methode.constData(), R"({"cle":"é"})");
         QCOMPARE(reponse.succes, succes);
         QCOMPARE(reponse.resultat, resultat);
         QCOMPARE(reponse.code, code);
@@ -90,7 +89,8 @@ private Q_SLOTS:
 
     void gestionnaireRetire() {
         MoteurMessagerDefinirGestionnaire(_messager, "sorvane/essai", nullptr, nullptr);
-        QCOMPARE(appeler("sorvane/essai", "echo", "1").code, QByteArray(MOTEUR_ERREUR_CANAL_INCONNU));
+        QCOMPARE(appeler("sorvane/essai", "echo", "1").code,
+                 QByteArray(MOTEUR_ERREUR_CANAL_INCONNU));
     }
 
     void reponseApresArretIgnoree() {
@@ -103,7 +103,8 @@ private Q_SLOTS:
             },
             &gardee);
         ReponseCanal reponse;
-        MoteurMessagerAppeler(_messager, "sorvane/lent", "m", "null", &ReponseCanal::recevoir, &reponse);
+        MoteurMessagerAppeler(_messager, "sorvane/lent", "m", "null", &ReponseCanal::recevoir,
+                              &reponse);
         QTRY_VERIFY(gardee != nullptr);
         MoteurDetruire(_moteur);
         _moteur = MoteurCreer(nullptr);

@@ -4,9 +4,8 @@
 //   gnome-keyring-daemon --unlock --components=secrets >/dev/null; test_stockage_securise'
 // Every key carries a per-run UUID, so parallel runs never share an entry.
 
-#include "stockage_securise/stockage_securise_plugin.h"
-
 #include "reponse_canal.h"
+#include "stockage_securise/stockage_securise_plugin.h"
 
 #include <QStringList>
 #include <QUuid>
@@ -18,7 +17,6 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-
 
 // Why a call failed, for the failure message of a check.
 QByteArray decrire(const ReponseCanal& reponse) {

@@ -14,7 +14,8 @@ void doubler(const char* methode, const char* arguments, MoteurReponseRef repons
         return;
     }
     const auto valeur = nlohmann::ordered_json::parse(arguments);
-    MoteurReponseSucces(reponse, nlohmann::ordered_json(valeur.at("n").get<int>() * 2).dump().c_str());
+    MoteurReponseSucces(reponse,
+                        nlohmann::ordered_json(valeur.at("n").get<int>() * 2).dump().c_str());
 }
 
 } // namespace
@@ -45,8 +46,10 @@ private Q_SLOTS:
     void erreurs_data() {
         QTest::addColumn<QString>("canal");
         QTest::addColumn<QString>("code");
-        QTest::newRow("erreur du gestionnaire") << QStringLiteral("sorvane/calcul") << QStringLiteral("inconnu");
-        QTest::newRow("canal inconnu") << QStringLiteral("sorvane/aucun") << QStringLiteral(MOTEUR_ERREUR_CANAL_INCONNU);
+        QTest::newRow("erreur du gestionnaire")
+            << QStringLiteral("sorvane/calcul") << QStringLiteral("inconnu");
+        QTest::newRow("canal inconnu")
+            << QStringLiteral("sorvane/aucun") << QStringLiteral(MOTEUR_ERREUR_CANAL_INCONNU);
     }
     void erreurs() {
         QFETCH(QString, canal);

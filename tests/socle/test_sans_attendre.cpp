@@ -34,9 +34,8 @@ private Q_SLOTS:
     void echecJournalise() {
         QFETCH(bool, standard);
         bool lance = false;
-        QTest::ignoreMessage(QtWarningMsg,
-                             standard ? "Chargement : échec : plus de réseau"
-                                      : "Chargement : échec (erreur inconnue)");
+        QTest::ignoreMessage(QtWarningMsg, standard ? "Chargement : échec : plus de réseau"
+                                                    : "Chargement : échec (erreur inconnue)");
         socle::sansAttendre(
             [](bool* lance, bool standard) -> QCoro::Task<void> {
                 QTimer minuterie;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
-
 #include <exception>
 #include <optional>
 #include <type_traits>

@@ -2,9 +2,8 @@
 
 #include "socle/client_canal.h"
 
-#include <stockage_securise/stockage_securise_plugin.h>
-
 #include <nlohmann/json.hpp>
+#include <stockage_securise/stockage_securise_plugin.h>
 
 FauxStockageSecurise::FauxStockageSecurise() : _moteur(MoteurCreer(nullptr)) {
     MoteurMessagerRef messager = MoteurObtenirMessager(_moteur);
@@ -33,9 +32,9 @@ void FauxStockageSecurise::traiter(const char* methode, const char* arguments,
     const QByteArray nom(methode);
     if (nom == "lire") {
         const auto trouvee = self->_valeurs.constFind(cle);
-        const nlohmann::ordered_json valeur =
-            trouvee == self->_valeurs.constEnd() ? nlohmann::ordered_json(nullptr)
-                                                 : nlohmann::ordered_json(trouvee->toStdString());
+        const nlohmann::ordered_json valeur = trouvee == self->_valeurs.constEnd()
+                                                  ? nlohmann::ordered_json(nullptr)
+                                                  : nlohmann::ordered_json(trouvee->toStdString());
         MoteurReponseSucces(reponse, valeur.dump().c_str());
     } else if (nom == "ecrire" && json.contains("valeur") && json["valeur"].is_string()) {
         self->_valeurs.insert(cle, QString::fromStdString(json["valeur"].get<std::string>()));

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <moteur/moteur.h>
-
 #include <QHash>
 #include <QString>
+#include <moteur/moteur.h>
 
 // An in-memory secure store answering on the secure-storage channel of an engine of its
 // own, which the module's channel client is pointed at. One per test program.
