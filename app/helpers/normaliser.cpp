@@ -1,0 +1,21 @@
+#include "helpers/normaliser.h"
+
+namespace elements_bureau {
+
+QString normaliser(QStringView texte) {
+    const QString minuscules = texte.toString().toLower();
+    // Canonical decomposition puts every accent after its letter as a combining mark.
+    const QString decompose = minuscules.normalized(QString::NormalizationForm_D);
+    QString resultat;
+    resultat.reserve(decompose.size());
+    for (const QChar caractere : decompose) {
+        const auto categorie = caractere.category();
+        if (categorie == QChar::Mark_NonSpacing || categorie == QChar::Mark_SpacingCombining ||
+            categorie == QChar::Mark_Enclosing)
+            continue;
+        resultat.append(caractere);
+    }
+    return resultat.normalized(QString::NormalizationForm_C);
+}
+
+} // namespace elements_bureau
