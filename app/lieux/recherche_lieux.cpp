@@ -43,11 +43,12 @@ RechercheLieux::RechercheLieux(IconeLieu icone, OuvrirLieu ouvrir, QCoro::Task<L
     tete->setObjectName(QStringLiteral("teteRecherche"));
     auto* ligneTete = new QHBoxLayout(tete);
     ligneTete->setContentsMargins(4, 4, 4, 4);
-    _retour = boutonTete(tete, "retour", u"arrow_back");
+    // Created first: the field is first in the focus chain, so it has the focus at once.
     _champ = new QLineEdit(tete);
     _champ->setObjectName(QStringLiteral("champRecherche"));
     _champ->setFrame(false);
     _effacer = boutonTete(tete, "effacer", u"close");
+    _retour = boutonTete(tete, "retour", u"arrow_back");
     ligneTete->addWidget(_retour);
     ligneTete->addWidget(_champ, 1);
     ligneTete->addWidget(_effacer);

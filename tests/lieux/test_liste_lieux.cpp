@@ -126,6 +126,7 @@ private Q_SLOTS:
         auto* recherche =
             new RechercheLieux({}, &RechercheLieux::choisir, tout(enLieux(pharmacies)));
         auto tache = fenetre.navigateur->push(recherche);
+        QCOMPARE(QApplication::focusWidget(), recherche->champ());
 
         recherche->champ()->setText(u"  zzz "_qs);
         auto* sansResultat = recherche->findChild<QLabel*>(u"sansResultat"_qs);
