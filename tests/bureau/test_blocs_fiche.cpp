@@ -12,6 +12,7 @@
 #include "fenetre_test.h"
 
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -143,7 +144,9 @@ private Q_SLOTS:
     void enTeteComplet() {
         auto* etoile = new QPushButton(QStringLiteral("*"));
         auto* badge = new QLabel(QStringLiteral("De garde"));
-        EnTeteFiche tete(new QLabel, QStringLiteral("Pharmacie du Parc"), QStringLiteral("Lyon"),
+        auto* image = new QLabel;
+        image->setPixmap(QPixmap(100, 100));
+        EnTeteFiche tete(image, QStringLiteral("Pharmacie du Parc"), QStringLiteral("Lyon"),
                          {etoile}, badge);
         tete.resize(600, 120);
         tete.show();
@@ -151,6 +154,8 @@ private Q_SLOTS:
         const QWidget* cadre = tete.findChild<QWidget*>(QStringLiteral("cadrePhoto"));
         QVERIFY(cadre != nullptr);
         QCOMPARE(cadre->size(), QSize(56, 56));
+        // The picture is fitted inside its box.
+        QVERIFY(cadre->rect().contains(image->geometry()));
         QCOMPARE(tete.titre()->x(), 56 + 16);
         QCOMPARE(tete.sousTitre()->y() - tete.titre()->geometry().bottom() - 1, 4);
         QCOMPARE(badge->y() - tete.sousTitre()->geometry().bottom() - 1, 8);

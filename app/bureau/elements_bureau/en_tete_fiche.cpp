@@ -12,6 +12,7 @@ using namespace elements_bureau;
 namespace {
 
 constexpr int cotePhoto = 56;
+constexpr int margePhoto = 6;
 
 // The white rounded box the picture sits in.
 class CadrePhoto final : public QWidget {
@@ -20,9 +21,12 @@ public:
         setObjectName(QStringLiteral("cadrePhoto"));
         setFixedSize(cotePhoto, cotePhoto);
         auto* disposition = new QVBoxLayout(this);
-        disposition->setContentsMargins(6, 6, 6, 6);
-        if (image != nullptr)
+        disposition->setContentsMargins(margePhoto, margePhoto, margePhoto, margePhoto);
+        if (image != nullptr) {
+            // Fitted inside, a small margin all round.
+            image->setMaximumSize(cotePhoto - 2 * margePhoto, cotePhoto - 2 * margePhoto);
             disposition->addWidget(image, 0, Qt::AlignCenter);
+        }
     }
 
 protected:
