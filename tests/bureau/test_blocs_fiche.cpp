@@ -61,6 +61,27 @@ private Q_SLOTS:
         QCOMPARE(panneau.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     }
 
+    void tuilesDansLePanneau() {
+        // Real tiles in a pane 1000 wide: the column is 860, so two tiles of 424 a row,
+        // each as tall as its own content.
+        auto* courte = new TuileInfo(glyphe(), QStringLiteral("Ville :"), QStringLiteral("Lyon"));
+        auto* longue = new TuileInfo(glyphe(), QStringLiteral("Horaires :"),
+                                     QStringLiteral("Du lundi au samedi de 9 h à 19 h, "
+                                                    "le dimanche de 10 h à 12 h, "
+                                                    "fermé les jours fériés sauf en garde"),
+                                     QStringLiteral("Horaires donnés à titre indicatif"));
+        auto* troisieme = new TuileInfo(glyphe(), QStringLiteral("Téléphone"), QString());
+        PanneauFiche panneau({new GrilleTuiles({courte, longue, troisieme})});
+        panneau.resize(1000, 800);
+        panneau.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panneau));
+        QCOMPARE(courte->width(), 424);
+        QCOMPARE(longue->x() - courte->x(), 424 + 12);
+        QCOMPARE(courte->y(), longue->y());
+        QVERIFY(courte->height() < longue->height());
+        QCOMPARE(troisieme->pos(), QPoint(courte->x(), longue->geometry().bottom() + 1 + 12));
+    }
+
     void grilleParLargeur_data() {
         QTest::addColumn<int>("largeur");
         QTest::addColumn<QList<QRect>>("places");
