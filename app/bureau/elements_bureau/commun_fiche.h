@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// What the blocks of the detail pane's cards share.
+namespace elements_bureau {
+
+inline const QColor grisSecondaire = QColor::fromRgba(0xFF5F6368);
+inline const QColor grisNoteClair = QColor::fromRgba(0xFF80868B);
+inline const QColor grisMoyen = QColor::fromRgba(0xFF757575);
+inline const QColor grisPale = QColor::fromRgba(0xFFBDBDBD);
+
+// The text without a final colon and the white space around it ("Ville :" gives
+// "Ville", "City:" gives "City"); a no-break space counts as white space.
+QString sansDeuxPoints(const QString& texte);
+
+// The widget's font at a size in logical pixels and a weight.
+QFont police(const QWidget* widget, qreal taillePixels, QFont::Weight graisse = QFont::Normal);
+
+// A plain-text label in couleur and a font of taillePixels; selectable when asked.
+QLabel* etiquette(const QString& texte, qreal taillePixels, QFont::Weight graisse,
+                  const QColor& couleur, bool selectionnable = false);
+
+// Paints widget as a white box with rounded corners and a one-pixel line-grey outline.
+void peindreCadre(QWidget* widget, qreal rayon);
+
+} // namespace elements_bureau
