@@ -353,8 +353,9 @@ private Q_SLOTS:
         // The stores' own first loads end first: from here on, only the update asks.
         controleur.startPharmaBloc();
         const PharmaGardesBloc& gardes = controleur.startGardesBloc();
-        QTRY_COMPARE(_service.compteur(u"pharmaDBVersionJSON.php"_s), 1);
-        QTRY_VERIFY(gardes.gardes().valeur() != nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(_service.compteur(u"pharmaDBVersionJSON.php"_s), 1,
+                                  attenteStockage);
+        QTRY_VERIFY_WITH_TIMEOUT(gardes.gardes().valeur() != nullptr, attenteStockage);
         QVERIFY(_service.reinitialiser(true));
         QVERIFY(_service.simuler(u"medBaseJSON.php"_s, u"filet:20/100"_s));
 
@@ -382,7 +383,7 @@ private Q_SLOTS:
         // Not even a refused attempt at the later steps.
         QTest::failOnWarning(QRegularExpression(u"pharmaPureJSON|gardePureJSON"_s));
         QCoro::Task<void> miseAJour = controleur.updateAllOutdatedNow();
-        QTRY_COMPARE(_service.compteur(u"medBaseJSON.php"_s), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(_service.compteur(u"medBaseJSON.php"_s), 1, attenteStockage);
         fermerCommeLApplication();
         attendre(std::move(miseAJour));
         attendre(controleur.attendreTravaux());
@@ -433,7 +434,7 @@ private Q_SLOTS:
         QVERIFY(_service.simuler(u"medBaseJSON.php"_s, u"lent:400"_s));
         MedController& controleur = nouveauControleur(_banc.dossier().filePath(u"absent.json"_s));
         QVERIFY(!attendre(controleur.checkIfFirstInstall()));
-        QTRY_COMPARE(_service.compteur(u"medBaseJSON.php"_s), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(_service.compteur(u"medBaseJSON.php"_s), 1, attenteStockage);
         QVERIFY(!attendre(controleur.checkIfFirstInstall()));
         attendre(controleur.attendreTravaux());
         QCOMPARE(_service.compteur(u"medBaseJSON.php"_s), 1);
@@ -448,7 +449,7 @@ private Q_SLOTS:
         QVERIFY(_service.simuler(u"medNoticesJSON.php"_s, u"lent:600"_s));
         MedController& controleur = nouveauControleur();
         QVERIFY(!attendre(controleur.checkIfFirstInstall()));
-        QTRY_VERIFY(controleur.noticesEnCours());
+        QTRY_VERIFY_WITH_TIMEOUT(controleur.noticesEnCours(), attenteStockage);
         // A second check while the leaflets load, even with a newer version: dropped.
         _banc.servir(u"allVersionJSON.php"_s, versions(u"2#42#7#30#7"_s));
         QVERIFY(!attendre(controleur.checkIfFirstInstall()));

@@ -123,7 +123,7 @@ private Q_SLOTS:
         QCoro::Task<std::optional<socle::ErreurHttp>> enCours = attraper(
             telechargement::telecharger(telechargement::Methode::get, _service.url(document),
                                         telechargement::Limites(), sequence));
-        QTRY_COMPARE(_service.compteur(document), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(_service.compteur(document), 1, attenteStockage);
         fermerCommeLApplication();
         const auto erreur = attendre(std::move(enCours));
         QVERIFY(erreur.has_value());

@@ -157,7 +157,7 @@ private Q_SLOTS:
     void premierTelechargement() {
         PharmaGardesBloc bloc;
         QCOMPARE(bloc.gardes().valeur(), nullptr);
-        QTRY_VERIFY(bloc.gardes().valeur() != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(bloc.gardes().valeur() != nullptr, attenteStockage);
         QCOMPARE(noms(bloc.gardes().valeur()), (QStringList{u"ABD"_s, u" école"_s}));
         QCOMPARE(bloc.gardesChargeesLe().valeur(), std::optional(local(2026, 12, 14, 10, 0)));
         QCOMPARE(_preferences.lireTexte(PharmaGardesBloc::cleGardesChargeesLe()),
@@ -180,7 +180,7 @@ private Q_SLOTS:
         stockerCalendrier();
         socle::Horloge::definir(moment);
         PharmaGardesBloc bloc;
-        QTRY_VERIFY(bloc.gardes().valeur() != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(bloc.gardes().valeur() != nullptr, attenteStockage);
         QCOMPARE(*bloc.gardes().valeur(), noms);
         QCOMPARE(bloc.gardesChargeesLe().valeur(), std::nullopt);
         QCOMPARE(_banc.service().compteur(docGardes), 0);
@@ -205,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(_preferences.ecrireTexte(PharmaGardesBloc::cleGardesChargeesLe(),
                                          u"2026-12-10T08:00:00.000"_s));
         PharmaGardesBloc bloc;
-        QTRY_VERIFY(bloc.gardes().valeur() != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(bloc.gardes().valeur() != nullptr, attenteStockage);
         QCOMPARE(bloc.gardesChargeesLe().valeur(), std::optional(local(2026, 12, 10, 8, 0)));
         QSignalSpy publications(&bloc.gardes(), &SignalObservable::change);
 
@@ -228,7 +228,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, document);
         stockerCalendrier();
         PharmaGardesBloc bloc(nullptr, limitesCourtes);
-        QTRY_VERIFY(bloc.gardes().valeur() != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(bloc.gardes().valeur() != nullptr, attenteStockage);
         QSignalSpy publications(&bloc.gardes(), &SignalObservable::change);
         appliquerEchec(mode, document);
 
@@ -269,12 +269,13 @@ private Q_SLOTS:
             this, [&publiees](const NomsDeGarde& liste) { publiees.append(noms(liste)); });
         if (telecharge) {
             // The stale names first, then the healed ones.
-            QTRY_COMPARE(publiees, (QList<QStringList>{{}, {u"Guérie"_s}}));
+            QTRY_COMPARE_WITH_TIMEOUT(publiees, (QList<QStringList>{{}, {u"Guérie"_s}}),
+                                      attenteStockage);
             QCOMPARE(_preferences.lireEntier(PharmaGardesBloc::cleSelfHealLastSuccess()),
                      std::optional<std::int64_t>(ms));
             QCOMPARE(_banc.service().compteur(docGardes), 1);
         } else {
-            QTRY_COMPARE(publiees, (QList<QStringList>{{}}));
+            QTRY_COMPARE_WITH_TIMEOUT(publiees, (QList<QStringList>{{}}), attenteStockage);
             // The check's table query was queued before this one: once this one has
             // answered, the check has decided.
             QCOMPARE(lignesStockees(), 2);
@@ -291,13 +292,13 @@ private Q_SLOTS:
         QVERIFY(_banc.service().simuler(docGardes, u"erreur500"_s));
         {
             PharmaGardesBloc bloc;
-            QTRY_COMPARE(_banc.service().compteur(docGardes), 1);
-            QTRY_VERIFY(bloc.gardes().valeur() != nullptr);
+            QTRY_COMPARE_WITH_TIMEOUT(_banc.service().compteur(docGardes), 1, attenteStockage);
+            QTRY_VERIFY_WITH_TIMEOUT(bloc.gardes().valeur() != nullptr, attenteStockage);
         }
         QVERIFY(!_preferences.contient(PharmaGardesBloc::cleSelfHealLastSuccess()));
         QCOMPARE(lignesStockees(), 2);
         PharmaGardesBloc encore;
-        QTRY_COMPARE(_banc.service().compteur(docGardes), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(_banc.service().compteur(docGardes), 2, attenteStockage);
     }
 
     void momentStocke_data() {
@@ -315,7 +316,7 @@ private Q_SLOTS:
         stockerCalendrier();
         QVERIFY(_preferences.ecrireTexte(PharmaGardesBloc::cleGardesChargeesLe(), texte));
         PharmaGardesBloc bloc;
-        QTRY_VERIFY(bloc.gardes().valeur() != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(bloc.gardes().valeur() != nullptr, attenteStockage);
         QCOMPARE(bloc.gardesChargeesLe().valeur(),
                  moment.isValid() ? std::optional(moment) : std::optional<QDateTime>());
     }

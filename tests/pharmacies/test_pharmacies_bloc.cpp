@@ -77,8 +77,8 @@ class TestPharmaciesBloc final : public QObject {
     // The directory of the fixture, stored by a first run.
     void premierDemarrage() {
         PharmaciesBloc bloc;
-        QTRY_VERIFY(bloc.pharmacies().valeur() != nullptr);
-        QTRY_COMPARE(versionsStockees().size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(bloc.pharmacies().valeur() != nullptr, attenteStockage);
+        QTRY_COMPARE_WITH_TIMEOUT(versionsStockees().size(), 1, attenteStockage);
         BancEssai::fermerBases();
         QVERIFY(_banc.service().reinitialiser(true));
     }
@@ -114,7 +114,7 @@ private Q_SLOTS:
         // Nothing is published by the constructor itself.
         QCOMPARE(bloc.pharmacies().valeur(), nullptr);
         QSignalSpy publications(&bloc.pharmacies(), &SignalObservable::change);
-        QTRY_VERIFY(bloc.pharmacies().valeur() != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(bloc.pharmacies().valeur() != nullptr, attenteStockage);
         QCOMPARE(publications.size(), 1);
         // Sorted by lower-case name in code-unit order: é after every plain letter.
         QCOMPARE(noms(bloc.pharmacies().valeur()), triees);
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(abd.ville(), QString());
         QCOMPARE(abd.contact(), QString());
 
-        QTRY_COMPARE(versionsStockees(), QList<qint64>{stockee});
+        QTRY_COMPARE_WITH_TIMEOUT(versionsStockees(), QList<qint64>{stockee}, attenteStockage);
         QCOMPARE(nomsStockes(), triees);
         QCOMPARE(_banc.service().compteur(docPharmacies), 1);
     }
@@ -130,7 +130,7 @@ private Q_SLOTS:
     void versionEnEchec() {
         QVERIFY(_banc.service().simuler(docVersion, u"erreur500"_s));
         PharmaciesBloc bloc;
-        QTRY_COMPARE(versionsStockees(), QList<qint64>{1});
+        QTRY_COMPARE_WITH_TIMEOUT(versionsStockees(), QList<qint64>{1}, attenteStockage);
         QCOMPARE(nomsStockes(), triees);
     }
 
@@ -139,7 +139,7 @@ private Q_SLOTS:
         premierDemarrage();
         QVERIFY(_banc.service().simuler(docPharmacies, u"erreur500"_s));
         PharmaciesBloc bloc;
-        QTRY_VERIFY(bloc.pharmacies().valeur() != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(bloc.pharmacies().valeur() != nullptr, attenteStockage);
         QCOMPARE(noms(bloc.pharmacies().valeur()), triees);
         QCOMPARE(bloc.pharmacies().valeur()->at(0).contact(), u"677 00 00 03 / 699 00 00 04"_s);
         QCOMPARE(_banc.service().compteur(docPharmacies), 0);
@@ -165,14 +165,14 @@ private Q_SLOTS:
         QVERIFY(_banc.service().reinitialiser());
         _banc.servirOriginal(docPharmacies);
         PharmaciesBloc bloc;
-        QTRY_COMPARE(noms(bloc.pharmacies().valeur()), triees);
-        QTRY_COMPARE(versionsStockees(), QList<qint64>{42});
+        QTRY_COMPARE_WITH_TIMEOUT(noms(bloc.pharmacies().valeur()), triees, attenteStockage);
+        QTRY_COMPARE_WITH_TIMEOUT(versionsStockees(), QList<qint64>{42}, attenteStockage);
     }
 
     void miseAJour() {
         premierDemarrage();
         PharmaciesBloc bloc;
-        QTRY_VERIFY(bloc.pharmacies().valeur() != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(bloc.pharmacies().valeur() != nullptr, attenteStockage);
         const ListePharmacies ancienne = bloc.pharmacies().valeur();
         _banc.servir(
             docPharmacies,
@@ -194,7 +194,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, document);
         premierDemarrage();
         PharmaciesBloc bloc(nullptr, limitesCourtes);
-        QTRY_VERIFY(bloc.pharmacies().valeur() != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(bloc.pharmacies().valeur() != nullptr, attenteStockage);
         const ListePharmacies publiee = bloc.pharmacies().valeur();
         QSignalSpy publications(&bloc.pharmacies(), &SignalObservable::change);
         appliquerEchec(mode, document);

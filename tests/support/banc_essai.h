@@ -21,6 +21,11 @@
 // - the stand-in service once demarrerService() has run; until then the module's service
 //   addresses point at a loopback port where nothing listens, never at the build's host.
 // One per test program, built before the first test function.
+// How long a test waits for a store or a download to settle: the first keyed database of a
+// run derives its key, which takes seconds under the sanitizers on a busy machine. A wait
+// ends as soon as its condition holds, so a long bound costs nothing when all is well.
+inline constexpr int attenteStockage = 30000;
+
 class BancEssai final {
 public:
     BancEssai();
