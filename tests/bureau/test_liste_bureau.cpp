@@ -1,11 +1,14 @@
 // The wide list: its rows and groups, the keyboard selection with its scrolling, and a
 // long list that makes no widget per row.
 
+#include "bureau/elements_bureau/ligne_bureau.h"
 #include "bureau/elements_bureau/liste_bureau.h"
 
 #include <QAbstractItemModelTester>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 
@@ -154,6 +157,59 @@ private Q_SLOTS:
 
         f.touche(Qt::Key_Home);
         QCOMPARE(f.defilement(), 0);
+    }
+
+    void tapesSurLesLignes() {
+        const QStringList titres = repete(u"A"_s, 10) + repete(u"B"_s, 10);
+        Fenetre f(titres);
+        QStringList basculees;
+        f.liste->definir(
+            20, 62, {},
+            [&f](int element) {
+                f.choisis.append(element);
+                f.liste->definirSelection(element);
+            },
+            [&titres](int i) { return titres[i]; }, false, {},
+            [&basculees](const QString& nom) { basculees.append(nom); });
+        QListView* vue = f.liste->vue();
+        vue->verticalScrollBar()->setValue(100);
+        // The item cut at the bottom of the view is chosen without scrolling.
+        const QRect rectBas = vue->visualRect(f.liste->modele()->index(
+            f.liste->modele()->rangDe(f.liste->modele()->visibles().value(5))));
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, rectBas.center());
+        QCOMPARE(f.choisis, QList<int>{5});
+        QCOMPARE(f.defilement(), 100);
+        QVERIFY(vue->hasFocus());
+        // A header toggles its group.
+        vue->verticalScrollBar()->setValue(0);
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, {},
+                          vue->visualRect(f.liste->modele()->index(0)).center());
+        QCOMPARE(basculees, QStringList{u"A"_s});
+        QCOMPARE(f.choisis.size(), 1);
+    }
+
+    void ligneSurligneLaRecherche() {
+        QImage image(400, 62, QImage::Format_ARGB32);
+        const auto rouges = [&image](const LigneBureau& ligne) {
+            image.fill(Qt::white);
+            QPainter peintre(&image);
+            QFont police;
+            police.setPixelSize(14);
+            ligne.peindre(&peintre, image.rect(), police);
+            peintre.end();
+            int nombre = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    nombre += c.red() > 180 && c.green() < 120 && c.blue() < 120;
+                }
+            return nombre;
+        };
+        LigneBureau ligne{{},         u"Titre"_s, u"Saint-\u00c9tienne"_s,
+                          u"Loire"_s, u"note"_s,  u"ETIENNE"_s};
+        QVERIFY(rouges(ligne) > 0);
+        ligne.recherche = u"absent"_s;
+        QCOMPARE(rouges(ligne), 0);
     }
 
     void longueListeSansWidgetParLigne() {
