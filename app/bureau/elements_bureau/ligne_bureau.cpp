@@ -1,0 +1,92 @@
+#include "bureau/elements_bureau/ligne_bureau.h"
+
+#include "bureau/elements_bureau/commun_fiche.h"
+#include "lieux/liste_lieux.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QPainter>
+#include <QRect>
+#include <QTextDocument>
+#include <cmath>
+
+namespace {
+
+const QColor bleuAccent = QColor::fromRgba(0xFF0B57D0);
+constexpr int coteIcone = 34;
+constexpr int largeurColonneDroite = 140;
+
+int hauteurTexte(qreal taille) {
+    return static_cast<int>(std::ceil(1.35 * taille));
+}
+
+QFont policeA(const QFont& base, qreal pixels, QFont::Weight graisse = QFont::Normal) {
+    QFont resultat = base;
+    resultat.setPixelSize(static_cast<int>(std::lround(pixels)));
+    resultat.setWeight(graisse);
+    return resultat;
+}
+
+// One line of rich text (already escaped) in its box, elided by clipping.
+void texteRiche(QPainter* peintre, const QRect& boite, const QString& html, const QFont& police,
+                const QColor& couleur, bool droite = false) {
+    QTextDocument document;
+    document.setDefaultFont(police);
+    document.setDocumentMargin(0);
+    document.setDefaultStyleSheet(QStringLiteral("body{color:%1;}").arg(couleur.name()));
+    document.setHtml(QStringLiteral("<body><div%1 style=\"white-space:pre;\">%2</div></body>")
+                         .arg(droite ? QStringLiteral(" align=\"right\"") : QString(), html));
+    document.setTextWidth(boite.width());
+    peintre->save();
+    peintre->translate(boite.topLeft());
+    const QRect zone(0, 0, boite.width(), boite.height());
+    peintre->setClipRect(zone);
+    QAbstractTextDocumentLayout::PaintContext contexte;
+    contexte.clip = zone;
+    contexte.palette.setColor(QPalette::Text, couleur);
+    document.documentLayout()->draw(peintre, contexte);
+    peintre->restore();
+}
+
+} // namespace
+
+void LigneBureau::peindre(QPainter* peintre, const QRect& boite, const QFont& base) const {
+    const QRect zoneIcone(boite.left(), boite.top() + (boite.height() - coteIcone) / 2, coteIcone,
+                          coteIcone);
+    icone.paint(peintre, zoneIcone);
+    int droite = boite.right();
+    const bool colonneDroite = info.has_value() || note.has_value();
+    if (colonneDroite) {
+        const int largeur = std::min(largeurColonneDroite, boite.width() / 3);
+        const QRect colonne(droite - largeur + 1, boite.top(), largeur, boite.height());
+        const int hInfo = info ? hauteurTexte(14) : 0;
+        const int hNote = note ? hauteurTexte(12) : 0;
+        int haut = colonne.top() + (colonne.height() - hInfo - hNote) / 2;
+        if (info) {
+            texteRiche(peintre, QRect(colonne.left(), haut, colonne.width(), hInfo),
+                       texteSurligne(*info, recherche), policeA(base, 14), bleuAccent, true);
+            haut += hInfo;
+        }
+        if (note) {
+            const QFont policeNote = policeA(base, 12);
+            peintre->setFont(policeNote);
+            peintre->setPen(elements_bureau::grisNoteClair);
+            peintre->drawText(
+                QRect(colonne.left(), haut, colonne.width(), hNote),
+                Qt::AlignRight | Qt::AlignVCenter,
+                QFontMetrics(policeNote).elidedText(*note, Qt::ElideRight, colonne.width()));
+        }
+        droite = colonne.left() - 10 - 1;
+    }
+    const int gauche = zoneIcone.right() + 1 + 12;
+    const int largeur = std::max(0, droite - gauche + 1);
+    const int hTitre = hauteurTexte(15);
+    const int hSous = sousTitre.isEmpty() ? 0 : hauteurTexte(13);
+    const int haut = boite.top() + (boite.height() - hTitre - hSous) / 2;
+    texteRiche(peintre, QRect(gauche, haut, largeur, hTitre), titre,
+               policeA(base, 15, QFont::DemiBold), QColor::fromRgba(0xFF1F1F1F));
+    if (hSous > 0)
+        texteRiche(peintre, QRect(gauche, haut + hTitre, largeur, hSous),
+                   texteSurligne(sousTitre, recherche), policeA(base, 13),
+                   elements_bureau::grisSecondaire);
+}
