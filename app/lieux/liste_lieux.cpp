@@ -32,27 +32,6 @@ QFont police(const QFont& base, int pixels, bool gras) {
     return resultat;
 }
 
-// Rich text (already escaped) drawn in its box, clipped to it.
-void dessinerTexteRiche(QPainter* peintre, const QRect& boite, const QString& html,
-                        const QFont& base, Qt::Alignment alignement = Qt::AlignLeft) {
-    QTextDocument document;
-    document.setDefaultFont(base);
-    document.setDocumentMargin(0);
-    document.setHtml(alignement & Qt::AlignRight
-                         ? QStringLiteral("<div align=\"right\">") + html + QStringLiteral("</div>")
-                         : html);
-    document.setTextWidth(boite.width());
-    peintre->save();
-    peintre->translate(boite.topLeft());
-    const QRect zone(0, 0, boite.width(), boite.height());
-    peintre->setClipRect(zone);
-    QAbstractTextDocumentLayout::PaintContext contexte;
-    contexte.clip = zone;
-    contexte.palette.setColor(QPalette::Text, peintre->pen().color());
-    document.documentLayout()->draw(peintre, contexte);
-    peintre->restore();
-}
-
 class DelegueLieux final : public QStyledItemDelegate {
 public:
     DelegueLieux(IconeLieu icone, QString requete, QObject* parent)
@@ -129,11 +108,12 @@ private:
         const int hauteurLieu = hauteurLigne(14);
         const int haut = centre.top() + (centre.height() - hauteurNom - hauteurLieu) / 2;
         dessinerTexteRiche(peintre, QRect(centre.left(), haut, centre.width(), hauteurNom),
-                           texteSurligne(lieu.nom(), _requete), police(option.font, 16, true));
+                           texteSurligne(lieu.nom(), _requete), police(option.font, 16, true),
+                           texte);
         dessinerTexteRiche(peintre,
                            QRect(centre.left(), haut + hauteurNom, centre.width(), hauteurLieu),
                            texteSurligne(traduction::valeurAffichee(lieu.emplacement()), _requete),
-                           police(option.font, 14, false));
+                           police(option.font, 14, false), texte);
 
         // Right: region over town, right-aligned.
         QFont regionPolice = option.font;
@@ -151,7 +131,8 @@ private:
         dessinerTexteRiche(
             peintre,
             QRect(droite.left(), hautDroite + hauteurRegion + 4, droite.width(), hauteurVille),
-            texteSurligne(lieu.ville(), _requete), police(option.font, 13, false), Qt::AlignRight);
+            texteSurligne(lieu.ville(), _requete), police(option.font, 13, false), texte,
+            Qt::AlignRight);
     }
 
     IconeLieu _icone;
@@ -179,6 +160,29 @@ QString texteSurligne(const QString& texte, const QString& requete) {
         html += QStringLiteral("<span style=\"color:%1;\">%2</span>")
                     .arg(rougeSurligne.name(), parts.occurrence.toHtmlEscaped());
     return html + parts.apres.toHtmlEscaped();
+}
+
+void dessinerTexteRiche(QPainter* peintre, const QRect& boite, const QString& html,
+                        const QFont& police, const QColor& couleur, Qt::Alignment alignement,
+                        bool uneLigne) {
+    QTextDocument document;
+    document.setDefaultFont(police);
+    document.setDocumentMargin(0);
+    document.setDefaultStyleSheet(QStringLiteral("body{color:%1;}").arg(couleur.name()));
+    document.setHtml(
+        QStringLiteral("<body><div%1%2>%3</div></body>")
+            .arg(alignement & Qt::AlignRight ? QStringLiteral(" align=\"right\"") : QString(),
+                 uneLigne ? QStringLiteral(" style=\"white-space:pre;\"") : QString(), html));
+    document.setTextWidth(boite.width());
+    peintre->save();
+    peintre->translate(boite.topLeft());
+    const QRect zone(0, 0, boite.width(), boite.height());
+    peintre->setClipRect(zone);
+    QAbstractTextDocumentLayout::PaintContext contexte;
+    contexte.clip = zone;
+    contexte.palette.setColor(QPalette::Text, couleur);
+    document.documentLayout()->draw(peintre, contexte);
+    peintre->restore();
 }
 
 QList<LigneLieux> lignesLieux(const Lieux& lieux, const GroupeLieu& groupe) {

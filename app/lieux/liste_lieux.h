@@ -10,6 +10,9 @@
 #include <functional>
 #include <memory>
 
+class QPainter;
+class QRect;
+
 class QListView;
 
 // The narrow place lists: rounded rows (icon, name, location, region and town), optionally
@@ -47,6 +50,12 @@ Surlignage decouperSurligne(const QString& texte, const QString& requete);
 // The text as rich text for a label in its base font, with the first occurrence of the
 // query in red. Every part is escaped: a data text never reads as markup.
 QString texteSurligne(const QString& texte, const QString& requete);
+
+// Rich text (already escaped, as texteSurligne makes it) painted in its box in `couleur`,
+// clipped to the box; on one line when uneLigne, else wrapped to the box's width.
+void dessinerTexteRiche(QPainter* peintre, const QRect& boite, const QString& html,
+                        const QFont& police, const QColor& couleur,
+                        Qt::Alignment alignement = Qt::AlignLeft, bool uneLigne = false);
 
 // One line of a list: a group title, or a place.
 struct LigneLieux {

@@ -3,11 +3,9 @@
 #include "bureau/elements_bureau/commun_fiche.h"
 #include "lieux/liste_lieux.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QPainter>
 #include <QRect>
-#include <QTextDocument>
 #include <cmath>
 
 namespace {
@@ -27,27 +25,6 @@ QFont policeA(const QFont& base, qreal pixels, QFont::Weight graisse = QFont::No
     return resultat;
 }
 
-// One line of rich text (already escaped) in its box, elided by clipping.
-void texteRiche(QPainter* peintre, const QRect& boite, const QString& html, const QFont& police,
-                const QColor& couleur, bool droite = false) {
-    QTextDocument document;
-    document.setDefaultFont(police);
-    document.setDocumentMargin(0);
-    document.setDefaultStyleSheet(QStringLiteral("body{color:%1;}").arg(couleur.name()));
-    document.setHtml(QStringLiteral("<body><div%1 style=\"white-space:pre;\">%2</div></body>")
-                         .arg(droite ? QStringLiteral(" align=\"right\"") : QString(), html));
-    document.setTextWidth(boite.width());
-    peintre->save();
-    peintre->translate(boite.topLeft());
-    const QRect zone(0, 0, boite.width(), boite.height());
-    peintre->setClipRect(zone);
-    QAbstractTextDocumentLayout::PaintContext contexte;
-    contexte.clip = zone;
-    contexte.palette.setColor(QPalette::Text, couleur);
-    document.documentLayout()->draw(peintre, contexte);
-    peintre->restore();
-}
-
 } // namespace
 
 void LigneBureau::peindre(QPainter* peintre, const QRect& boite, const QFont& base) const {
@@ -63,8 +40,9 @@ void LigneBureau::peindre(QPainter* peintre, const QRect& boite, const QFont& ba
         const int hNote = note ? hauteurTexte(12) : 0;
         int haut = colonne.top() + (colonne.height() - hInfo - hNote) / 2;
         if (info) {
-            texteRiche(peintre, QRect(colonne.left(), haut, colonne.width(), hInfo),
-                       texteSurligne(*info, recherche), policeA(base, 14), bleuAccent, true);
+            dessinerTexteRiche(peintre, QRect(colonne.left(), haut, colonne.width(), hInfo),
+                               texteSurligne(*info, recherche), policeA(base, 14), bleuAccent,
+                               Qt::AlignRight, true);
             haut += hInfo;
         }
         if (note) {
@@ -83,10 +61,11 @@ void LigneBureau::peindre(QPainter* peintre, const QRect& boite, const QFont& ba
     const int hTitre = hauteurTexte(15);
     const int hSous = sousTitre.isEmpty() ? 0 : hauteurTexte(13);
     const int haut = boite.top() + (boite.height() - hTitre - hSous) / 2;
-    texteRiche(peintre, QRect(gauche, haut, largeur, hTitre), titre,
-               policeA(base, 15, QFont::DemiBold), QColor::fromRgba(0xFF1F1F1F));
+    dessinerTexteRiche(peintre, QRect(gauche, haut, largeur, hTitre), titre,
+                       policeA(base, 15, QFont::DemiBold), QColor::fromRgba(0xFF1F1F1F),
+                       Qt::AlignLeft, true);
     if (hSous > 0)
-        texteRiche(peintre, QRect(gauche, haut + hTitre, largeur, hSous),
-                   texteSurligne(sousTitre, recherche), policeA(base, 13),
-                   elements_bureau::grisSecondaire);
+        dessinerTexteRiche(peintre, QRect(gauche, haut + hTitre, largeur, hSous),
+                           texteSurligne(sousTitre, recherche), policeA(base, 13),
+                           elements_bureau::grisSecondaire, Qt::AlignLeft, true);
 }
