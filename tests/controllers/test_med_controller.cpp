@@ -82,15 +82,6 @@ int lignesPharmacies() {
     return static_cast<int>(attendre(PharmaDBHelper::instance().queryAllRows()).size());
 }
 
-// What the application's teardown does to the HTTP client: its network manager, a child of
-// the application object, goes, and with it every reply in flight.
-void fermerCommeLApplication() {
-    auto* gestionnaire = QCoreApplication::instance()->findChild<QNetworkAccessManager*>(
-        QString(), Qt::FindDirectChildrenOnly);
-    QVERIFY(gestionnaire != nullptr);
-    delete gestionnaire;
-}
-
 } // namespace
 
 class TestMedController final : public QObject {
@@ -384,7 +375,7 @@ private Q_SLOTS:
         QTest::failOnWarning(QRegularExpression(u"pharmaPureJSON|gardePureJSON"_s));
         QCoro::Task<void> miseAJour = controleur.updateAllOutdatedNow();
         QTRY_COMPARE_WITH_TIMEOUT(_service.compteur(u"medBaseJSON.php"_s), 1, attenteStockage);
-        fermerCommeLApplication();
+        BancEssai::fermerCommeLApplication();
         attendre(std::move(miseAJour));
         attendre(controleur.attendreTravaux());
 

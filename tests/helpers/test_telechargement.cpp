@@ -29,15 +29,6 @@ QCoro::Task<std::optional<socle::ErreurHttp>> attraper(QCoro::Task<socle::Repons
     co_return std::nullopt;
 }
 
-// What the application's teardown does to the HTTP client: its network manager, a child of
-// the application object, goes, and with it every reply in flight.
-void fermerCommeLApplication() {
-    auto* gestionnaire = QCoreApplication::instance()->findChild<QNetworkAccessManager*>(
-        QString(), Qt::FindDirectChildrenOnly);
-    QVERIFY(gestionnaire != nullptr);
-    delete gestionnaire;
-}
-
 } // namespace
 
 class TestTelechargement final : public QObject {
@@ -124,7 +115,7 @@ private Q_SLOTS:
             telechargement::telecharger(telechargement::Methode::get, _service.url(document),
                                         telechargement::Limites(), sequence));
         QTRY_COMPARE_WITH_TIMEOUT(_service.compteur(document), 1, attenteStockage);
-        fermerCommeLApplication();
+        BancEssai::fermerCommeLApplication();
         const auto erreur = attendre(std::move(enCours));
         QVERIFY(erreur.has_value());
         QCOMPARE(erreur->type(), socle::TypeErreurHttp::annule);

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTest>
@@ -76,6 +77,13 @@ void BancEssai::reinitialiser() {
         restaurerDocuments();
         QVERIFY(_service.reinitialiser(true));
     }
+}
+
+void BancEssai::fermerCommeLApplication() {
+    auto* gestionnaire = QCoreApplication::instance()->findChild<QNetworkAccessManager*>(
+        QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(gestionnaire != nullptr);
+    delete gestionnaire;
 }
 
 void BancEssai::fermerBases() {

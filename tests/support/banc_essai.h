@@ -49,6 +49,10 @@ public:
     // next use opens the files again.
     static void fermerBases();
 
+    // What the application's teardown does to the HTTP client: its network manager, a child
+    // of the application object, goes, and with it every reply in flight.
+    static void fermerCommeLApplication();
+
     // Serves `contenu` as the document `nom`.
     void servir(const QString& nom, const QByteArray& contenu);
     // Serves the file `nom` of `documents` again.
