@@ -1,7 +1,6 @@
 #include "lieux/recherche_lieux.h"
 
 #include "generated/l10n.h"
-#include "helpers/normaliser.h"
 #include "socle/icones.h"
 #include "socle/navigateur.h"
 #include "socle/sans_attendre.h"
@@ -71,27 +70,14 @@ QCoro::Task<void> RechercheLieux::attendreLieux(QPointer<RechercheLieux> moi,
 }
 
 void RechercheLieux::recevoirLieux(Lieux lieux) {
-    _cles.clear();
-    _cles.reserve(lieux.size());
-    for (const LieuPartage& lieu : lieux) {
-        const QString cle = lieu->nom() + u'\n' + lieu->ville() + u'\n' + lieu->emplacement();
-        _cles.append(elements_bureau::normaliser(cle));
-    }
     _lieux = std::move(lieux);
     actualiserCorps();
 }
 
-Lieux RechercheLieux::filtrer(const QString& requete) const {
+Lieux RechercheLieux::filtrer(const QString& requete) {
     if (!_lieux)
         return {};
-    const QString q = elements_bureau::normaliser(requete.trimmed());
-    if (q.isEmpty())
-        return *_lieux;
-    Lieux resultat;
-    for (qsizetype i = 0; i < _lieux->size(); ++i)
-        if (_cles[i].contains(q))
-            resultat.append((*_lieux)[i]);
-    return resultat;
+    return _filtre.filtrer(*_lieux, requete);
 }
 
 void RechercheLieux::choisir(QWidget* contexte, const LieuPartage& lieu) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "bureau/elements_bureau/filtre_lieux.h"
 #include "lieux/liste_lieux.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
-#include <QStringList>
 #include <QWidget>
 #include <optional>
 
@@ -28,7 +28,7 @@ public:
 
     // The places whose name, town or location contains the trimmed query, folded, in
     // their order; a blank query keeps them all.
-    Lieux filtrer(const QString& requete) const;
+    Lieux filtrer(const QString& requete);
 
     QLineEdit* champ() const { return _champ; }
 
@@ -46,7 +46,7 @@ private:
     OuvrirLieu _ouvrir;
     GroupeLieu _groupe;
     std::optional<Lieux> _lieux;
-    QStringList _cles; // folded name, town and location of each place
+    FiltreLieux<LieuPartage> _filtre;
     QToolButton* _retour;
     QLineEdit* _champ;
     QToolButton* _effacer;

@@ -6,6 +6,7 @@
 #include "fenetre_test.h"
 #include "helpers/normaliser.h"
 #include "lieux/liste_lieux.h"
+#include "lieux/pastille_nombre.h"
 #include "lieux/recherche_lieux.h"
 #include "pharmacies/pharmacie.h"
 #include "socle/route_modale.h"
@@ -116,6 +117,12 @@ private Q_SLOTS:
         QAbstractItemModelTester testeur(&modele,
                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(modele.rowCount(), 9); // eight lines and the blank below them
+    }
+
+    void pastilleGriseSansNombre() {
+        const QColor vert = QColor::fromRgba(0xFF006400);
+        QCOMPARE(PastilleNombre(0, vert).couleurAffichee(), QColor::fromRgba(0x61000000));
+        QCOMPARE(PastilleNombre(12, vert).couleurAffichee(), vert);
     }
 
     void rechercheRendLeLieuChoisi() {

@@ -10,6 +10,9 @@ class QWidget;
 // What the blocks of the detail pane's cards share.
 namespace elements_bureau {
 
+// The accent blue and the selection tint of the wide pieces.
+inline const QColor bleuAccent = QColor::fromRgba(0xFF0B57D0);
+inline const QColor teinteSelection = QColor::fromRgba(0xFFE5EDFC);
 inline const QColor grisSecondaire = QColor::fromRgba(0xFF5F6368);
 inline const QColor grisNoteClair = QColor::fromRgba(0xFF80868B);
 inline const QColor grisMoyen = QColor::fromRgba(0xFF757575);

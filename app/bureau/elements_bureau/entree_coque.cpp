@@ -1,6 +1,7 @@
 #include "bureau/elements_bureau/entree_coque.h"
 
 #include "bureau/elements_bureau/commun_coque.h"
+#include "bureau/elements_bureau/commun_fiche.h"
 #include "socle/badge.h"
 
 #include <QCursor>
@@ -17,9 +18,10 @@
 
 namespace coque_large {
 
+using elements_bureau::bleuAccent;
+
 namespace {
 
-const QColor bleuAccent = QColor::fromRgba(0xFF0B57D0);
 const QColor fondSelection = QColor::fromRgba(0xFFDCE6F8);
 constexpr int tailleBoiteIcone = 28;
 constexpr int rayonSelection = 24;

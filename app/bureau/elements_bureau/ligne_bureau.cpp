@@ -8,9 +8,10 @@
 #include <QRect>
 #include <cmath>
 
+using elements_bureau::bleuAccent;
+
 namespace {
 
-const QColor bleuAccent = QColor::fromRgba(0xFF0B57D0);
 constexpr int coteIcone = 34;
 constexpr int largeurColonneDroite = 140;
 

@@ -1,5 +1,6 @@
 #include "bureau/elements_bureau/liste_bureau.h"
 
+#include "bureau/elements_bureau/commun_coque.h"
 #include "bureau/elements_bureau/commun_fiche.h"
 #include "bureau/elements_bureau/liste_avec_defilement.h"
 
@@ -11,12 +12,13 @@
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
 
+using coque_large::grisLigne;
+using elements_bureau::bleuAccent;
+using elements_bureau::teinteSelection;
+
 namespace {
 
-const QColor bleuAccent = QColor::fromRgba(0xFF0B57D0);
-const QColor fondSelection = QColor::fromRgba(0xFFDCE6F8);
 const QColor fondEnTete = QColor::fromRgba(0xFFF1F4F9);
-const QColor grisLigne = QColor::fromRgba(0xFFE4E4EA);
 const QColor fondSurvol = QColor::fromRgba(0xFFF6F8FC);
 
 // The view passes its keys to the list first.
@@ -109,7 +111,7 @@ private:
     void peindreElement(QPainter* peintre, const QStyleOptionViewItem& option, int element) const {
         const QRect boite = option.rect;
         const bool selectionne = _liste->_selection == element;
-        QColor fond = selectionne ? fondSelection : QColor(Qt::white);
+        QColor fond = selectionne ? teinteSelection : QColor(Qt::white);
         if (!selectionne && (option.state & QStyle::State_MouseOver))
             fond = fondSurvol;
         peintre->fillRect(boite, fond);

@@ -1,6 +1,7 @@
 #include "bureau/elements_bureau/liste_et_fiche_bureau.h"
 
 #include "bureau/elements_bureau/commun_coque.h"
+#include "bureau/elements_bureau/commun_fiche.h"
 #include "socle/theme.h"
 #include "ui/preferences_affichage.h"
 
@@ -9,9 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
+using elements_bureau::bleuAccent;
+
 namespace {
 
-const QColor bleuAccent = QColor::fromRgba(0xFF0B57D0);
 // The invisible handle reaches this far left and right of the split line.
 constexpr int poigneeAGauche = 2;
 constexpr int poigneeADroite = 6;
