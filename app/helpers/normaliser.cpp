@@ -1,8 +1,13 @@
 #include "helpers/normaliser.h"
 
+#include <algorithm>
+
 namespace elements_bureau {
 
 QString normaliser(QStringView texte) {
+    // Plain ASCII, the usual case of names and searches, only needs its lower case.
+    if (std::all_of(texte.begin(), texte.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return texte.toString().toLower();
     const QString minuscules = texte.toString().toLower();
     // Canonical decomposition puts every accent after its letter as a combining mark.
     const QString decompose = minuscules.normalized(QString::NormalizationForm_D);

@@ -87,9 +87,8 @@ public:
 
     void reconstruire() {
         const S& s = S::of(this);
-        tete->champ()->setPlaceholderText(
-            s.choisir(u"Nom, ville ou quartier", u"Name, city or district",
-                      u"Name, Ort oder Stadtteil"));
+        tete->champ()->setPlaceholderText(s.choisir(
+            u"Nom, ville ou quartier", u"Name, city or district", u"Name, Ort oder Stadtteil"));
         remplacer(_zoneOnglets,
                   new OngletsBureau({s.choisir(u"Par région", u"By region", u"Nach Region"),
                                      s.choisir(u"Par ville", u"By town", u"Nach Ort")},
@@ -112,14 +111,13 @@ public:
                 _region = region;
                 reconstruire();
             });
-        barre = new BarreFiltres({puce}, s.choisir(u"%1 lieux", u"%1 places", u"%1 Orte")
-                                             .arg(_visibles.size()));
+        barre = new BarreFiltres(
+            {puce}, s.choisir(u"%1 lieux", u"%1 places", u"%1 Orte").arg(_visibles.size()));
         remplacer(_zoneFiltres, barre);
         const QString requete = tete->champ()->text();
         liste->definir(
             static_cast<int>(_visibles.size()), 62,
-            [this, requete](QPainter* peintre, const QStyleOptionViewItem& option, int i,
-                            bool) {
+            [this, requete](QPainter* peintre, const QStyleOptionViewItem& option, int i, bool) {
                 const Pharmacie& lieu = _visibles[i];
                 LigneBureau{Icones::icone(Icones::material(u"local_pharmacy"),
                                           QColor::fromRgba(0xFF2E7D32)),
@@ -145,17 +143,17 @@ public:
         while (_fiche->count() > 0)
             delete _fiche->widget(0);
         if (!i) {
-            _fiche->addWidget(new FicheVide(Icones::material(u"local_pharmacy"),
-                                            {u"Choisissez une pharmacie"_qs,
-                                             u"Choose a pharmacy"_qs,
-                                             u"Wählen Sie eine Apotheke"_qs}));
+            _fiche->addWidget(
+                new FicheVide(Icones::material(u"local_pharmacy"),
+                              {u"Choisissez une pharmacie"_qs, u"Choose a pharmacy"_qs,
+                               u"Wählen Sie eine Apotheke"_qs}));
             return;
         }
         const S& s = S::of(this);
         const Pharmacie& lieu = _visibles[*i];
-        const int voisins = static_cast<int>(std::count_if(
-            _lieux.begin(), _lieux.end(),
-            [&lieu](const Pharmacie& p) { return p.ville() == lieu.ville(); }));
+        const int voisins = static_cast<int>(
+            std::count_if(_lieux.begin(), _lieux.end(),
+                          [&lieu](const Pharmacie& p) { return p.ville() == lieu.ville(); }));
         auto* image = new QLabel;
         Icones::montrer(image, Icones::material(u"local_pharmacy"), 40,
                         QColor::fromRgba(0xFF2E7D32));
@@ -163,14 +161,14 @@ public:
                                      {}, new PastilleNombre(voisins, QColor::fromRgba(0xFF006400)));
         _fiche->addWidget(new PanneauFiche(
             {titreFiche,
-             new GrilleTuiles({new TuileInfo(Icones::material(u"location_city"),
-                                             s.choisir(u"Ville", u"Town", u"Ort"), lieu.ville()),
-                               new TuileInfo(Icones::material(u"place"),
-                                             s.choisir(u"Quartier", u"District", u"Stadtteil"),
-                                             lieu.emplacement()),
-                               new TuileInfo(Icones::material(u"call"),
-                                             s.choisir(u"Téléphone", u"Phone", u"Telefon"),
-                                             lieu.contact())})}));
+             new GrilleTuiles(
+                 {new TuileInfo(Icones::material(u"location_city"),
+                                s.choisir(u"Ville", u"Town", u"Ort"), lieu.ville()),
+                  new TuileInfo(Icones::material(u"place"),
+                                s.choisir(u"Quartier", u"District", u"Stadtteil"),
+                                lieu.emplacement()),
+                  new TuileInfo(Icones::material(u"call"),
+                                s.choisir(u"Téléphone", u"Phone", u"Telefon"), lieu.contact())})}));
     }
 
     EnTeteListe* tete;

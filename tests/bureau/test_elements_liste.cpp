@@ -124,9 +124,9 @@ private Q_SLOTS:
 
     void puceMenu() {
         std::optional<std::optional<QString>> recu;
-        std::unique_ptr<ChoixBureau> puce(choixBureau<QString>(
-            u"b"_qs, u"All"_qs, {{u"a"_qs, u"Ay"_qs}, {u"b"_qs, u"Bee"_qs}},
-            [&recu](std::optional<QString> v) { recu = v; }));
+        std::unique_ptr<ChoixBureau> puce(
+            choixBureau<QString>(u"b"_qs, u"All"_qs, {{u"a"_qs, u"Ay"_qs}, {u"b"_qs, u"Bee"_qs}},
+                                 [&recu](std::optional<QString> v) { recu = v; }));
         puce->show();
 
         QTest::mouseClick(puce.get(), Qt::LeftButton);
@@ -165,9 +165,10 @@ private Q_SLOTS:
     }
 
     void filtreLieux() {
-        const QList<Pharmacie> lieux{pharmacie(u"Pharmacie de l'Évêché"_qs, u"Douala"_qs),
-                                     pharmacie(u"Pharmacie du Lac"_qs, u"Yaoundé"_qs),
-                                     pharmacie(u"Grande Pharmacie"_qs, u"Buea"_qs, u"Près du lac"_qs)};
+        const QList<Pharmacie> lieux{
+            pharmacie(u"Pharmacie de l'Évêché"_qs, u"Douala"_qs),
+            pharmacie(u"Pharmacie du Lac"_qs, u"Yaoundé"_qs),
+            pharmacie(u"Grande Pharmacie"_qs, u"Buea"_qs, u"Près du lac"_qs)};
         FiltreLieux<Pharmacie> filtre;
         // Capitals, accents and blanks: name, town and location match folded.
         QCOMPARE(filtre.filtrer(lieux, u"  ÉVÊCHÉ "_qs).size(), 1);

@@ -8,8 +8,7 @@
 
 using namespace elements_bureau;
 
-BarreFiltres::BarreFiltres(const QList<QWidget*>& filtres, const QString& compte,
-                           QWidget* parent)
+BarreFiltres::BarreFiltres(const QList<QWidget*>& filtres, const QString& compte, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("BarreFiltres"));
     auto* ligne = new QHBoxLayout(this);

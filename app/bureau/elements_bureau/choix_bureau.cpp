@@ -52,9 +52,9 @@ QString ChoixBureau::libelle() const {
 
 QSize ChoixBureau::sizeHint() const {
     // Rounded up, so that a text that fits is never cut by a fraction of a pixel.
-    const int texte = std::min(
-        static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 1,
-        largeurTexteMax);
+    const int texte =
+        std::min(static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 1,
+                 largeurTexteMax);
     return {margeGauche + texte + 2 + coteFleche + margeDroite, hauteurPuce};
 }
 

@@ -2,13 +2,12 @@
 
 #include <QAbstractButton>
 #include <QList>
+#include <QMenu>
 #include <QPair>
 #include <QPointer>
 #include <QVariant>
 #include <functional>
 #include <optional>
-
-#include <QMenu>
 
 // A filter chip: the label of the chosen value (or of "all values") and a drop-down arrow;
 // a tap opens a menu of the values under it. Tinted while a value is chosen. Values are

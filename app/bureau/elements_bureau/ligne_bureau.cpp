@@ -28,11 +28,24 @@ QFont policeA(const QFont& base, qreal pixels, QFont::Weight graisse = QFont::No
 
 } // namespace
 
+QRect LigneBureau::zoneFin(const QRect& boite, int largeurFin) {
+    return {boite.right() - largeurFin + 1, boite.top(), largeurFin, boite.height()};
+}
+
 void LigneBureau::peindre(QPainter* peintre, const QRect& boite, const QFont& base) const {
     const QRect zoneIcone(boite.left(), boite.top() + (boite.height() - coteIcone) / 2, coteIcone,
                           coteIcone);
-    icone.paint(peintre, zoneIcone);
+    if (peindreIcone)
+        peindreIcone(peintre, zoneIcone);
+    else
+        icone.paint(peintre, zoneIcone);
     int droite = boite.right();
+    if (largeurFin > 0) {
+        const QRect fin = zoneFin(boite, largeurFin);
+        if (peindreFin)
+            peindreFin(peintre, fin);
+        droite = fin.left() - 8 - 1;
+    }
     const bool colonneDroite = info.has_value() || note.has_value();
     if (colonneDroite) {
         const int largeur = std::min(largeurColonneDroite, boite.width() / 3);

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -19,7 +20,14 @@ struct LigneBureau {
     std::optional<QString> info;
     std::optional<QString> note;
     QString recherche;
+    // Painted instead of icone when set, in the icon's 34 by 34 box.
+    std::function<void(QPainter*, const QRect&)> peindreIcone;
+    // An end part (for example a star button) painted at the right end, largeurFin wide.
+    int largeurFin = 0;
+    std::function<void(QPainter*, const QRect&)> peindreFin;
 
+    // The end part's box inside a row's content box, for hit tests.
+    static QRect zoneFin(const QRect& boite, int largeurFin);
     // Paints the content inside boite with base as the list's font.
     void peindre(QPainter* peintre, const QRect& boite, const QFont& base) const;
 };

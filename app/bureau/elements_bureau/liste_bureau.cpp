@@ -120,7 +120,7 @@ private:
         peintre->fillRect(QRect(boite.left(), boite.bottom(), boite.width(), 1), grisLigne);
         if (_liste->_ligne) {
             QStyleOptionViewItem contenu = option;
-            contenu.rect = boite.adjusted(16, 0, -16, -1);
+            contenu.rect = ListeBureau::contenuDe(boite);
             peintre->save();
             peintre->setClipRect(boite);
             _liste->_ligne(peintre, contenu, element, selectionne);
@@ -174,6 +174,17 @@ void ListeBureau::definir(int nombreElements, int hauteurLigne, PeindreLigne lig
     _modele->definir(nombreElements, hauteurLigne, std::move(groupe), repliesParDefaut,
                      std::move(basculees), std::move(texte));
     _pile->setCurrentIndex(nombreElements > 0 ? 1 : 0);
+}
+
+QRect ListeBureau::contenuDe(const QRect& rangee) {
+    return rangee.adjusted(16, 0, -16, -1);
+}
+
+QRect ListeBureau::zoneContenu(int element) const {
+    const int rang = _modele->rangDe(element);
+    if (rang < 0)
+        return {};
+    return contenuDe(_vue->visualRect(_modele->index(rang)));
 }
 
 void ListeBureau::definirSelection(std::optional<int> element) {

@@ -43,6 +43,9 @@ public:
 
     QListView* vue() const { return _vue; }
     const ModeleListeBureau* modele() const { return _modele; }
+    // The box an item's row content is painted in, in the viewport's coordinates; empty
+    // when the item has no row.
+    QRect zoneContenu(int element) const;
     // The thumb of the scroll bar, in the window's coordinates.
     std::optional<QRect> curseur() const;
 
@@ -50,6 +53,9 @@ public:
     bool touche(int cle);
 
 private:
+    // The content box inside a row's box.
+    static QRect contenuDe(const QRect& rangee);
+
     ModeleListeBureau* _modele;
     QListView* _vue;
     ListeAvecDefilement* _defilement;

@@ -1,0 +1,110 @@
+// The search of the wide medicine browser, timed: opening (the search keys, the INN order
+// and the first list of every record) and one keystroke (folding the query, filtering
+// every key, resetting the list's rows), next to a plain scan of the same strings as the
+// floor. For the shipped base (6,000 medicines) and one ten times larger.
+
+#include "bureau/elements_bureau/modele_liste_bureau.h"
+#include "helpers/json_utils.h"
+#include "medicaments/index_medicaments.h"
+#include "medicaments/medicament.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <iostream>
+#include <map>
+
+namespace {
+
+const std::map<int, const char*> fichiersBases = {{6000, SORVANE_BASE_6000},
+                                                  {60000, SORVANE_BASE_60000}};
+
+const QList<Medicament>& catalogue(int taille) {
+    static std::map<int, QList<Medicament>> charges;
+    auto trouve = charges.find(taille);
+    if (trouve == charges.end()) {
+        QFile fichier(QString::fromUtf8(fichiersBases.at(taille)));
+        if (!fichier.open(QIODevice::ReadOnly))
+            throw std::runtime_error("base introuvable");
+        const auto document = json_utils::decodeJsonBytes(fichier.readAll());
+        QList<Medicament> liste;
+        for (const auto& objet : document["medicaments"])
+            liste.append(Medicament::fromJson(objet));
+        trouve = charges.emplace(taille, std::move(liste)).first;
+    }
+    return trouve->second;
+}
+
+// What a user types, one keystroke per iteration.
+const QStringList frappes{u"p"_qs,    u"pa"_qs,    u"par"_qs,     u"para"_qs,
+                          u"parac"_qs, u"paracé"_qs, u"paracét"_qs, u"amox"_qs};
+
+void ouverture(benchmark::State& etat, int taille) {
+    const QList<Medicament>& source = catalogue(taille);
+    for (auto _ : etat) {
+        QList<Medicament> liste = source;
+        liste.detach(); // a new list object, as a new base gives
+        IndexMedicaments index;
+        index.preparer(liste);
+        ModeleListeBureau modele;
+        modele.definir(static_cast<int>(index.source().medicaments.size()), 62);
+        benchmark::DoNotOptimize(modele.rowCount());
+    }
+}
+
+void frappe(benchmark::State& etat, int taille) {
+    IndexMedicaments index;
+    index.preparer(catalogue(taille));
+    ModeleListeBureau modele;
+    qsizetype i = 0;
+    for (auto _ : etat) {
+        const QString& requete = frappes[i++ % frappes.size()];
+        const std::optional<QList<int>> indices =
+            IndexMedicaments::filtrer(index.source().cles, requete);
+        modele.definir(static_cast<int>(indices ? indices->size() : taille), 62);
+        benchmark::DoNotOptimize(modele.rowCount());
+    }
+}
+
+// The floor: one substring test per record on the same strings, nothing folded, nothing
+// kept.
+void balayage(benchmark::State& etat, int taille) {
+    QStringList textes;
+    for (const Medicament& m : catalogue(taille))
+        textes.append(m.nom() + u'\n' + m.dci());
+    qsizetype i = 0;
+    for (auto _ : etat) {
+        const QString& requete = frappes[i++ % frappes.size()];
+        int trouves = 0;
+        for (const QString& texte : std::as_const(textes))
+            trouves += texte.contains(requete) ? 1 : 0;
+        benchmark::DoNotOptimize(trouves);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    for (const auto& [taille, chemin] : fichiersBases) {
+        if (!QFile::exists(QString::fromUtf8(chemin))) {
+            std::cerr << "bench_recherche: base introuvable : " << chemin << '\n';
+            return 1;
+        }
+        const auto nommer = [taille = taille](const char* nom) {
+            return std::string(nom) + "/" + std::to_string(taille);
+        };
+        benchmark::RegisterBenchmark(nommer("Ouverture").c_str(), ouverture, taille)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(nommer("Frappe").c_str(), frappe, taille)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(nommer("BalayageSimple").c_str(), balayage, taille)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
