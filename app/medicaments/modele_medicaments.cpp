@@ -1,11 +1,17 @@
 #include "medicaments/modele_medicaments.h"
 
+#include "helpers/traduction.h"
 #include "medicaments/statut_amm.h"
 
 #include <algorithm>
 
 ModeleMedicaments::ModeleMedicaments(QObject* parent)
     : QAbstractListModel(parent), _liste(std::make_shared<const QList<Medicament>>()) {}
+
+QString ModeleMedicaments::nomAffiche(const Medicament& medicament) {
+    return medicament.nom().trimmed().isEmpty() ? traduction::valeurAffichee(medicament.nom())
+                                                : medicament.nom();
+}
 
 void ModeleMedicaments::definir(ListeMedicaments medicaments) {
     if (!medicaments)
@@ -43,7 +49,7 @@ QVariant ModeleMedicaments::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return ligne->nom();
+        return nomAffiche(*ligne);
     case RoleStatut:
         return int(statut_amm::infoAmm(*ligne).statut());
     case RoleFavori:

@@ -12,7 +12,7 @@
 using ListeMedicaments = std::shared_ptr<const QList<Medicament>>;
 
 // The rows of a medicine list, in the list's order, with whether each is a favourite.
-// Display role: the trade name.
+// Display role: the trade name as shown (nomAffiche).
 class ModeleMedicaments final : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -27,6 +27,10 @@ public:
     static constexpr int rangsPremierAvecAmm = 30;
 
     explicit ModeleMedicaments(QObject* parent = nullptr);
+
+    // The trade name as stored; a blank one shows the no-information text instead, so that
+    // no row or head is left without a name.
+    static QString nomAffiche(const Medicament& medicament);
 
     // Shows another list; the same object changes nothing.
     void definir(ListeMedicaments medicaments);
