@@ -1,6 +1,7 @@
 #include "medicaments/badge_amm.h"
 
 #include "generated/l10n.h"
+#include "medicaments/modele_medicaments.h"
 #include "socle/icones.h"
 
 #include <QEvent>
@@ -46,19 +47,7 @@ std::optional<BadgeAmm::Marque> BadgeAmm::marque(StatutAmm statut) {
 }
 
 QString BadgeAmm::libelle(StatutAmm statut, const S& s) {
-    switch (statut) {
-    case StatutAmm::valide:
-        return s.choisir(u"AMM valide", u"Marketing authorisation valid", u"Zulassung gültig");
-    case StatutAmm::expireBientot:
-        return s.choisir(u"AMM expire bientôt", u"Marketing authorisation expiring soon",
-                         u"Zulassung läuft bald ab");
-    case StatutAmm::expiree:
-        return s.choisir(u"AMM expirée", u"Marketing authorisation expired",
-                         u"Zulassung abgelaufen");
-    case StatutAmm::inconnue:
-        break;
-    }
-    return {};
+    return ModeleMedicaments::libelleStatut(statut, s);
 }
 
 void BadgeAmm::dessinerMarque(QPainter& peintre, const QRectF& icone, StatutAmm statut) {

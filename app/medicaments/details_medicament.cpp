@@ -9,6 +9,7 @@
 #include "medicaments/carte_amm.h"
 #include "medicaments/etoile_favori.h"
 #include "medicaments/medicaments_db_helper.h"
+#include "medicaments/modele_medicaments.h"
 #include "medicaments/section_notice.h"
 #include "medicaments/statut_amm.h"
 #include "ordonnances/bouton_ajouter_a_ordonnance.h"
@@ -105,7 +106,7 @@ QString libelle(Champ champ, const S& s) {
 QString valeur(Champ champ, const Medicament& medicament) {
     switch (champ) {
     case Champ::nom:
-        return medicament.nom();
+        return ModeleMedicaments::nomAffiche(medicament);
     case Champ::dci:
         return traduction::valeurAffichee(medicament.dci());
     case Champ::classe:
@@ -402,7 +403,7 @@ void DetailsMedicament::montrer(const Medicament& medicament) {
     const QString dpmlStand = Localisateur::contient<MedController>()
                                   ? Localisateur::trouver<MedController>().dpmlStand()
                                   : QString();
-    _nom->setText(_affiche.nom());
+    _nom->setText(ModeleMedicaments::nomAffiche(_affiche));
     _avis->setVisible(_affiche.horsListe());
     _carteAmm->definir(_affiche, dpmlStand);
     construireChamps();
@@ -450,9 +451,8 @@ void DetailsMedicament::construireChamps() {
         }
         colonne->addWidget(bloc);
     };
-    champ(Champ::nom, _affiche.nom());
-    for (Champ quel : {Champ::dci, Champ::classe, Champ::forme, Champ::conditionnement, Champ::prix,
-                       Champ::laboratoire})
+    for (Champ quel : {Champ::nom, Champ::dci, Champ::classe, Champ::forme, Champ::conditionnement,
+                       Champ::prix, Champ::laboratoire})
         champ(quel, valeur(quel, _affiche));
     if (avecFabricant(_affiche))
         champ(Champ::fabricant, valeur(Champ::fabricant, _affiche));
@@ -466,6 +466,7 @@ void DetailsMedicament::retranslate() {
 void DetailsMedicament::changeEvent(QEvent* evenement) {
     if (evenement->type() == QEvent::LanguageChange) {
         retranslate();
+        _nom->setText(ModeleMedicaments::nomAffiche(_affiche));
         construireChamps();
     }
     QWidget::changeEvent(evenement);

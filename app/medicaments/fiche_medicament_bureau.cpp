@@ -14,6 +14,7 @@
 #include "medicaments/details_medicament.h"
 #include "medicaments/etoile_favori.h"
 #include "medicaments/medicament_page_body.h"
+#include "medicaments/modele_medicaments.h"
 #include "medicaments/section_notice.h"
 #include "ordonnances/bouton_ajouter_a_ordonnance.h"
 #include "socle/localisateur.h"
@@ -126,8 +127,9 @@ void FicheMedicamentBureau::montrer(const Medicament& medicament, bool premiere)
     vider(_emplacementTete);
     auto* favori = new EtoileFavori(
         _medicament, {.taille = 26, .couleurVide = QColor(0, 0, 0, 138), .avecInfobulle = true});
-    _enTete = new EnTeteFiche(medicament_page_body::iconeMedicament(_affiche), _affiche.nom(),
-                              sousTitre(_affiche), {favori, new BoutonAjouterAOrdonnance(_med)});
+    _enTete = new EnTeteFiche(medicament_page_body::iconeMedicament(_affiche),
+                              ModeleMedicaments::nomAffiche(_affiche), sousTitre(_affiche),
+                              {favori, new BoutonAjouterAOrdonnance(_med)});
     _emplacementTete->addWidget(_enTete);
 
     _avis->setVisible(_affiche.horsListe());
@@ -164,7 +166,10 @@ void FicheMedicamentBureau::construireTuiles() {
 }
 
 void FicheMedicamentBureau::changeEvent(QEvent* evenement) {
-    if (evenement->type() == QEvent::LanguageChange)
+    if (evenement->type() == QEvent::LanguageChange) {
+        if (_enTete != nullptr)
+            _enTete->titre()->setText(ModeleMedicaments::nomAffiche(_affiche));
         construireTuiles();
+    }
     QWidget::changeEvent(evenement);
 }

@@ -129,6 +129,23 @@ QString texteDetails(const S& s) {
     return s.choisir(u"Détails", u"Details", u"Details");
 }
 
+// How many lines, maxLignes at most, texte takes at a width.
+int compterLignes(const QString& texte, const QFont& fonte, int largeur, int maxLignes) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout disposition(texte, fonte);
+    disposition.setTextOption(option);
+    disposition.beginLayout();
+    int lignes = 0;
+    for (QTextLine ligne = disposition.createLine(); ligne.isValid() && lignes < maxLignes;
+         ligne = disposition.createLine()) {
+        ligne.setLineWidth(largeur);
+        ++lignes;
+    }
+    disposition.endLayout();
+    return std::max(1, lignes);
+}
+
 // Draws texte in boite on at most maxLignes lines, the last one ending with an ellipsis
 // when the text goes on, with the occurrence in red. Plain text, never markup.
 void dessinerLignes(QPainter* peintre, const QRect& boite, const QString& texte,
@@ -216,9 +233,10 @@ Zones zones(const QRect& rect, const QFont& base, const QString& prix) {
         QRect(rect.left(), rect.top(), rect.width(), visible).adjusted(14, 9, -16, -3);
     z.icone = QRect(haut.left() + (largeurColonneIcone - tailleIcone) / 2,
                     haut.top() + (haut.height() - tailleIcone) / 2, tailleIcone, tailleIcone);
-    const QFontMetrics mesures(police(base, 12.5, false));
+    const QFontMetricsF mesures(police(base, 12.5, false));
     const int largeurDroite =
-        std::min(largeurDroiteMax, std::max(coteEtoile, mesures.horizontalAdvance(prix)));
+        std::min(largeurDroiteMax,
+                 std::max(coteEtoile, int(std::ceil(mesures.horizontalAdvance(prix))) + 1));
     const int hautDroite = haut.top() + (haut.height() - pasLigne(12.5) - coteEtoile) / 2;
     z.prix = QRect(haut.right() + 1 - largeurDroite, hautDroite, largeurDroite, pasLigne(12.5));
     z.etoile = QRect(haut.right() + 1 - coteEtoile, z.prix.bottom() + 1, coteEtoile, coteEtoile);
@@ -275,10 +293,16 @@ public:
         const auto statut = StatutAmm(index.data(ModeleMedicaments::RoleStatut).toInt());
         BadgeAmm::dessinerMarque(*peintre, z.icone, statut);
 
-        // The two lines, vertically centred.
+        // The two lines, vertically centred together.
         const QColor noir = Qt::black;
-        const int lignes1 = _liste->parDci() ? 1 : 2;
-        const int lignes2 = _liste->parDci() ? 2 : 1;
+        const bool parDci = _liste->parDci();
+        const QString nom = ModeleMedicaments::nomAffiche(*medicament);
+        const QString texte2 =
+            traduction::valeurAffichee(parDci ? medicament->dci() : medicament->conditionnement());
+        const int lignes1 =
+            parDci ? 1 : compterLignes(nom, police(option.font, 16, true), z.lignes.width(), 2);
+        const int lignes2 =
+            parDci ? compterLignes(texte2, police(option.font, 14, true), z.lignes.width(), 2) : 1;
         const int hauteur1 = lignes1 * pasLigne(16);
         const int hauteur2 = lignes2 * pasLigne(14);
         const int haut = z.lignes.top() + (z.lignes.height() - hauteur1 - hauteur2) / 2;
@@ -286,8 +310,8 @@ public:
         const QRect boite2(z.lignes.left(), haut + hauteur1, z.lignes.width(), hauteur2);
         const QString& recherche = _liste->recherche();
         if (_liste->parDci()) {
-            dessinerLignes(peintre, boite1, medicament->nom(), std::nullopt,
-                           police(option.font, 16, false), noir, 1);
+            dessinerLignes(peintre, boite1, nom, std::nullopt, police(option.font, 16, false), noir,
+                           1);
             const QString dci = traduction::valeurAffichee(medicament->dci());
             dessinerLignes(peintre, boite2, dci, surligne(dci, recherche),
                            police(option.font, 14, true), indigo, 2);

@@ -1,11 +1,34 @@
 #include "medicaments/modele_medicaments.h"
 
+#include "generated/l10n.h"
+#include "helpers/traduction.h"
 #include "medicaments/statut_amm.h"
 
 #include <algorithm>
 
 ModeleMedicaments::ModeleMedicaments(QObject* parent)
     : QAbstractListModel(parent), _liste(std::make_shared<const QList<Medicament>>()) {}
+
+QString ModeleMedicaments::nomAffiche(const Medicament& medicament) {
+    return medicament.nom().trimmed().isEmpty() ? traduction::valeurAffichee(medicament.nom())
+                                                : medicament.nom();
+}
+
+QString ModeleMedicaments::libelleStatut(StatutAmm statut, const S& s) {
+    switch (statut) {
+    case StatutAmm::valide:
+        return s.choisir(u"AMM valide", u"Marketing authorisation valid", u"Zulassung gültig");
+    case StatutAmm::expireBientot:
+        return s.choisir(u"AMM expire bientôt", u"Marketing authorisation expiring soon",
+                         u"Zulassung läuft bald ab");
+    case StatutAmm::expiree:
+        return s.choisir(u"AMM expirée", u"Marketing authorisation expired",
+                         u"Zulassung abgelaufen");
+    case StatutAmm::inconnue:
+        break;
+    }
+    return {};
+}
 
 void ModeleMedicaments::definir(ListeMedicaments medicaments) {
     if (!medicaments)
@@ -43,7 +66,9 @@ QVariant ModeleMedicaments::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return ligne->nom();
+        return nomAffiche(*ligne);
+    case Qt::AccessibleDescriptionRole:
+        return libelleStatut(statut_amm::infoAmm(*ligne).statut(), S::courant());
     case RoleStatut:
         return int(statut_amm::infoAmm(*ligne).statut());
     case RoleFavori:

@@ -1,18 +1,22 @@
 #pragma once
 
 #include "medicaments/medicament.h"
+#include "medicaments/statut_amm.h"
 
 #include <QAbstractListModel>
 #include <QList>
 #include <QSet>
 #include <memory>
 
+class S;
+
 // A list of medicines shared between the views that show it. Each new list is a new
 // object, never changed afterwards: views keep values derived from a list per object.
 using ListeMedicaments = std::shared_ptr<const QList<Medicament>>;
 
 // The rows of a medicine list, in the list's order, with whether each is a favourite.
-// Display role: the trade name.
+// Display role: the trade name as shown (nomAffiche); accessible description: the label of
+// the authorisation mark, in the current language.
 class ModeleMedicaments final : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -27,6 +31,13 @@ public:
     static constexpr int rangsPremierAvecAmm = 30;
 
     explicit ModeleMedicaments(QObject* parent = nullptr);
+
+    // The trade name as stored; a blank one shows the no-information text instead, so that
+    // no row or head is left without a name.
+    static QString nomAffiche(const Medicament& medicament);
+    // The label of an authorisation mark for assistive technology, in the language of s;
+    // empty while the status is unknown (no mark).
+    static QString libelleStatut(StatutAmm statut, const S& s);
 
     // Shows another list; the same object changes nothing.
     void definir(ListeMedicaments medicaments);

@@ -198,7 +198,9 @@ void SectionNotice::lireNotice() {
         [](QPointer<SectionNotice> moi, QString id, int requete) -> QCoro::Task<void> {
             std::optional<Notice> notice;
             try {
-                notice = co_await NoticesDBHelper::instance().getNotice(id);
+                QCoro::Task<std::optional<Notice>> lecture =
+                    NoticesDBHelper::instance().getNotice(id);
+                notice = co_await std::move(lecture);
             } catch (...) {
                 // A failed read shows nothing; the rest of the details stays.
                 socle::detail::journaliserEchec("Lecture de la notice", std::current_exception());

@@ -31,7 +31,7 @@ VisiteGuidee::AfficheurConseils& afficheurConseils() {
     return afficheur;
 }
 
-QSet<QString>& conseilsEnAttente() {
+QSet<QString>& demandesEnAttente() {
     static QSet<QString> ids;
     return ids;
 }
@@ -75,9 +75,9 @@ bool EtapeVisite::localisable(const QWidget* contexte) const {
 QCoro::Task<void> VisiteGuidee::conseils(QPointer<QWidget> contexte, QString id,
                                          ConstructeurEtapes etapes, int minimum) {
     const QString cle = cleConseils(id);
-    if (conseilsEnAttente().contains(id) || Preferences::instance().lireEntier(cle).value_or(0) > 0)
+    if (demandesEnAttente().contains(id) || Preferences::instance().lireEntier(cle).value_or(0) > 0)
         co_return;
-    conseilsEnAttente().insert(id);
+    demandesEnAttente().insert(id);
     try {
         for (auto attendu = 0ms; !verifiee && attendu < 20s; attendu += 400ms)
             co_await QCoro::sleepFor(400ms);
@@ -102,7 +102,11 @@ QCoro::Task<void> VisiteGuidee::conseils(QPointer<QWidget> contexte, QString id,
     } catch (...) {
         socle::detail::journaliserEchec("Conseils", std::current_exception());
     }
-    conseilsEnAttente().remove(id);
+    demandesEnAttente().remove(id);
+}
+
+bool VisiteGuidee::conseilsEnAttente(const QString& id) {
+    return demandesEnAttente().contains(id);
 }
 
 void VisiteGuidee::definirAfficheurConseils(AfficheurConseils afficheur) {

@@ -66,6 +66,8 @@ public:
     // only then is the id remembered as seen.
     static QCoro::Task<void> conseils(QPointer<QWidget> contexte, QString id,
                                       ConstructeurEtapes etapes, int minimum = 1);
+    // Whether a request for the tips `id` is waiting.
+    static bool conseilsEnAttente(const QString& id);
     // How tips are shown. Until the overlay registers itself here, nothing is shown and so
     // nothing is remembered.
     static void definirAfficheurConseils(AfficheurConseils afficheur);

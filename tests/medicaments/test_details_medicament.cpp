@@ -436,7 +436,7 @@ private Q_SLOTS:
     // manufacturer unless it differs.
     void champsSansInformation() {
         controleur(NoticesEtat::chargement);
-        const Medicament m({.nom = u"Vide"_s,
+        const Medicament m({.nom = QString(),
                             .dci = u"#"_s,
                             .prixPublic = u"sur demande"_s,
                             .fabricant = u"AUTRE"_s,
@@ -444,10 +444,11 @@ private Q_SLOTS:
         DetailsMedicament page(m);
         const QStringList valeurs = textesVisibles(&page, u"valeur"_s);
         QCOMPARE(valeurs,
-                 (QStringList{u"Vide"_s, u"Pas d'information disponible"_s,
+                 (QStringList{u"Pas d'information disponible"_s, u"Pas d'information disponible"_s,
                               u"Pas d'information disponible"_s, u"Pas d'information disponible"_s,
                               u"Pas d'information disponible"_s, u"non disponible"_s,
                               u"Pas d'information disponible"_s}));
+        QCOMPARE(textesVisibles(&page, u"nom"_s), QStringList{u"Pas d'information disponible"_s});
         QVERIFY(textesVisibles(&page, u"note"_s).isEmpty());
         QCOMPARE(page.carteAmm()->statut(), StatutAmm::inconnue);
         QVERIFY(page.sectionNotice()->isHidden());
@@ -515,6 +516,9 @@ private Q_SLOTS:
         QFETCH(QString, nom);
         QFETCH(int, jours);
         QFETCH(bool, montres);
+        // The requests of the earlier views are over (a waiting one would take this one's
+        // place).
+        QTRY_VERIFY(!VisiteGuidee::conseilsEnAttente(u"fiche"_s));
         controleur(NoticesEtat::pret);
         QStringList ids;
         int etapes = 0;

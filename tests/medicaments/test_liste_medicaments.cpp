@@ -171,7 +171,10 @@ private Q_SLOTS:
         }
         // The list's rows read the same status.
         Ecran e = ecran(liste({m}));
-        QCOMPARE(e.liste->modele()->index(0).data(ModeleMedicaments::RoleStatut).toInt(), statut);
+        const QModelIndex rang = e.liste->modele()->index(0);
+        QCOMPARE(rang.data(ModeleMedicaments::RoleStatut).toInt(), statut);
+        QCOMPARE(rang.data(Qt::AccessibleDescriptionRole).toString(),
+                 marque ? libelleEn : QString());
     }
 
     void hauteurs() {

@@ -7,6 +7,7 @@
 #include "socle/horloge.h"
 
 #include <QAbstractItemModelTester>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -70,6 +71,10 @@ private Q_SLOTS:
         QSignalSpy remises(&modele, &QAbstractItemModel::modelReset);
         modele.definir(medicaments);
         QCOMPARE(remises.count(), 0);
+        // A blank name shows the no-information text, never an empty row.
+        modele.definir(
+            std::make_shared<const QList<Medicament>>(QList<Medicament>{medicament(u"  "_s)}));
+        QCOMPARE(modele.index(0).data().toString(), u"Pas d'information disponible"_s);
         modele.definir(nullptr);
         QCOMPARE(modele.rowCount(), 0);
         QVERIFY(modele.medicament(0) == nullptr);
