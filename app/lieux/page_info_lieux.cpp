@@ -96,6 +96,8 @@ QLabel* texte(const QString& contenu, qreal taille, QFont::Weight graisse, const
               const QString& nom) {
     QLabel* etiquette = elements_bureau::etiquette(contenu, taille, graisse, couleur);
     etiquette->setObjectName(nom);
+    // Inside a button (the contact block) a label would take the button's text colour.
+    etiquette->setForegroundRole(QPalette::WindowText);
     return etiquette;
 }
 

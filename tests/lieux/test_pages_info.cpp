@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -50,6 +51,16 @@ QColor couleurOpaque(const QPixmap& image) {
             if (qAlpha(pixels.pixel(x, y)) == 255)
                 return QColor(pixels.pixel(x, y));
     return {};
+}
+
+// The grey level of the darkest pixel of a picture.
+int plusSombre(const QPixmap& image) {
+    const QImage pixels = image.toImage();
+    int resultat = 255;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            resultat = std::min(resultat, qGray(pixels.pixel(x, y)));
+    return resultat;
 }
 
 const QString mailContact = u"mailto:contact@sorvane.example?subject=Sorvane%20App."_qs;
@@ -282,14 +293,14 @@ private Q_SLOTS:
 
     // The contact icons are drawn in the application theme's primary colour on the pharmacy
     // page, in the facility page's own blue-grey on the other, whatever the application's
-    // palette says.
-    void couleurIcones_data() {
+    // palette says; the contact lines in their own colours.
+    void couleursDuContact_data() {
         QTest::addColumn<Page>("page");
         QTest::addColumn<QColor>("couleur");
         QTest::newRow("pharmacies") << Page::pharmacies << Theme::primaire;
         QTest::newRow("infrastructures") << Page::infrastructures << QColor(0xFF607D8B);
     }
-    void couleurIcones() {
+    void couleursDuContact() {
         QFETCH(Page, page);
         QFETCH(QColor, couleur);
         const QPalette origine = QApplication::palette();
@@ -303,6 +314,15 @@ private Q_SLOTS:
                 f.navigateur->pageCourante()->findChild<QLabel*>(QString::fromLatin1(nom));
             QCOMPARE(couleurOpaque(icone->pixmap()), couleur);
         }
+        // The lines keep their own colours inside the block, which is a button: the address
+        // near-black, the maker's name in light grey.
+        const QList<QLabel*> lignes =
+            f.navigateur->pageCourante()->findChildren<QLabel*>(u"ligneInfo"_qs);
+        QCOMPARE(lignes.size(), 2);
+        const int adresse = plusSombre(lignes[0]->grab());
+        const int nom = plusSombre(lignes[1]->grab());
+        QVERIFY2(adresse < 0x40, qPrintable(QString::number(adresse)));
+        QVERIFY2(nom > 0x60 && nom < 0x90, qPrintable(QString::number(nom)));
     }
 };
 
