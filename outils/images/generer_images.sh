@@ -26,3 +26,7 @@ convert -size 720x200 xc:none \
 convert -size 800x300 gradient:"$bleu"-"$vert" \
   -fill white -font DejaVu-Sans-Bold -pointsize 80 -gravity center -annotate +0+0 'Sorvane' \
   -quality 85 "$sortie/sorvane_menu.jpg"
+# White logo (the facility pages tint it): the colour logo with its white parts cut out and
+# every other part white.
+convert "$sortie/sorvane_logo_color.png" -fuzz 10% -transparent white -fill white -colorize 100 \
+  "$sortie/logowhite2.png"
