@@ -7,12 +7,12 @@
 #include "helpers/traduction.h"
 #include "socle/barre_message.h"
 #include "socle/icones.h"
-#include "socle/journal.h"
-#include "socle/lanceur_url.h"
 #include "socle/sans_attendre.h"
 #include "socle/tiroir.h"
 #include "ui/drawer_menu.h"
 #include "ui/fond_tiroir.h"
+#include "ui/functions_helper.h"
+#include "ui/general_widgets.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,13 +42,11 @@ namespace {
 
 const QColor indigo = QColor::fromRgba(0xFF3F51B5);
 const QColor bleuFonce = QColor::fromRgba(0xFF0D47A1);
-const QColor vertTuile = QColor::fromRgba(0xFFC8E6C9);
 const QColor grisBordure = QColor::fromRgba(0xFFE0E0E0);
 const QColor grisPied = QColor::fromRgba(0xFFEEEEEE);
 const QColor grisIcone = QColor::fromRgba(0xFF616161);
 // The stored coordinates of a facility whose position is not known.
 constexpr QStringView sansCoordonnees = u"Pas d'information disponible";
-constexpr QStringView sujetMail = u"Sorvane App.";
 
 QFont police(const QWidget* widget, int taillePixels, QFont::Weight graisse = QFont::Normal) {
     QFont resultat = widget->font();
@@ -76,11 +74,12 @@ QLabel* etiquette(int taillePixels, QFont::Weight graisse, const QColor& couleur
 }
 
 // The white box of a card: thin light-grey border, rounded corners.
+// The look of the contact cards (general_widgets): the box is drawn inset by `marge`.
 class Carte final : public QWidget {
 public:
     Carte() {
         auto* disposition = new QVBoxLayout(this);
-        disposition->setContentsMargins(12, 10, 12, 12);
+        disposition->setContentsMargins(marge + 12, marge + 10, marge + 12, marge + 12);
         disposition->setSpacing(6);
     }
     QVBoxLayout* disposition() const { return static_cast<QVBoxLayout*>(layout()); }
@@ -91,61 +90,13 @@ protected:
         peintre.setRenderHint(QPainter::Antialiasing);
         peintre.setPen(QPen(grisBordure, 1));
         peintre.setBrush(Qt::white);
-        peintre.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        peintre.drawRoundedRect(
+            QRectF(rect()).adjusted(marge + 0.5, marge + 0.5, -marge - 0.5, -marge - 0.5), 8, 8);
     }
+
+private:
+    static constexpr int marge = 4;
 };
-
-// The entries of a contact text: split at every ",", the white space at the start of each
-// part removed, then every space; each part gives an entry, even one left empty.
-QStringList entrees(const QString& texte) {
-    QStringList resultat;
-    for (const QString& partie : texte.split(u',')) {
-        qsizetype debut = 0;
-        while (debut < partie.size() && partie.at(debut).isSpace())
-            ++debut;
-        resultat.append(partie.mid(debut).remove(u' '));
-    }
-    return resultat;
-}
-
-// Opens a checked link without waiting; a link that fails the check or does not open is
-// logged (without its address) and dropped: nothing shows on the page.
-void lancer(const std::optional<lanceur_url::LienVerifie>& lien, lanceur_url::Mode mode,
-            const char* quoi) {
-    if (!lien) {
-        qCInfo(lcSocle) << "Lien non ouvert (refusé):" << quoi;
-        return;
-    }
-    auto ouvrir = [](lanceur_url::LienVerifie verifie, lanceur_url::Mode m,
-                     const char* nature) -> QCoro::Task<void> {
-        try {
-            const bool ouvert = co_await lanceur_url::ouvrir(verifie, m);
-            if (!ouvert)
-                qCInfo(lcSocle) << "Lien non ouvert:" << nature;
-        } catch (const std::exception& e) {
-            qCWarning(lcSocle) << "Lien non ouvert:" << nature << e.what();
-        }
-    };
-    socle::sansAttendre(ouvrir(*lien, mode, quoi), quoi);
-}
-
-// A link tile: rounded light green, a black leading icon and the entry's text.
-QPushButton* tuile(const Icones::Glyphe& symbole, const QString& texte,
-                   std::function<void()> action) {
-    auto* bouton = new QPushButton(texte);
-    bouton->setObjectName(u"tuileLien"_s);
-    bouton->setCursor(Qt::PointingHandCursor);
-    bouton->setIcon(Icones::icone(symbole, Qt::black));
-    bouton->setIconSize(QSize(24, 24));
-    bouton->setFont(police(bouton, 18));
-    bouton->setMinimumHeight(44);
-    bouton->setStyleSheet(
-        u"QPushButton { background-color: %1; border: none; border-radius: 8px; "
-        "padding: 6px 12px; text-align: left; color: black; }"
-        "QPushButton:pressed { background-color: #A5D6A7; }"_s.arg(vertTuile.name()));
-    QObject::connect(bouton, &QPushButton::clicked, bouton, std::move(action));
-    return bouton;
-}
 
 } // namespace
 
@@ -231,48 +182,6 @@ private:
     QString _texte;
 };
 
-namespace {
-
-// Adds to `colonne` the general card (caption, value as stored) unless the value says
-// "no information"; answers the caption label, or nullptr when there is no card.
-QLabel* carteGenerale(QVBoxLayout* colonne, const QString& valeur) {
-    if (valeur.toLower().contains(u"pas d'information"))
-        return nullptr;
-    auto* carte = new Carte;
-    carte->setObjectName(u"carteGenerale"_s);
-    QLabel* legende = etiquette(18, QFont::Bold, Qt::black);
-    legende->setObjectName(u"legende"_s);
-    carte->disposition()->addWidget(legende);
-    QLabel* texte = etiquette(16, QFont::Normal, Qt::black, valeur);
-    texte->setObjectName(u"valeur"_s);
-    texte->setContentsMargins(12, 0, 0, 0);
-    texte->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    carte->disposition()->addWidget(texte);
-    colonne->addWidget(carte);
-    return legende;
-}
-
-// A card of link tiles, one per entry; answers its caption label.
-QLabel* carteTuiles(QVBoxLayout* colonne, const QString& nom, const QStringList& textes,
-                    const Icones::Glyphe& symbole,
-                    const std::function<void(const QString&)>& action) {
-    auto* carte = new Carte;
-    carte->setObjectName(nom);
-    QLabel* legende = etiquette(18, QFont::Bold, Qt::black);
-    legende->setObjectName(u"legende"_s);
-    carte->disposition()->addWidget(legende);
-    auto* tuiles = new QVBoxLayout;
-    tuiles->setContentsMargins(12, 0, 0, 0);
-    tuiles->setSpacing(2);
-    for (const QString& texte : textes)
-        tuiles->addWidget(tuile(symbole, texte, [action, texte] { action(texte); }));
-    carte->disposition()->addLayout(tuiles);
-    colonne->addWidget(carte);
-    return legende;
-}
-
-} // namespace
-
 DetailsInfrastructure::DetailsInfrastructure(Infrastructure infrastructure, QWidget* parent)
     : QWidget(parent), _infrastructure(std::move(infrastructure)) {
     setObjectName(u"DetailsInfrastructure"_s);
@@ -286,48 +195,24 @@ DetailsInfrastructure::DetailsInfrastructure(Infrastructure infrastructure, QWid
     _contenu = new QWidget;
     _contenu->setObjectName(u"contenu"_s);
     auto* colonne = new QVBoxLayout(_contenu);
-    colonne->setContentsMargins(8, hauteurEnTeteMax + 8, 8, 8);
-    colonne->setSpacing(8);
+    colonne->setContentsMargins(4, hauteurEnTeteMax + 4, 4, 4);
+    colonne->setSpacing(0);
 
+    // The contact cards of the narrow details pages; a card with nothing to show is an
+    // empty item.
     const Infrastructure& i = _infrastructure;
     colonne->addWidget(carteNom());
-    if (QLabel* l = carteGenerale(colonne, i.emplacement()))
-        texteTraduit(u"Emplacement\u00a0:"_s, u"Location:"_s, u"Lage:"_s, l);
-
-    // Phone numbers: every entry gets the country code, whatever it already holds.
-    if (!i.contact().toLower().contains(u"pas")) {
-        QStringList numeros;
-        for (const QString& entree : entrees(i.contact()))
-            numeros.append(indicatif + entree);
-        QLabel* l = carteTuiles(
-            colonne, u"carteTel"_s, numeros, Icones::material(u"phone"), [](const QString& numero) {
-                lancer(lanceur_url::lienTelephone(numero), lanceur_url::Mode::defaut, "appel");
-            });
-        texteTraduit(u"Tél.\u00a0:"_s, u"Phone:"_s, u"Tel.:"_s, l);
-    }
-    if (i.eMail().contains(u'@')) {
-        QLabel* l = carteTuiles(colonne, u"carteMail"_s, entrees(i.eMail()),
-                                Icones::material(u"outgoing_mail"), [](const QString& adresse) {
-                                    lancer(lanceur_url::lienMail(adresse, sujetMail.toString()),
-                                           lanceur_url::Mode::defaut, "e-mail");
-                                });
-        texteTraduit(u"e-mail.:"_s, u"e-mail.:"_s, u"e-mail.:"_s, l);
-    }
-    if (i.siteWeb().toLower().contains(u"www")) {
-        // This build has no in-app web view: the launcher opens the site in the browser.
-        QLabel* l = carteTuiles(colonne, u"carteSite"_s, entrees(i.siteWeb()),
-                                Icones::material(u"language"), [](const QString& adresse) {
-                                    lancer(lanceur_url::lienDeDonnees(adresse),
-                                           lanceur_url::Mode::integre, "site web");
-                                });
-        texteTraduit(u"Site web\u00a0:"_s, u"Website:"_s, u"Website:"_s, l);
-    }
-    if (QLabel* l = carteGenerale(colonne, i.heures()))
-        texteTraduit(u"Heures d'ouverture\u00a0:"_s, u"Opening hours:"_s, u"Öffnungszeiten:"_s, l);
-    if (QLabel* l = carteGenerale(colonne, i.services()))
-        texteTraduit(u"Service(s)\u00a0:"_s, u"Service(s):"_s, u"Leistung(en):"_s, l);
-    if (QLabel* l = carteGenerale(colonne, i.responsable()))
-        texteTraduit(u"Responsable\u00a0:"_s, u"Person in charge:"_s, u"Verantwortlich:"_s, l);
+    colonne->addWidget(
+        carteGenerale(u"Emplacement\u00a0:"_s, u"Location:"_s, u"Lage:"_s, i.emplacement()));
+    colonne->addWidget(general_widgets::createOneCardTel(i.contact()));
+    colonne->addWidget(general_widgets::createOneCardEMail(i.eMail()));
+    colonne->addWidget(general_widgets::createOneCardWebsite(i.siteWeb()));
+    colonne->addWidget(carteGenerale(u"Heures d'ouverture\u00a0:"_s, u"Opening hours:"_s,
+                                     u"Öffnungszeiten:"_s, i.heures()));
+    colonne->addWidget(
+        carteGenerale(u"Service(s)\u00a0:"_s, u"Service(s):"_s, u"Leistung(en):"_s, i.services()));
+    colonne->addWidget(carteGenerale(u"Responsable\u00a0:"_s, u"Person in charge:"_s,
+                                     u"Verantwortlich:"_s, i.responsable()));
     colonne->addWidget(carteCoordonnees());
     // The footer stands at the bottom of the space the cards leave.
     colonne->addStretch(1);
@@ -351,6 +236,15 @@ int DetailsInfrastructure::hauteurEnTete() const {
 QLabel* DetailsInfrastructure::texteTraduit(QString fr, QString en, QString de, QLabel* l) {
     _textes.append({l, std::move(fr), std::move(en), std::move(de)});
     return l;
+}
+
+QWidget* DetailsInfrastructure::carteGenerale(QString fr, QString en, QString de,
+                                              const QString& valeur) {
+    QWidget* carte = general_widgets::createOneDetailsLineGeneral(fr, valeur);
+    // The card's caption follows the language with the page's texts.
+    if (auto* legende = carte->findChild<QLabel*>(u"legende"_s))
+        texteTraduit(std::move(fr), std::move(en), std::move(de), legende);
+    return carte;
 }
 
 QWidget* DetailsInfrastructure::carteNom() {
@@ -433,9 +327,16 @@ QWidget* DetailsInfrastructure::piedDePage() {
     disposition->addWidget(texte, 1);
     disposition->addWidget(apres);
     pied->setMinimumHeight(texte->sizeHint().height() + 16);
-    connect(pied, &QPushButton::clicked, this,
-            [] { socle::sansAttendre(drawer_menu::_writeEmailL(), "E-mail à l'éditeur"); });
-    return pied;
+    // Inset like the cards' boxes.
+    auto* bordure = new QWidget;
+    auto* marges = new QVBoxLayout(bordure);
+    marges->setContentsMargins(4, 4, 4, 4);
+    marges->addWidget(pied);
+    connect(pied, &QPushButton::clicked, this, [] {
+        socle::sansAttendre(functions_helper::writeOneEmail(constantes::adresseContact),
+                            "E-mail à l'éditeur");
+    });
+    return bordure;
 }
 
 void DetailsInfrastructure::retranslate() {

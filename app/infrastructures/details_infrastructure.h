@@ -27,9 +27,6 @@ class DetailsInfrastructure final : public QWidget {
 public:
     static constexpr int hauteurEnTeteMax = 300;
     static constexpr int hauteurEnTeteMin = 56;
-    // The country calling code put in front of every number of the data.
-    static inline const QString indicatif = QStringLiteral("+237");
-
     explicit DetailsInfrastructure(Infrastructure infrastructure, QWidget* parent = nullptr);
 
     const Infrastructure& infrastructure() const { return _infrastructure; }
@@ -53,6 +50,7 @@ private:
     class EnTete;
 
     QLabel* texteTraduit(QString fr, QString en, QString de, QLabel* etiquette);
+    QWidget* carteGenerale(QString fr, QString en, QString de, const QString& valeur);
     QWidget* carteNom();
     QWidget* carteCoordonnees();
     QWidget* piedDePage();

@@ -11,6 +11,7 @@
 #include "socle/barre_message.h"
 #include "socle/route_modale.h"
 #include "socle/tiroir.h"
+#include "ui/tuile_lien.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -66,18 +67,6 @@ Infrastructure sansInformation() {
     });
 }
 
-// The cards the page shows, by name, top to bottom.
-QStringList cartes(const QWidget* page) {
-    QStringList noms;
-    const QWidget* contenu = page->findChild<QWidget*>(u"contenu"_s);
-    for (QObject* enfant : contenu->children()) {
-        auto* w = qobject_cast<QWidget*>(enfant);
-        if (w != nullptr && w->objectName().startsWith(u"carte"))
-            noms.append(w->objectName());
-    }
-    return noms;
-}
-
 QStringList legendes(const QWidget* page) {
     QStringList textes;
     for (QLabel* l : page->findChildren<QLabel*>(u"legende"_s))
@@ -85,8 +74,16 @@ QStringList legendes(const QWidget* page) {
     return textes;
 }
 
-QList<QPushButton*> tuiles(const QWidget* page, const QString& carte) {
-    return page->findChild<QWidget*>(carte)->findChildren<QPushButton*>(u"tuileLien"_s);
+// The link tiles of the contact cards, top to bottom.
+QList<TuileLien*> tuiles(const QWidget* page) {
+    return page->findChildren<TuileLien*>();
+}
+
+QStringList textesTuiles(const QList<TuileLien*>& liste) {
+    QStringList resultat;
+    for (const TuileLien* t : liste)
+        resultat.append(t->text());
+    return resultat;
 }
 
 void capturer(QWidget* fenetre, const QString& nom) {
@@ -115,16 +112,11 @@ private Q_SLOTS:
     void cartesAffichees() {
         auto* page = new DetailsInfrastructure(hopital());
         FenetreTest f(page, QSize(420, 800));
-        QCOMPARE(cartes(page),
-                 (QStringList{u"carteNom"_s, u"carteGenerale"_s, u"carteTel"_s, u"carteMail"_s,
-                              u"carteSite"_s, u"carteGenerale"_s, u"carteGenerale"_s,
-                              u"carteGenerale"_s, u"carteCoordonnees"_s}));
-        QStringList numeros;
-        for (QPushButton* t : tuiles(page, u"carteTel"_s))
-            numeros.append(t->text());
-        // Spaces go and the country code comes first.
-        QCOMPARE(numeros, (QStringList{u"+237233423862"_s, u"+237699000001"_s}));
-        QCOMPARE(tuiles(page, u"carteMail"_s).size(), 2);
+        QCOMPARE(legendes(page).size(), 9);
+        // Spaces go and the country code comes first; one tile per entry.
+        QCOMPARE(textesTuiles(tuiles(page)),
+                 (QStringList{u"+237233423862"_s, u"+237699000001"_s, u"contact@laquintinie.cm"_s,
+                              u"direction@laquintinie.cm"_s, u"www.laquintinie.cm"_s}));
         QCOMPARE(page->findChild<QLabel*>(u"nom"_s)->text(), u"Hôpital Laquintinie"_s);
         QVERIFY(page->findChild<QPushButton*>(u"boutonCarte"_s)->isEnabled());
         // The type and the further information are not shown.
@@ -135,15 +127,15 @@ private Q_SLOTS:
 
     // Every tap reaches the launcher with its link.
     void liens_data() {
-        QTest::addColumn<QString>("carte"); // the card of the tile, or the button's name
-        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("bouton"); // a button's name, when index is -1
+        QTest::addColumn<int>("index");      // of the tile
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("mode");
-        QTest::newRow("appel") << u"carteTel"_s << 1 << u"tel:+237699000001"_s << u"defaut"_s;
-        QTest::newRow("e-mail") << u"carteMail"_s << 1
+        QTest::newRow("appel") << QString() << 1 << u"tel:+237699000001"_s << u"defaut"_s;
+        QTest::newRow("e-mail") << QString() << 3
                                 << u"mailto:direction@laquintinie.cm?subject=Sorvane%20App."_s
                                 << u"defaut"_s;
-        QTest::newRow("site web") << u"carteSite"_s << 0 << u"https://www.laquintinie.cm"_s
+        QTest::newRow("site web") << QString() << 4 << u"https://www.laquintinie.cm"_s
                                   << u"integre"_s;
         QTest::newRow("carte")
             << u"boutonCarte"_s << -1
@@ -154,20 +146,22 @@ private Q_SLOTS:
             << u"defaut"_s;
     }
     void liens() {
-        QFETCH(QString, carte);
+        QFETCH(QString, bouton);
         QFETCH(int, index);
         QFETCH(QString, url);
         QFETCH(QString, mode);
         auto* page = new DetailsInfrastructure(hopital());
         FenetreTest f(page, QSize(420, 800));
-        QPushButton* bouton =
-            index < 0 ? page->findChild<QPushButton*>(carte) : tuiles(page, carte).at(index);
-        QVERIFY(bouton != nullptr);
-        bouton->click();
-        QTRY_COMPARE(_lanceur.appels().size(), 1);
-        QCOMPARE(_lanceur.appels().at(0).methode, u"ouvrir"_s);
-        QCOMPARE(_lanceur.appels().at(0).url, url);
-        QCOMPARE(_lanceur.appels().at(0).mode, mode);
+        QAbstractButton* cible =
+            index < 0 ? static_cast<QAbstractButton*>(page->findChild<QPushButton*>(bouton))
+                      : tuiles(page).at(index);
+        QVERIFY(cible != nullptr);
+        cible->click();
+        // A web site is first asked about, then opened.
+        QTRY_VERIFY(!_lanceur.appels().isEmpty() &&
+                    _lanceur.appels().constLast().methode == u"ouvrir"_s);
+        QCOMPARE(_lanceur.appels().constLast().url, url);
+        QCOMPARE(_lanceur.appels().constLast().mode, mode);
     }
 
     // A launcher that fails changes nothing on the page.
@@ -175,7 +169,7 @@ private Q_SLOTS:
         _lanceur.definirEnPanne(true);
         auto* page = new DetailsInfrastructure(hopital());
         FenetreTest f(page, QSize(420, 800));
-        tuiles(page, u"carteTel"_s).at(0)->click();
+        tuiles(page).at(0)->click();
         QTRY_COMPARE(_lanceur.appels().size(), 1);
         QCOMPARE(BarreMessage::courante(page), nullptr);
     }
@@ -183,7 +177,9 @@ private Q_SLOTS:
     void sansInformations() {
         auto* page = new DetailsInfrastructure(sansInformation());
         FenetreTest f(page, QSize(420, 800));
-        QCOMPARE(cartes(page), (QStringList{u"carteNom"_s, u"carteCoordonnees"_s}));
+        // Only the name and the coordinates, and the footer.
+        QCOMPARE(legendes(page), (QStringList{u"Nom\u00a0:"_s, u"Coordonnées\u00a0:"_s}));
+        QVERIFY(tuiles(page).isEmpty());
         auto* carte = page->findChild<QPushButton*>(u"boutonCarte"_s);
         QVERIFY(!carte->isEnabled());
 
