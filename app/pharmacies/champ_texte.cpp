@@ -47,7 +47,7 @@ QString texteExige(const nlohmann::ordered_json& ligne, std::string_view cle) {
     exigerObjet(ligne, "la ligne");
     const nlohmann::ordered_json* valeur = membre(ligne, cle);
     if (valeur == nullptr)
-        throw std::invalid_argument("colonne \"" + std::string(cle) + "\" absente");
+        throw std::invalid_argument("\"" + std::string(cle) + "\" absent");
     if (!valeur->is_string())
         leverPasTexte(cle, *valeur);
     return enTexte(*valeur);

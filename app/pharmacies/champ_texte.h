@@ -16,8 +16,8 @@ void exigerObjet(const nlohmann::ordered_json& valeur, std::string_view quoi);
 // text (number, boolean, list, object) throws.
 QString texteOuVide(const nlohmann::ordered_json& objet, std::string_view cle);
 
-// The text under `cle` of a table row: missing, null or any value that is not a text
-// throws.
+// The text under `cle` of a table row, or of a document object whose keys are all
+// required: missing, null or any value that is not a text throws.
 QString texteExige(const nlohmann::ordered_json& ligne, std::string_view cle);
 
 } // namespace champ_texte

@@ -3,6 +3,7 @@
 #include <QString>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #if defined(__GNUG__)
 #include <cstdlib>
@@ -30,6 +31,10 @@ std::string nomType(const std::type_info& type) {
 } // namespace
 
 void journaliserErreur(std::exception_ptr erreur) {
+    journaliserErreur(&lcPharmacies, std::move(erreur));
+}
+
+void journaliserErreur(Categorie categorie, std::exception_ptr erreur) {
     if (!erreur)
         return;
     // The messages of the HTTP client and of the database layer carry no query string,
@@ -37,10 +42,10 @@ void journaliserErreur(std::exception_ptr erreur) {
     try {
         std::rethrow_exception(erreur);
     } catch (const std::exception& e) {
-        qCWarning(lcPharmacies).noquote()
+        qCWarning(categorie).noquote()
             << "Error:" << QString::fromStdString(nomType(typeid(e))) + u':' << e.what();
     } catch (...) {
-        qCWarning(lcPharmacies) << "Error: unknown";
+        qCWarning(categorie) << "Error: unknown";
     }
 }
 

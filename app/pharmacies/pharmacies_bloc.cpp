@@ -4,6 +4,7 @@
 #include "helpers/json_utils.h"
 #include "pharmacies/journal_pharmacies.h"
 #include "pharmacies/pharma_db_helper.h"
+#include "pharmacies/tri_lieux.h"
 #include "socle/sans_attendre.h"
 
 #include <QPointer>
@@ -16,27 +17,6 @@
 using journal_pharmacies::journaliserErreur;
 
 namespace {
-
-// Sort key of a name: its lower-case form, compared by UTF-16 code units (no accent
-// folding: "École" comes after "Zoo").
-bool avantParNom(const QString& a, const QString& b) {
-    return std::lexicographical_compare(a.utf16(), a.utf16() + a.size(), b.utf16(),
-                                        b.utf16() + b.size());
-}
-
-QList<Pharmacie> triees(QList<Pharmacie> pharmacies) {
-    std::vector<std::pair<QString, qsizetype>> cles;
-    cles.reserve(static_cast<std::size_t>(pharmacies.size()));
-    for (qsizetype i = 0; i < pharmacies.size(); ++i)
-        cles.emplace_back(pharmacies.at(i).nom().toLower(), i);
-    std::stable_sort(cles.begin(), cles.end(),
-                     [](const auto& a, const auto& b) { return avantParNom(a.first, b.first); });
-    QList<Pharmacie> resultat;
-    resultat.reserve(pharmacies.size());
-    for (const auto& [cle, index] : cles)
-        resultat.append(std::move(pharmacies[index]));
-    return resultat;
-}
 
 // The directory of a downloaded answer, sorted; throws for anything but a non-empty JSON
 // array of pharmacy objects.
@@ -53,7 +33,7 @@ ListePharmacies annuaireDe(const socle::ReponseHttp& reponse) {
         pharmacies.append(Pharmacie::fromJson(element));
     if (pharmacies.isEmpty())
         throw std::invalid_argument("annuaire vide");
-    return std::make_shared<const QList<Pharmacie>>(triees(std::move(pharmacies)));
+    return std::make_shared<const QList<Pharmacie>>(tri_lieux::triesParNom(std::move(pharmacies)));
 }
 
 // The directory read back from the table, in its stored (sorted) order.

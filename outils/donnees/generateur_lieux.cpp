@@ -504,6 +504,7 @@ json GenerateurLieux::etablissements() {
     for (std::size_t ri = 0; ri < regions.size(); ++ri) {
         const geographie::Region& r = regions[ri];
         const std::string chefLieu = r.villes.front().nom;
+        const std::size_t premierDeLaRegion = liste.size();
         ajouter(ri, 0,
                 r.anglophone && alea.chance(0.5) ? chefLieu + " Regional Hospital"
                                                  : "Hôpital Régional de " + chefLieu,
@@ -531,6 +532,14 @@ json GenerateurLieux::etablissements() {
                             alea.choisir(v.quartiers),
                         "Dispensaire");
         }
+        // Every region lists the three kinds of facility: one dispensary at least.
+        const bool sansDispensaire =
+            std::none_of(liste.begin() + static_cast<std::ptrdiff_t>(premierDeLaRegion),
+                         liste.end(), [](const json& e) { return e["Type"] == "Dispensaire"; });
+        if (sansDispensaire)
+            ajouter(ri, 0,
+                    std::string("Dispensaire ") + alea.choisir(confessions) + " de " + chefLieu,
+                    "Dispensaire");
     }
     // A few entries whose type the screens do not know: they are listed in no tab.
     ajouter(1, 0, "Clinique de l'Espérance", "Clinique");

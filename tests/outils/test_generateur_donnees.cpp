@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -200,18 +201,18 @@ private Q_SLOTS:
 
         // Facilities: fifteen texts each, or the whole list is refused.
         const json etablissements = document(dossier.filePath(u"infraPureJSON.php"_s));
-        QSet<QString> regions, types;
+        QHash<QString, QSet<QString>> typesParRegion;
         for (const json& e : etablissements) {
             QCOMPARE(e.size(), std::size_t{15});
             for (const auto& [cle, valeur] : e.items())
                 QVERIFY2(valeur.is_string(), cle.c_str());
-            regions.insert(texte(e["Region"]));
-            types.insert(texte(e["Type"]));
+            typesParRegion[texte(e["Region"])].insert(texte(e["Type"]));
         }
+        // The three kinds the facility screens list, in every region.
         for (const QString& region : constantes::listeDesRegion)
-            QVERIFY2(regions.contains(region), qPrintable(region));
-        for (const QString& type : {u"Hospital"_s, u"Centre"_s, u"Dispensaire"_s})
-            QVERIFY2(types.contains(type), qPrintable(type));
+            for (const QString& type : {u"Hospital"_s, u"Centre"_s, u"Dispensaire"_s})
+                QVERIFY2(typesParRegion.value(region).contains(type),
+                         qPrintable(region + u' ' + type));
     }
 
     void optionsRefusees_data() {
