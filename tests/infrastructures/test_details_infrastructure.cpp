@@ -3,6 +3,7 @@
 // shrinking header, and the way in from a facility list.
 
 #include "banc_essai.h"
+#include "bureau/elements_bureau/dans_panneau.h"
 #include "constantes.h"
 #include "faux_lanceur_url.h"
 #include "fenetre_test.h"
@@ -259,6 +260,14 @@ private Q_SLOTS:
         QVERIFY(menu->isVisible());
         menu->click();
         QTRY_VERIFY(Tiroir::ouvert(page) != nullptr);
+    }
+
+    // Inside a wide browser's pane the page has no drawer.
+    void dansUnPanneau() {
+        auto* page = new DetailsInfrastructure(hopital());
+        FenetreTest f(new DansPanneau(page), QSize(420, 600));
+        QVERIFY(page->isVisible());
+        QVERIFY(!page->findChild<QToolButton*>(u"boutonTiroir"_s)->isVisible());
     }
 
     // A row opens the details above everything, on the root navigator.
