@@ -418,6 +418,32 @@ private Q_SLOTS:
         QCOMPARE(b.carte(), u"Pharmacie du Wouri"_qs);
     }
 
+    void changementDeLangueGardeLEtat() {
+        Banc b;
+        QTest::mouseClick(b.puce(u"Littoral"_qs), Qt::LeftButton);
+        QTest::keyClicks(b.vue->champ(), u"pharm"_qs);
+        QTest::keyClick(b.liste()->vue(), Qt::Key_Down);
+        QCOMPARE(b.carte(), u"Pharmacie Akwa"_qs);
+
+        appliquerLangue(u"en"_qs);
+        // The application posts the change to its windows.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(b.vue->champ()->placeholderText(), u"Name, city or area"_qs);
+        QCOMPARE(b.vue->champ()->text(), u"pharm"_qs);
+        QCOMPARE(b.vue->onglets()->onglets()[1]->text(), u"On duty"_qs);
+        QCOMPARE(b.vue->boutonInfos()->toolTip(), u"Information"_qs);
+        QCOMPARE(b.vue->boutonVue(Vue::compacte)->toolTip(), u"Compact"_qs);
+        QCOMPARE(b.vue->boutonVue(Vue::tuiles)->toolTip(), u"Tiles"_qs);
+        QVERIFY(b.puce(u"All regions"_qs) != nullptr);
+        QVERIFY(b.puce(u"South-West"_qs) != nullptr);
+        QVERIFY(b.puce(u"Littoral"_qs)->selectionnee());
+        QCOMPARE(b.vue->compte()->text(), u"4 places"_qs);
+        QCOMPARE(b.groupes(), (QStringList{u"Douala"_qs, u"Edéa"_qs, u"No city"_qs}));
+        QCOMPARE(b.carte(), u"Pharmacie Akwa"_qs);
+        QCOMPARE(b.liste()->selection(), 0);
+        QCOMPARE(b.source.abonnements, 2);
+    }
+
     void chargementPuisListeVide() {
         Banc b(u"lieux"_qs, false);
         auto* chargement = qobject_cast<MessageListe*>(b.vue->contenuAffiche());
