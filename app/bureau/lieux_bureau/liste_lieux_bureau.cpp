@@ -360,8 +360,7 @@ void ListeLieuxBureau::abonner() {
     _donnees.reset();
     _vide.reset();
     _noteTexte.reset();
-    _cles.clear();
-    _sourceCles = nullptr;
+    _clesPretes = false;
     if (_a.contenuOnglet) {
         const Afficher afficher = [moi = QPointer(this), abonnement = _abonnement](
                                       std::optional<Lieux> liste, std::optional<QString> vide,
@@ -379,11 +378,10 @@ void ListeLieuxBureau::abonner() {
 
 void ListeLieuxBureau::recevoir(std::optional<Lieux> liste, std::optional<QString> vide,
                                 std::optional<QString> note) {
-    const void* source = liste ? static_cast<const void*>(liste->constData()) : nullptr;
-    if (source != _sourceCles || !liste) {
-        _cles.clear();
-        _sourceCles = source;
-    }
+    // A new list object has new keys (a copy sharing the same data keeps them).
+    if (!liste || !_donnees || liste->constData() != _donnees->constData() ||
+        liste->size() != _donnees->size())
+        _clesPretes = false;
     _donnees = std::move(liste);
     _vide = std::move(vide);
     _noteTexte = std::move(note);
@@ -391,18 +389,47 @@ void ListeLieuxBureau::recevoir(std::optional<Lieux> liste, std::optional<QStrin
         reconstruire();
 }
 
-const ListeLieuxBureau::Cles& ListeLieuxBureau::clesDe(const Lieu& lieu) {
-    auto trouve = _cles.find(&lieu);
-    if (trouve != _cles.end())
-        return *trouve;
-    Cles cles;
-    cles.region = regionDe(lieu);
+void ListeLieuxBureau::preparerCles() {
+    if (_clesPretes)
+        return;
+    _clesPretes = true;
+    _cles.clear();
+    _indexCles.clear();
+    _villes.clear();
+    if (!_donnees)
+        return;
     const auto fonction = _a.villeParOnglet.find(_ongletCourant);
-    cles.ville = fonction != _a.villeParOnglet.end() && fonction->second ? fonction->second(lieu)
-                                                                         : villeDe(lieu);
-    cles.triVille = cleTri(cles.ville);
-    cles.rangRegion = rangRegion(cles.region);
-    return *_cles.insert(&lieu, std::move(cles));
+    const VilleDe villeParOnglet =
+        fonction != _a.villeParOnglet.end() ? fonction->second : VilleDe();
+    _cles.reserve(static_cast<std::size_t>(_donnees->size()));
+    _indexCles.reserve(_donnees->size());
+    QHash<QString, QString> tris; // town key -> sort key
+    for (const LieuPartage& lieu : std::as_const(*_donnees)) {
+        Cles cles;
+        cles.region = regionDe(*lieu);
+        cles.ordreRegion = cles.region.isEmpty() ? sansRegion : ordreRegion(cles.region);
+        cles.ville = villeParOnglet ? villeParOnglet(*lieu) : villeDe(*lieu);
+        if (!tris.contains(cles.ville))
+            tris.insert(cles.ville, cleTri(cles.ville));
+        _indexCles.insert(lieu.get(), static_cast<int>(_cles.size()));
+        _cles.push_back(std::move(cles));
+    }
+    std::vector<std::pair<QString, QString>> villes; // sort key, town key
+    villes.reserve(static_cast<std::size_t>(tris.size()));
+    for (auto it = tris.cbegin(); it != tris.cend(); ++it)
+        villes.emplace_back(it.value(), it.key());
+    std::sort(villes.begin(), villes.end());
+    QHash<QString, int> rangs;
+    for (const auto& [tri, ville] : villes) {
+        rangs.insert(ville, static_cast<int>(_villes.size()));
+        _villes.append(ville);
+    }
+    for (Cles& cles : _cles)
+        cles.rangVille = rangs.value(cles.ville);
+}
+
+const ListeLieuxBureau::Cles& ListeLieuxBureau::clesDe(const Lieu& lieu) const {
+    return _cles[static_cast<std::size_t>(_indexCles.value(&lieu))];
 }
 
 bool ListeLieuxBureau::parVilleImpose() const {
@@ -425,33 +452,43 @@ void ListeLieuxBureau::reconstruire() {
     const bool recherche = !requete.trimmed().isEmpty();
     const Lieux trouves = _filtres[_ongletCourant].filtrer(*_donnees, requete);
 
-    QHash<QString, int> nombres;
+    preparerCles();
+    const int regionChoisie =
+        !_region ? -1 : (_region->isEmpty() ? sansRegion : ordreRegion(*_region));
+    const int villeChoisie =
+        !_ville ? -1 : static_cast<int>(_villes.indexOf(*_ville)); // -1: nothing stays
+    std::array<int, sansRegion + 1> nombres{};
     Lieux dansRegion;
     dansRegion.reserve(trouves.size());
     for (const LieuPartage& lieu : trouves) {
         const Cles& cles = clesDe(*lieu);
-        ++nombres[cles.region];
-        if (!_region || cles.region == *_region)
+        ++nombres[static_cast<std::size_t>(cles.ordreRegion)];
+        if (regionChoisie < 0 || cles.ordreRegion == regionChoisie)
             dansRegion.append(lieu);
     }
     construirePuces(nombres, trouves.size());
 
     // The places shown in the list views: the town filter, then by rank (stable, so that
-    // each group keeps the source's order by name).
+    // each group keeps the source's order by name). A rank is the town's when grouping by
+    // town, else the region's (no known region last).
     const bool ville = parVille();
-    std::vector<std::pair<const QString*, LieuPartage>> ordre;
+    std::vector<std::pair<int, LieuPartage>> ordre;
     ordre.reserve(static_cast<std::size_t>(dansRegion.size()));
-    for (const LieuPartage& lieu : dansRegion) {
+    for (const LieuPartage& lieu : std::as_const(dansRegion)) {
         const Cles& cles = clesDe(*lieu);
-        if (!_ville || cles.ville == *_ville)
-            ordre.emplace_back(ville ? &cles.triVille : &cles.rangRegion, lieu);
+        if (!_ville || cles.rangVille == villeChoisie)
+            ordre.emplace_back(ville ? cles.rangVille : cles.ordreRegion, lieu);
     }
     std::stable_sort(ordre.begin(), ordre.end(),
-                     [](const auto& a, const auto& b) { return *a.first < *b.first; });
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     _affiches.clear();
     _affiches.reserve(static_cast<qsizetype>(ordre.size()));
-    for (auto& [rang, lieu] : ordre)
+    QList<int> rangs;
+    rangs.reserve(static_cast<qsizetype>(ordre.size()));
+    for (auto& [rang, lieu] : ordre) {
+        rangs.append(rang);
         _affiches.append(std::move(lieu));
+    }
     _parVilleAffiche = ville;
 
     // Count line: the town chip, the count, the view switch.
@@ -475,10 +512,11 @@ void ListeLieuxBureau::reconstruire() {
     if (vue() == Vue::tuiles && !_ville)
         montrerTuiles(dansRegion);
     else
-        montrerListe(recherche, requete);
+        montrerListe(recherche, requete, rangs);
 }
 
-void ListeLieuxBureau::construirePuces(const QHash<QString, int>& nombres, qsizetype trouves) {
+void ListeLieuxBureau::construirePuces(const std::array<int, sansRegion + 1>& nombres,
+                                       qsizetype trouves) {
     // A chip may be calling us: the old ones go once the event is over.
     while (QLayoutItem* element = _dispositionPuces->takeAt(0)) {
         if (QWidget* puce = element->widget()) {
@@ -493,8 +531,9 @@ void ListeLieuxBureau::construirePuces(const QHash<QString, int>& nombres, qsize
                       static_cast<int>(trouves), !_region.has_value(), false, _puces);
     connect(toutes, &PuceLieux::clicked, this, [this] { choisirRegion(std::nullopt); });
     _pucesRegions.append(toutes);
-    for (const QString& region : constantes::listeDesRegion) {
-        const int nombre = nombres.value(region, 0);
+    for (int i = 0; i < sansRegion; ++i) {
+        const QString& region = constantes::listeDesRegion[i];
+        const int nombre = nombres[static_cast<std::size_t>(i)];
         const bool choisie = _region == region;
         auto* puce =
             new PuceLieux(traduction::regionAffichee(region), nombre, choisie, false, _puces);
@@ -510,7 +549,8 @@ void ListeLieuxBureau::construirePuces(const QHash<QString, int>& nombres, qsize
     }
 }
 
-void ListeLieuxBureau::montrerListe(bool recherche, const QString& requete) {
+void ListeLieuxBureau::montrerListe(bool recherche, const QString& requete,
+                                    const QList<int>& rangs) {
     const bool compacte = vue() == Vue::compacte;
     const bool ville = _parVilleAffiche;
     _enTeteColonnes->setVisible(compacte);
@@ -541,12 +581,16 @@ void ListeLieuxBureau::montrerListe(bool recherche, const QString& requete) {
             ligne.peindre(peintre, option.rect, option.font);
         };
     }
-    // Titles per place, made once for this build.
+    // Group titles by rank, made once for this build.
     QStringList titres;
-    titres.reserve(_affiches.size());
-    for (const LieuPartage& lieu : std::as_const(_affiches)) {
-        const Cles& cles = clesDe(*lieu);
-        titres.append(ville ? titreVille(cles.ville) : titreRegion(cles.region));
+    if (ville) {
+        titres.reserve(_villes.size());
+        for (const QString& cle : std::as_const(_villes))
+            titres.append(titreVille(cle));
+    } else {
+        for (int i = 0; i < sansRegion; ++i)
+            titres.append(titreRegion(constantes::listeDesRegion[i]));
+        titres.append(titreRegion(QString()));
     }
     _liste->definir(
         static_cast<int>(_affiches.size()), compacte ? hauteurLigneCompacte : hauteurLigneListe,
@@ -555,7 +599,7 @@ void ListeLieuxBureau::montrerListe(bool recherche, const QString& requete) {
             if (element >= 0 && element < _affiches.size())
                 choisirLieu(_affiches[element], element);
         },
-        [titres](int element) { return titres[element]; }, repliees,
+        [titres, rangs](int element) { return titres[rangs[element]]; }, repliees,
         recherche ? QSet<QString>() : _basculees,
         recherche ? ListeBureau::Basculer()
                   : ListeBureau::Basculer([this](const QString& titre) { basculer(titre); }),
@@ -568,29 +612,24 @@ void ListeLieuxBureau::montrerTuiles(const Lieux& places) {
     const bool parRegion = !parVilleImpose() && !_region;
     struct Groupe {
         QString cle;
-        QString tri;
+        int rang = 0;
         int nombre = 0;
-        QSet<QString> villes;
+        QSet<int> villes;
     };
     std::vector<Groupe> groupes;
-    QHash<QString, std::size_t> index;
+    QHash<int, std::size_t> index; // rank -> group
     for (const LieuPartage& lieu : places) {
         const Cles& cles = clesDe(*lieu);
-        const QString& cle = parRegion ? cles.region : cles.ville;
-        auto trouve = index.find(cle);
+        const int rang = parRegion ? cles.ordreRegion : cles.rangVille;
+        auto trouve = index.find(rang);
         if (trouve == index.end()) {
-            trouve = index.insert(cle, groupes.size());
-            groupes.push_back(
-                {cle,
-                 parRegion ? QStringLiteral("%1").arg(ordreRegion(cle), 2, 10, QLatin1Char('0'))
-                           : cles.triVille,
-                 0,
-                 {}});
+            trouve = index.insert(rang, groupes.size());
+            groupes.push_back({parRegion ? cles.region : cles.ville, rang, 0, {}});
         }
         Groupe& groupe = groupes[*trouve];
         ++groupe.nombre;
         if (parRegion)
-            groupe.villes.insert(cles.ville);
+            groupe.villes.insert(cles.rangVille);
     }
     _affiches.clear();
     _liste->definir(0, hauteurLigneListe, {}, {});
@@ -600,7 +639,7 @@ void ListeLieuxBureau::montrerTuiles(const Lieux& places) {
         return;
     }
     std::stable_sort(groupes.begin(), groupes.end(),
-                     [](const Groupe& a, const Groupe& b) { return a.tri < b.tri; });
+                     [](const Groupe& a, const Groupe& b) { return a.rang < b.rang; });
     const S& s = S::courant();
     QList<TuileLieux> tuiles;
     for (const Groupe& groupe : groupes) {

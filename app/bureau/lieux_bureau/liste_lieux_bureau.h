@@ -11,9 +11,11 @@
 #include <QSet>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 class EnTeteListe;
 class GrilleTuilesLieux;
@@ -117,13 +119,16 @@ protected:
     void changeEvent(QEvent* evenement) override;
 
 private:
-    // The keys of the current tab's places, computed once per source list.
+    // The keys of one of the current tab's places, computed once per source list. Regions
+    // and towns are also known by their rank, so that grouping, counting and sorting
+    // compare integers.
     struct Cles {
         QString region;
         QString ville;
-        QString triVille;
-        QString rangRegion;
+        int ordreRegion = 0; // 0 to 9, 10 for no known region (after every region)
+        int rangVille = 0;   // position of the town among the source's towns, by sort key
     };
+    static constexpr int sansRegion = 10;
 
     void retranslate();
     void abonner();
@@ -131,13 +136,14 @@ private:
                   std::optional<QString> note);
     void reconstruire();
     void construireOnglets();
-    void construirePuces(const QHash<QString, int>& nombres, qsizetype trouves);
-    void montrerListe(bool recherche, const QString& requete);
+    void construirePuces(const std::array<int, sansRegion + 1>& nombres, qsizetype trouves);
+    void montrerListe(bool recherche, const QString& requete, const QList<int>& rangs);
     void montrerTuiles(const Lieux& places);
     void actualiserFiche();
     void actualiserBoutons();
     void actualiserSelection();
-    const Cles& clesDe(const Lieu& lieu);
+    void preparerCles();
+    const Cles& clesDe(const Lieu& lieu) const;
 
     void choisirOnglet(int onglet);
     void choisirRegion(std::optional<QString> region);
@@ -167,8 +173,11 @@ private:
     std::optional<QString> _vide;
     std::optional<QString> _noteTexte;
     // Keys of _donnees's places (by place), for the list object they were made from.
-    const void* _sourceCles = nullptr;
-    QHash<const Lieu*, Cles> _cles;
+    bool _clesPretes = false;
+    std::vector<Cles> _cles;
+    QHash<const Lieu*, int> _indexCles;
+    // The source's town keys by rank.
+    QStringList _villes;
     Lieux _affiches;
     bool _parVilleAffiche = false;
 
