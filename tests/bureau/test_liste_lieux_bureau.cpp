@@ -244,8 +244,7 @@ private Q_SLOTS:
         QCOMPARE(villeDe(b), sansVille);
         QCOMPARE(ordreRegion(u" Sud-Ouest "), 9);
         QCOMPARE(ordreRegion(u"Atlantis"), 99);
-        QCOMPARE(rangRegion(u"Adamaoua"_qs), u"00"_qs);
-        QCOMPARE(rangRegion(QString()), u"~"_qs);
+        QCOMPARE(ordreRegion(u"Adamaoua"), 0);
         QCOMPARE(cleTri(u"Édéa"_qs), u"edea"_qs);
         QVERIFY(cleTri(u"Zoétélé"_qs) < cleTri(sansVille));
         QCOMPARE(titreRegion(QString()), u"Sans région"_qs);

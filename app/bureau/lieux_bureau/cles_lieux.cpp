@@ -26,12 +26,6 @@ QString cleTri(const QString& ville) {
     return ville == sansVille ? QStringLiteral("~") : elements_bureau::normaliser(ville);
 }
 
-QString rangRegion(const QString& region) {
-    if (region.isEmpty())
-        return QStringLiteral("~");
-    return QStringLiteral("%1").arg(ordreRegion(region), 2, 10, QLatin1Char('0'));
-}
-
 QString titreRegion(const QString& region) {
     if (region.isEmpty())
         return S::courant().choisir(u"Sans région", u"No region", u"Ohne Region");

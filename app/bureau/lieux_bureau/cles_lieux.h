@@ -24,9 +24,6 @@ int ordreRegion(QStringView region);
 // The sort key of a town key: "~" for the no-town marker (after every town), else the key
 // folded (lower case, no diacritics).
 QString cleTri(const QString& ville);
-// The sort key of a region key among region groups: its order as two digits ("00" to
-// "09"), "~" for the empty key.
-QString rangRegion(const QString& region);
 
 // Group titles, in the current language: a region key as displayed, "Sans région" for the
 // empty key; a town key as it is, "Sans ville" for the no-town marker.
