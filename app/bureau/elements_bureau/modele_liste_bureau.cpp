@@ -15,6 +15,9 @@ void ModeleListeBureau::definir(int nombreElements, int hauteurLigne, Groupe gro
     _hauteurLigne = hauteurLigne;
     _lignes.reserve(_nombreElements);
     _visibles.reserve(_nombreElements);
+    _positions.fill(-1, _nombreElements);
+    _rangs.fill(-1, _nombreElements);
+    _ordres.fill(-1, _nombreElements);
     int y = 0;
     int i = 0;
     while (i < _nombreElements) {
@@ -33,11 +36,11 @@ void ModeleListeBureau::definir(int nombreElements, int hauteurLigne, Groupe gro
             }
         }
         for (int k = i; k < fin; ++k) {
-            _rangs.insert(k, static_cast<int>(_lignes.size()));
-            _ordres.insert(k, static_cast<int>(_visibles.size()));
+            _rangs[k] = static_cast<int>(_lignes.size());
+            _ordres[k] = static_cast<int>(_visibles.size());
             _lignes.append({k, {}, 0, false});
             _visibles.append(k);
-            _positions.insert(k, y);
+            _positions[k] = y;
             y += _hauteurLigne;
         }
         i = fin;

@@ -46,20 +46,25 @@ public:
     // Items that have a row, in display order.
     const QList<int>& visibles() const { return _visibles; }
     // Offset of an item's row from the top of the list; -1 when it has none.
-    int position(int element) const { return _positions.value(element, -1); }
+    int position(int element) const { return valeur(_positions, element); }
     // Row of an item; -1 when it has none.
-    int rangDe(int element) const { return _rangs.value(element, -1); }
+    int rangDe(int element) const { return valeur(_rangs, element); }
     // Position of an item in visibles(); -1 when it has none.
-    int ordreVisible(int element) const { return _ordres.value(element, -1); }
+    int ordreVisible(int element) const { return valeur(_ordres, element); }
     // Total height of the rows.
     int hauteurTotale() const { return _hauteurTotale; }
 
 private:
+    static int valeur(const QList<int>& parElement, int element) {
+        return element >= 0 && element < parElement.size() ? parElement[element] : -1;
+    }
+
     QList<LigneListeBureau> _lignes;
     QList<int> _visibles;
-    QHash<int, int> _positions;
-    QHash<int, int> _rangs;
-    QHash<int, int> _ordres;
+    // Per item (index = item), -1 for the items of collapsed groups.
+    QList<int> _positions;
+    QList<int> _rangs;
+    QList<int> _ordres;
     Texte _texte;
     int _nombreElements = 0;
     int _hauteurLigne = 0;
