@@ -459,6 +459,8 @@ std::size_t DocumentMedBase::nombre() const {
 std::optional<QString> DocumentMedBase::membre(std::string_view cle) const {
     std::string tampon;
     std::optional<std::string_view> texte;
+    if (cle != "version" && cle != "dpmlStand")
+        return std::nullopt;
     if (_contenu->arbre) {
         const Json* valeur = texte_json::membre(*_contenu->arbre, cle);
         if (valeur != nullptr && !valeur->is_null())

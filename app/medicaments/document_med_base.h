@@ -39,8 +39,9 @@ public:
     // The number of medicines (at least 1).
     std::size_t nombre() const;
 
-    // The text form of a member of the document ("version", "dpmlStand"), as
-    // texte_json::texte gives it; nullopt when the member is missing or null.
+    // The text form of the document's "version" or "dpmlStand", as texte_json::texte
+    // gives it; nullopt when the member is missing or null. No other member is kept:
+    // any other key answers nullopt.
     std::optional<QString> membre(std::string_view cle) const;
 
     // Calls `f` with the row of each medicine, in the list's order. The row's texts hold
