@@ -122,9 +122,8 @@ constexpr std::string_view sqlNouvelleVersion = "INSERT INTO med_version_table(m
 
 // The rows handed over by `parcourir` (see DocumentMedBase::parcourir) replace the whole
 // table and one version row is appended, in one transaction; answers the number of rows.
-// The statements run straight in that transaction, not in savepoints of it: a savepoint
-// around the rows makes SQLite keep a second journal of the pages they change, a large
-// share of the time of the inserts themselves.
+// The statements run straight in that transaction, not in savepoints of it that SQLite
+// would have to be ready to roll back on their own.
 template <typename Parcours> int enregistrerLignes(BaseDonnees& base, Parcours&& parcourir) {
     return base.transaction([&] {
         base.executer("DELETE FROM medicaments_table");
