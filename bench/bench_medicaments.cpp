@@ -1,6 +1,8 @@
-// Install of the medicine base, timed: decoding of the document (json_utils), the bulk
-// insert of the medicine database (MedicamentsDBHelper), both together as the reference-data
-// controller runs them, and, as the floor, a bare SQLCipher insert of the same rows; then
+// Install of the medicine base, timed: decoding of the document into a tree (json_utils),
+// the bulk insert of that tree (MedicamentsDBHelper), both together, the same install read
+// straight from the bytes (DocumentMedBase alone, then with the insert, as the
+// reference-data controller runs it), and, as the floor, a bare SQLCipher insert of the
+// same rows; then
 // the reading of the list and the category grouping of the category views. Each for the
 // shipped base (6,000 medicines) and for one ten times larger, to show how the cost grows.
 //
@@ -13,6 +15,7 @@
 #include "helpers/json_utils.h"
 #include "insertion_brute.h"
 #include "medicaments/categories.h"
+#include "medicaments/document_med_base.h"
 #include "medicaments/medicament.h"
 #include "medicaments/medicaments_db_helper.h"
 #include "socle/travailleur_base.h"
@@ -133,6 +136,30 @@ void decodageEtEnregistrement(benchmark::State& etat, int taille) {
     etat.SetItemsProcessed(etat.iterations() * taille);
 }
 
+// The reading of the bytes without a tree: decoding, checks and every row's texts.
+void decodageFlux(benchmark::State& etat, int taille) {
+    const Base& base = baseDeTaille(taille);
+    for (auto _ : etat) {
+        const DocumentMedBase document(base.octets);
+        document.parcourir([](const colonnes_medicament::LigneDocument& ligne) {
+            benchmark::DoNotOptimize(ligne.textes.data());
+        });
+    }
+    etat.SetItemsProcessed(etat.iterations() * taille);
+    etat.SetBytesProcessed(etat.iterations() * base.octets.size());
+}
+
+void enregistrementOctets(benchmark::State& etat, int taille) {
+    const Base& base = baseDeTaille(taille);
+    for (auto _ : etat) {
+        const MedicamentsDBHelper::MedBaseEnregistree enregistree =
+            attendre(MedicamentsDBHelper::instance().enregistrerOctetsMedBase(base.octets));
+        if (enregistree.nombre != taille)
+            etat.SkipWithError("nombre de médicaments enregistrés inattendu");
+    }
+    etat.SetItemsProcessed(etat.iterations() * taille);
+}
+
 // On the database worker, like every connection of the application (SQLCipher connections
 // are all opened and used on that one thread), so that only the work itself differs.
 void insertionBrute(benchmark::State& etat, int taille) {
@@ -216,6 +243,13 @@ int main(int argc, char** argv) {
             ->UseRealTime();
         benchmark::RegisterBenchmark(nommer("DecodageEtEnregistrement").c_str(),
                                      decodageEtEnregistrement, taille)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(nommer("DecodageFlux").c_str(), decodageFlux, taille)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(nommer("EnregistrementOctets").c_str(), enregistrementOctets,
+                                     taille)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         benchmark::RegisterBenchmark(nommer("InsertionBrute").c_str(), insertionBrute, taille)

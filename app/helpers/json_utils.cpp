@@ -94,7 +94,7 @@ std::string remplacerDefauts(std::string_view texte, std::size_t defaut) {
 }
 
 // "Ã" is C3 83 in UTF-8 and "Â" is C3 82.
-bool contientMarque(const std::string& texte) {
+bool contientMarque(std::string_view texte) {
     const char* p = texte.data();
     const char* fin = p + texte.size();
     while ((p = static_cast<const char*>(std::memchr(p, 0xC3, std::size_t(fin - p)))) != nullptr) {
@@ -107,7 +107,7 @@ bool contientMarque(const std::string& texte) {
 }
 
 // The UTF-8 text's characters as Latin-1 bytes; nullopt when one is above U+00FF.
-std::optional<std::string> versLatin1(const std::string& texte) {
+std::optional<std::string> versLatin1(std::string_view texte) {
     std::string octets;
     octets.reserve(texte.size());
     const auto* p = reinterpret_cast<const Octet*>(texte.data());
@@ -122,6 +122,16 @@ std::optional<std::string> versLatin1(const std::string& texte) {
             return std::nullopt;
         }
     }
+    return octets;
+}
+
+// The repaired text (see _fixDoubleEncodedString), or nullopt when it stays as it is.
+std::optional<std::string> reparation(std::string_view texte) {
+    if (!contientMarque(texte))
+        return std::nullopt;
+    std::optional<std::string> octets = versLatin1(texte);
+    if (!octets || premierDefaut(*octets) != std::string_view::npos)
+        return std::nullopt;
     return octets;
 }
 
@@ -141,9 +151,8 @@ nlohmann::ordered_json analyser(std::string_view texte) {
 ErreurFormat::ErreurFormat(const std::string& message, std::size_t position)
     : std::runtime_error(message), _position(position) {}
 
-nlohmann::ordered_json decodeJsonBytes(QByteArrayView octets) {
+std::string_view texteADecoder(QByteArrayView octets, std::string& remplace) {
     std::string_view texte(octets.data(), std::size_t(octets.size()));
-    std::string remplace;
     if (const std::size_t defaut = premierDefaut(texte); defaut != std::string_view::npos) {
         remplace = remplacerDefauts(texte, defaut);
         texte = remplace;
@@ -158,10 +167,18 @@ nlohmann::ordered_json decodeJsonBytes(QByteArrayView octets) {
     if (const std::size_t nul = texte.find('\0'); nul != std::string_view::npos)
         throw ErreurFormat("syntax error at byte " + std::to_string(nul + 1) + ": NUL byte",
                            nul + 1);
+    return texte;
+}
 
+nlohmann::ordered_json decoderTexte(std::string_view texte) {
     nlohmann::ordered_json valeur = analyser(texte);
     _fixMojibake(valeur);
     return valeur;
+}
+
+nlohmann::ordered_json decodeJsonBytes(QByteArrayView octets) {
+    std::string remplace;
+    return decoderTexte(texteADecoder(octets, remplace));
 }
 
 nlohmann::ordered_json decodeJsonResponse(const socle::ReponseHttp& reponse) {
@@ -188,12 +205,17 @@ void _fixMojibake(nlohmann::ordered_json& valeur) {
 }
 
 std::string _fixDoubleEncodedString(std::string texte) {
-    if (!contientMarque(texte))
+    if (std::optional<std::string> repare = reparation(texte))
+        return std::move(*repare);
+    return texte;
+}
+
+std::string_view reparerTexte(std::string_view texte, std::string& tampon) {
+    std::optional<std::string> repare = reparation(texte);
+    if (!repare)
         return texte;
-    std::optional<std::string> octets = versLatin1(texte);
-    if (!octets || premierDefaut(*octets) != std::string_view::npos)
-        return texte;
-    return std::move(*octets);
+    tampon = std::move(*repare);
+    return tampon;
 }
 
 } // namespace json_utils

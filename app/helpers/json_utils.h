@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace socle {
 struct ReponseHttp;
@@ -44,6 +45,14 @@ private:
 // Takes QByteArray, std::string, std::string_view or a literal alike.
 nlohmann::ordered_json decodeJsonBytes(QByteArrayView octets);
 
+// The two halves of decodeJsonBytes, for a reader that parses the text itself:
+//  - texteADecoder: steps 1 and 2, with the refusals that come before parsing (a second
+//    U+FEFF, a NUL byte; ErreurFormat). The text points into `octets` when they are strict
+//    UTF-8, else into `remplace`;
+//  - decoderTexte: steps 3 and 4 on that text.
+std::string_view texteADecoder(QByteArrayView octets, std::string& remplace);
+nlohmann::ordered_json decoderTexte(std::string_view texte);
+
 // decodeJsonBytes of the answer's body. The status is not looked at: check it first.
 nlohmann::ordered_json decodeJsonResponse(const socle::ReponseHttp& reponse);
 
@@ -56,5 +65,9 @@ void _fixMojibake(nlohmann::ordered_json& valeur);
 // UTF-8 text; otherwise answers the text unchanged. So "MÃ©dicament" gives "Médicament",
 // while "Âge", or "Ã" beside a "’", stay as they are.
 std::string _fixDoubleEncodedString(std::string texte);
+
+// _fixDoubleEncodedString of a view: the view itself when the text stays as it is, else the
+// repaired text, kept in `tampon`.
+std::string_view reparerTexte(std::string_view texte, std::string& tampon);
 
 } // namespace json_utils

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 // Where each stored field of a Medicament comes from and goes to: its key in the
@@ -52,6 +53,10 @@ inline constexpr std::array<Colonne, nombre> colonnes = {{
     {"NoticeId", "noticeid", "noticeid", false, &C::noticeId},
 }};
 
+// The column index of a key of a document object, indexPrixIndicatif for
+// "PrixIndicatif", above it for any other key.
+std::size_t indexCle(std::string_view cle);
+
 // The values of one document object in column order, read in one pass over the object
 // (plus "PrixIndicatif" at indexPrixIndicatif); nullptr where a key is missing.
 using ValeursDocument = std::array<const nlohmann::ordered_json*, nombre + 1>;
@@ -63,5 +68,19 @@ bool prixIndicatif(const ValeursDocument& valeurs);
 
 // "indicatif", the stored text of an indicative price.
 inline constexpr std::string_view prixSourceIndicatif = "indicatif";
+
+// One document object as its row of medicaments_table: the stored texts in column order
+// (textes[indexFabricantDifferent] is unused) and fabricantdifferent, with the rules of
+// Medicament::fromJson. The texts are views: they hold while the object and the buffers
+// they were read into do.
+struct LigneDocument {
+    std::array<std::string_view, nombre> textes;
+    bool fabricantDifferent = false;
+};
+
+// The row of one document object; `valeurs` and `tampons` are reused from one object to
+// the next, so that a long list allocates nothing once they are large.
+void ligneDocument(const nlohmann::ordered_json& objet, ValeursDocument& valeurs,
+                   std::array<std::string, nombre>& tampons, LigneDocument& ligne);
 
 } // namespace colonnes_medicament

@@ -1,6 +1,7 @@
 #include "medicaments/medicaments_db_helper.h"
 
 #include "medicaments/colonnes_medicament.h"
+#include "medicaments/document_med_base.h"
 #include "medicaments/lignes_base.h"
 #include "medicaments/texte_json.h"
 
@@ -117,50 +118,32 @@ void remplacerLignes(BaseDonnees& base, const std::vector<nlohmann::ordered_json
     });
 }
 
-// The "medicaments" list of a document, checked before anything is written.
-const nlohmann::ordered_json& listeDuDocument(const nlohmann::ordered_json& document) {
-    const nlohmann::ordered_json* liste = texte_json::membre(document, "medicaments");
-    if (liste == nullptr || liste->is_null())
-        throw std::invalid_argument("base de médicaments sans médicaments");
-    if (!liste->is_array())
-        throw std::invalid_argument("\"medicaments\" n'est pas une liste");
-    if (liste->empty())
-        throw std::invalid_argument("base de médicaments sans médicaments");
-    std::size_t position = 0;
-    for (const nlohmann::ordered_json& element : *liste) {
-        if (!element.is_object())
-            throw std::invalid_argument("élément " + std::to_string(position) +
-                                        " de \"medicaments\" n'est pas un objet");
-        ++position;
-    }
-    return *liste;
-}
+constexpr std::string_view sqlNouvelleVersion = "INSERT INTO med_version_table(medvers) VALUES(1)";
 
-// The rows straight from the document objects, with the rules of Medicament::fromJson:
-// no record and no row map in between, one prepared insert, text buffers reused.
-int remplacerDepuisDocument(BaseDonnees& base, const nlohmann::ordered_json& liste) {
-    base.transaction([&] {
+// The rows handed over by `parcourir` (see DocumentMedBase::parcourir) replace the whole
+// table and one version row is appended, in one transaction; answers the number of rows.
+// The statements run straight in that transaction, not in savepoints of it that SQLite
+// would have to be ready to roll back on their own.
+template <typename Parcours> int enregistrerLignes(BaseDonnees& base, Parcours&& parcourir) {
+    return base.transaction([&] {
         base.executer("DELETE FROM medicaments_table");
         Requete insertion = base.preparer(sqlInsertionComplete());
-        col::ValeursDocument valeurs;
-        std::array<std::string, col::nombre> tampons;
-        for (const nlohmann::ordered_json& objet : liste) {
-            col::valeursDocument(objet, valeurs);
+        int nombre = 0;
+        parcourir([&](const col::LigneDocument& ligne) {
             for (std::size_t i = 0; i < col::nombre; ++i) {
                 const int parametre = static_cast<int>(i) + 1;
                 if (i == col::indexFabricantDifferent)
-                    insertion.lier(parametre,
-                                   std::int64_t{col::fabricantDifferent(valeurs) ? 1 : 0});
-                else if (i == col::indexPrixSource && col::prixIndicatif(valeurs))
-                    insertion.lier(parametre, col::prixSourceIndicatif);
+                    insertion.lier(parametre, std::int64_t{ligne.fabricantDifferent ? 1 : 0});
                 else
-                    insertion.lier(parametre, texte_json::utf8(valeurs[i], tampons[i]));
+                    insertion.lier(parametre, ligne.textes[i]);
             }
             insertion.executer();
             insertion.reinitialiser();
-        }
+            ++nombre;
+        });
+        base.executer(sqlNouvelleVersion);
+        return nombre;
     });
-    return static_cast<int>(liste.size());
 }
 
 [[noreturn]] void leverSansConnexion() {
@@ -168,7 +151,7 @@ int remplacerDepuisDocument(BaseDonnees& base, const nlohmann::ordered_json& lis
 }
 
 void ajouterVersion(BaseDonnees& base) {
-    base.transaction([&] { base.executer("INSERT INTO med_version_table(medvers) VALUES(1)"); });
+    base.transaction([&] { base.executer(sqlNouvelleVersion); });
 }
 
 Medicament medicamentDeLigne(const Requete& requete) {
@@ -307,22 +290,49 @@ QCoro::Task<int> MedicamentsDBHelper::insertVersInTableVersion() {
 
 QCoro::Task<int> MedicamentsDBHelper::enregistrerDocumentMedBase(nlohmann::ordered_json document) {
     // Checked here, before the file is even opened: a refused document changes nothing.
-    listeDuDocument(document);
+    DocumentMedBase::liste(document);
     std::shared_ptr<BaseDonnees> base = co_await database();
     if (!base)
         leverSansConnexion();
     auto contenu = std::make_shared<const nlohmann::ordered_json>(std::move(document));
     // The rows and their version row in one transaction: a failure of either leaves the
-    // previous base with its previous versions.
+    // previous base with its previous versions. The rows come straight from the document
+    // objects, with the rules of Medicament::fromJson: no record and no row map in between.
     auto enregistrer = [contenu](BaseDonnees& b) {
-        return b.transaction([&] {
-            const int nombre = remplacerDepuisDocument(b, listeDuDocument(*contenu));
-            ajouterVersion(b);
-            return nombre;
+        const nlohmann::ordered_json& liste = DocumentMedBase::liste(*contenu);
+        return enregistrerLignes(b, [&](const auto& inserer) {
+            col::ValeursDocument valeurs;
+            std::array<std::string, col::nombre> tampons;
+            col::LigneDocument ligne;
+            for (const nlohmann::ordered_json& objet : liste) {
+                col::ligneDocument(objet, valeurs, tampons, ligne);
+                inserer(ligne);
+            }
         });
     };
     const int nombre = co_await ConnexionCachee::avec(std::move(base), std::move(enregistrer));
     co_return nombre;
+}
+
+QCoro::Task<MedicamentsDBHelper::MedBaseEnregistree>
+MedicamentsDBHelper::enregistrerOctetsMedBase(QByteArray octets) {
+    std::shared_ptr<BaseDonnees> base = co_await database();
+    if (!base)
+        leverSansConnexion();
+    auto enregistrer = [octets = std::move(octets)](BaseDonnees& b) {
+        // Decoded and checked before the transaction begins: a refused document writes
+        // nothing.
+        const DocumentMedBase document(octets);
+        MedBaseEnregistree resultat;
+        resultat.nombre =
+            enregistrerLignes(b, [&](const auto& inserer) { document.parcourir(inserer); });
+        resultat.version = document.membre("version");
+        resultat.dpmlStand = document.membre("dpmlStand");
+        return resultat;
+    };
+    MedBaseEnregistree resultat =
+        co_await ConnexionCachee::avec(std::move(base), std::move(enregistrer));
+    co_return resultat;
 }
 
 QCoro::Task<void> MedicamentsDBHelper::fermer() {

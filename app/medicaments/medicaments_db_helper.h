@@ -3,6 +3,7 @@
 #include "medicaments/connexion_cachee.h"
 #include "medicaments/medicament.h"
 
+#include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
@@ -62,6 +63,23 @@ public:
     // the version row) rolls back and keeps the previous base and its versions. The
     // document is moved to the worker: pass it with std::move to avoid a copy.
     QCoro::Task<int> enregistrerDocumentMedBase(nlohmann::ordered_json document);
+
+    // What enregistrerOctetsMedBase stored: the number of medicines, and the text form of
+    // the document's "version" and "dpmlStand" (nullopt when missing or null).
+    struct MedBaseEnregistree {
+        int nombre = 0;
+        std::optional<QString> version;
+        std::optional<QString> dpmlStand;
+    };
+
+    // The same as enregistrerDocumentMedBase(json_utils::decodeJsonBytes(octets)), the
+    // way to store a document whose bytes are at hand (the first-install copy, the
+    // service's answer): the bytes are read straight into the prepared insert
+    // (DocumentMedBase) instead of through a tree of values. Throws json_utils::ErreurFormat
+    // when the bytes are not JSON and std::invalid_argument when the document is refused,
+    // both before anything is written; a database failure rolls back and keeps the
+    // previous base and its versions.
+    QCoro::Task<MedBaseEnregistree> enregistrerOctetsMedBase(QByteArray octets);
 
     // Closes the connection; the next use opens the file again (tests).
     QCoro::Task<void> fermer();

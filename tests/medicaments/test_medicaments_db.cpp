@@ -1,9 +1,11 @@
-// The medicine database: schema and upgrade, whole-table replacement (from row maps and
-// straight from a decoded document), the rollback of a failed replacement, look-ups.
+// The medicine database: schema and upgrade, whole-table replacement (from row maps,
+// straight from a decoded document and straight from its bytes), the rollback of a failed
+// replacement, look-ups.
 
 #include "attendre.h"
 #include "banc_essai.h"
 #include "base_chiffree.h"
+#include "helpers/json_utils.h"
 #include "medicaments/medicament.h"
 #include "medicaments/medicaments_db_helper.h"
 
@@ -73,6 +75,18 @@ std::vector<ordered_json> lignes(const ordered_json& doc) {
     for (const ordered_json& objet : doc["medicaments"])
         resultat.push_back(Medicament::fromJson(objet).toMap());
     return resultat;
+}
+
+QByteArray octets(const ordered_json& doc) {
+    return QByteArray::fromStdString(doc.dump());
+}
+
+// Stores the document through either entry point; answers the number of medicines.
+int enregistrer(const ordered_json& doc, bool depuisOctets) {
+    MedicamentsDBHelper& db = MedicamentsDBHelper::instance();
+    if (depuisOctets)
+        return attendre(db.enregistrerOctetsMedBase(octets(doc))).nombre;
+    return attendre(db.enregistrerDocumentMedBase(doc));
 }
 
 std::shared_ptr<BaseDonnees> base() {
@@ -310,26 +324,84 @@ private Q_SLOTS:
     // row after every medicine) leaves the previous base and its versions.
     void echecEnCoursDEnregistrement_data() {
         QTest::addColumn<QString>("declencheur");
-        QTest::newRow("ligne fautive") << u"BEFORE INSERT ON medicaments_table "
-                                          u"WHEN NEW.nom = 'Nouveau 3000'"_s;
-        QTest::newRow("version refusée") << u"BEFORE INSERT ON med_version_table"_s;
+        QTest::addColumn<bool>("depuisOctets");
+        const QString ligneFautive =
+            u"BEFORE INSERT ON medicaments_table WHEN NEW.nom = 'Nouveau 3000'"_s;
+        const QString versionRefusee = u"BEFORE INSERT ON med_version_table"_s;
+        QTest::newRow("ligne fautive") << ligneFautive << false;
+        QTest::newRow("version refusée") << versionRefusee << false;
+        QTest::newRow("ligne fautive, octets") << ligneFautive << true;
+        QTest::newRow("version refusée, octets") << versionRefusee << true;
     }
     void echecEnCoursDEnregistrement() {
         QFETCH(QString, declencheur);
+        QFETCH(bool, depuisOctets);
         QCOMPARE(attendre(_db.enregistrerDocumentMedBase(document("Ancien", 10))), 10);
         const std::string sql = "CREATE TRIGGER refus " + declencheur.toStdString() +
                                 " BEGIN SELECT RAISE(ABORT, 'refusé'); END";
         attendre(base()->avec([sql](BaseDonnees& b) { b.executer(sql); }));
 
-        QVERIFY_THROWS_EXCEPTION(
-            socle::ErreurBase, attendre(_db.enregistrerDocumentMedBase(document("Nouveau", 5000))));
+        QVERIFY_THROWS_EXCEPTION(socle::ErreurBase,
+                                 enregistrer(document("Nouveau", 5000), depuisOctets));
         QCOMPARE(nombre(), 10);
         QCOMPARE(premierNom(), u"Ancien 0"_s);
         QCOMPARE(entier("SELECT COUNT(*) FROM med_version_table"), 1);
         // Nothing is left open: the next base goes in once the database takes it again.
         attendre(base()->avec([](BaseDonnees& b) { b.executer("DROP TRIGGER refus"); }));
-        QCOMPARE(attendre(_db.enregistrerDocumentMedBase(document("Nouveau", 5))), 5);
+        QCOMPARE(enregistrer(document("Nouveau", 5), depuisOctets), 5);
         QCOMPARE(entier("SELECT COUNT(*) FROM med_version_table"), 2);
+    }
+
+    // The bytes stored straight give the rows of the decoded document, and its members.
+    void enregistrementDepuisLesOctets() {
+        const ordered_json doc = documentVarie();
+        QCOMPARE(attendre(_db.enregistrerDocumentMedBase(doc)), 4);
+        const QList<Medicament> parDocument = attendre(_db.queryAllMeds());
+
+        // Bytes that need decoding: a byte order mark, a doubly encoded name.
+        const QByteArray texte =
+            "\xEF\xBB\xBF"_ba + octets(doc).replace("\"Sans rien\"", "\"Sans rÃ©ponse\"");
+        const MedicamentsDBHelper::MedBaseEnregistree enregistree =
+            attendre(_db.enregistrerOctetsMedBase(texte));
+        QCOMPARE(enregistree.nombre, 4);
+        QVERIFY(enregistree.version.has_value());
+        QCOMPARE(*enregistree.version, u"3"_s);
+        QVERIFY(!enregistree.dpmlStand.has_value());
+        const QList<Medicament> parOctets = attendre(_db.queryAllMeds());
+        QCOMPARE(parOctets.size(), 4);
+        QCOMPARE(parOctets[1].nom(), u"Sans réponse"_s);
+        for (int i : {0, 2, 3})
+            QCOMPARE(json(parOctets[i].toMap()), json(parDocument[i].toMap()));
+        QCOMPARE(entier("SELECT COUNT(*) FROM med_version_table"), 2);
+        QCOMPARE(
+            entier("SELECT COUNT(*) FROM medicaments_table WHERE nom IS NULL OR effets IS NULL "
+                   "OR noticeid IS NULL OR interactions IS NULL"),
+            0);
+    }
+
+    // Bytes that are not JSON, or a document the base cannot take, change nothing.
+    void octetsRefuses_data() {
+        QTest::addColumn<QByteArray>("texte");
+        QTest::addColumn<bool>("format");
+        ordered_json fautifLoin = document("Nouveau", 6000);
+        fautifLoin["medicaments"][3000] = "pas un objet";
+        QTest::newRow("pas du JSON") << octets(document("Nouveau", 50)).chopped(1) << true;
+        QTest::newRow("liste vide") << R"({"medicaments": []})"_ba << false;
+        QTest::newRow("élément fautif loin") << octets(fautifLoin) << false;
+    }
+    void octetsRefuses() {
+        QFETCH(QByteArray, texte);
+        QFETCH(bool, format);
+        QCOMPARE(attendre(_db.enregistrerDocumentMedBase(document("Ancien", 5))), 5);
+        if (format)
+            QVERIFY_THROWS_EXCEPTION(json_utils::ErreurFormat,
+                                     attendre(_db.enregistrerOctetsMedBase(texte)));
+        else
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                     attendre(_db.enregistrerOctetsMedBase(texte)));
+        QCOMPARE(nombre(), 5);
+        QCOMPARE(premierNom(), u"Ancien 0"_s);
+        QCOMPARE(entier("SELECT COUNT(*) FROM med_version_table"), 1);
     }
 
     void uneVersionParEnregistrement() {
