@@ -36,7 +36,7 @@ const QList<Medicament>& catalogue(int taille) {
 }
 
 // What a user types, one keystroke per iteration.
-const QStringList frappes{u"p"_qs,    u"pa"_qs,    u"par"_qs,     u"para"_qs,
+const QStringList frappes{u"p"_qs,     u"pa"_qs,     u"par"_qs,     u"para"_qs,
                           u"parac"_qs, u"paracé"_qs, u"paracét"_qs, u"amox"_qs};
 
 void ouverture(benchmark::State& etat, int taille) {

@@ -51,7 +51,7 @@ MedicamentsCles IndexMedicaments::avecCles(QList<Medicament> medicaments) {
 }
 
 std::optional<QList<int>> IndexMedicaments::filtrer(const QStringList& cles,
-                                                     const QString& requete) {
+                                                    const QString& requete) {
     const QString q = elements_bureau::normaliser(requete.trimmed());
     if (q.isEmpty())
         return std::nullopt;

@@ -134,8 +134,10 @@ private Q_SLOTS:
         bureau->enTete()->champ()->setText(u"doli"_qs);
         QCOMPARE(bureau->selection()->nom(), u"Élixir Sans DCI"_qs);
         QVERIFY(!bureau->liste()->selection().has_value());
-        QCOMPARE(qobject_cast<FicheMedicamentBureau*>(bureau->fiche())->medicament().nom(),
-                 u"Élixir Sans DCI"_qs);
+        auto* derniere = qobject_cast<FicheMedicamentBureau*>(bureau->fiche());
+        QCOMPARE(derniere->medicament().nom(), u"Élixir Sans DCI"_qs);
+        // The card's lookup in the base ends before the base goes.
+        QTRY_VERIFY_WITH_TIMEOUT(derniere->med().isFinished(), attenteStockage);
     }
 
     void etoileEtOngletFavoris() {
@@ -145,10 +147,10 @@ private Q_SLOTS:
         const QRect etoile = bureau->zoneEtoile(1);    // Augmentin
         QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, etoile.center());
         QVERIFY(!bureau->selection().has_value()); // the star does not choose the row
-        QTRY_VERIFY_WITH_TIMEOUT(
-            controleur().theFavorisBloc().medicaments().valeur() &&
-                controleur().theFavorisBloc().medicaments().valeur()->size() == 1,
-            attenteStockage);
+        QTRY_VERIFY_WITH_TIMEOUT(controleur().theFavorisBloc().medicaments().valeur() &&
+                                     controleur().theFavorisBloc().medicaments().valeur()->size() ==
+                                         1,
+                                 attenteStockage);
         bureau->choisirOnglet(MedicamentsBureau::favoris);
         QCOMPARE(noms(bureau->affiches()), QStringList{u"Augmentin"_qs});
 

@@ -35,13 +35,12 @@ private Q_SLOTS:
     void recherche_data() {
         QTest::addColumn<QString>("requete");
         QTest::addColumn<QStringList>("trouves");
-        QTest::newRow("INN with accents, query without") << u"parac"_qs
-                                                         << QStringList{u"Doliprane"_qs,
-                                                                        u"Paracétamol Denk"_qs};
+        QTest::newRow("INN with accents, query without")
+            << u"parac"_qs << QStringList{u"Doliprane"_qs, u"Paracétamol Denk"_qs};
         QTest::newRow("capitals and accents in the query")
             << u"  PARACÉ "_qs << QStringList{u"Doliprane"_qs, u"Paracétamol Denk"_qs};
-        QTest::newRow("name and INN together find nothing") << u"doliprane parac"_qs
-                                                            << QStringList{};
+        QTest::newRow("name and INN together find nothing")
+            << u"doliprane parac"_qs << QStringList{};
         QTest::newRow("by name") << u"efferal"_qs << QStringList{u"Efferalgan"_qs};
     }
     void recherche() {

@@ -55,8 +55,7 @@ QString compteMedicaments(const S& s, qsizetype n) {
         return s.choisir(u"Aucun médicament", u"No medicines", u"Keine Arzneimittel");
     if (n == 1)
         return s.choisir(u"1 médicament", u"1 medicine", u"1 Arzneimittel");
-    return QString::number(n) +
-           s.choisir(u" médicaments", u" medicines", u" Arzneimittel");
+    return QString::number(n) + s.choisir(u" médicaments", u" medicines", u" Arzneimittel");
 }
 
 // The 30-pixel packaging icon centred in the icon box.
@@ -118,6 +117,12 @@ MedicamentsBureau::MedicamentsBureau(std::function<void()> onAccueil, QWidget* p
         _tete->champ(), new ListeEtFicheBureau(volet, fiche, QStringLiteral("medicaments"))));
 
     connect(_tete->champ(), &QLineEdit::textChanged, this, [this] { reconstruireListe(); });
+    retranslate();
+    montrerFiche();
+    // Without the reference-data controller (a shell shown on its own) the list stays
+    // loading.
+    if (!Localisateur::contient<MedController>())
+        return;
     MedController& med = controleur();
     med.revisionBase().ecouter(this, [this](int) { nouvelleBase(); });
     med.theFavorisBloc().medicaments().ecouter(this, [this](const ListeFavoris& liste) {
@@ -128,9 +133,6 @@ MedicamentsBureau::MedicamentsBureau(std::function<void()> onAccueil, QWidget* p
             _liste->vue()->viewport()->update();
     });
     _favoris = med.theFavorisBloc().medicaments().valeur();
-
-    retranslate();
-    montrerFiche();
     nouvelleBase();
 }
 
@@ -296,8 +298,7 @@ void MedicamentsBureau::classesOnglet(const S& s) {
     } else if (!_sousClasse) {
         medicaments = _index.deLaCategorie(resume, *_categorie);
     } else if (categorie != resume.constEnd()) {
-        medicaments =
-            IndexMedicaments::avecCles(categorie->sousClasses().value(*_sousClasse));
+        medicaments = IndexMedicaments::avecCles(categorie->sousClasses().value(*_sousClasse));
     }
 
     QList<QWidget*> filtres{choixBureau<QString>(
@@ -493,10 +494,9 @@ std::optional<QRect> MedicamentsBureau::rectangleBadgeAmm() const {
     if (contenu.isEmpty() || !viewport->rect().contains(contenu))
         return std::nullopt;
     const QRectF icone = boiteIcone(zoneIconeDe(contenu));
-    const QRect marque(
-        static_cast<int>(icone.right()) + BadgeAmm::debord - BadgeAmm::diametre + 1,
-        static_cast<int>(icone.bottom()) + BadgeAmm::debord - BadgeAmm::diametre + 1,
-        BadgeAmm::diametre, BadgeAmm::diametre);
+    const QRect marque(static_cast<int>(icone.right()) + BadgeAmm::debord - BadgeAmm::diametre + 1,
+                       static_cast<int>(icone.bottom()) + BadgeAmm::debord - BadgeAmm::diametre + 1,
+                       BadgeAmm::diametre, BadgeAmm::diametre);
     return QRect(viewport->mapTo(window(), marque.topLeft()), marque.size());
 }
 
@@ -522,9 +522,9 @@ void MedicamentsBureau::demanderConseils() {
                         return moi->_liste->curseur();
                     };
                     curseur.glyphe = QStringLiteral("swap_vert");
-                    curseur.titre = s.choisir(u"Parcourir vite la liste",
-                                              u"Move through the list quickly",
-                                              u"Schnell durch die Liste");
+                    curseur.titre =
+                        s.choisir(u"Parcourir vite la liste", u"Move through the list quickly",
+                                  u"Schnell durch die Liste");
                     curseur.texte = s.choisir(
                         u"Faites glisser cette barre vers le haut ou le bas : vous parcourez "
                         u"toute la liste en un instant.",

@@ -71,8 +71,8 @@ private:
     // The list area for the current tab, search and chips.
     void reconstruireListe();
     void montrerChargement();
-    void resultat(const S& s, const MedicamentsCles& medicaments, QList<QWidget*> filtres,
-                  bool dci, bool principale, std::optional<QString> vide = std::nullopt);
+    void resultat(const S& s, const MedicamentsCles& medicaments, QList<QWidget*> filtres, bool dci,
+                  bool principale, std::optional<QString> vide = std::nullopt);
     void classesOnglet(const S& s);
     void choisir(int element);
     void montrerFiche();
