@@ -19,6 +19,7 @@
 #include "socle/route_modale.h"
 #include "ui/preferences_affichage.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -70,7 +71,9 @@ private Q_SLOTS:
         attendre(PreferencesAffichage::charger());
         appliquerLangue(u"fr"_qs);
         MedController::Reglages reglages;
-        reglages.cheminAsset = QFINDTESTDATA("fixtures/medBase-petit.json");
+        // The pictures show the shipped base; the tests a small one.
+        if (qstrcmp(QTest::currentTestFunction(), "captures") != 0)
+            reglages.cheminAsset = QFINDTESTDATA("fixtures/medBase-petit.json");
         Localisateur::enregistrer(std::make_unique<MedController>(reglages));
         QVERIFY(attendre(controleur().checkIfFirstInstall()));
         // The version check and leaflet load that follow an install end first.
@@ -180,6 +183,27 @@ private Q_SLOTS:
         // Another category clears the sub-class; the all entry shows everything again.
         bureau->choisirCategorie(std::nullopt);
         QCOMPARE(bureau->affiches().size(), 7);
+    }
+
+    void captures() {
+        const QString dossier = qEnvironmentVariable("SORVANE_CAPTURES");
+        if (dossier.isEmpty())
+            QSKIP("SORVANE_CAPTURES names no folder");
+        QDir().mkpath(dossier);
+        for (const QString& langue : {u"fr"_qs, u"en"_qs, u"de"_qs}) {
+            appliquerLangue(langue);
+            auto bureau = ouvrir();
+            bureau->enTete()->champ()->setText(u"amox"_qs);
+            QListView* vue = bureau->liste()->vue();
+            vue->setFocus();
+            QTest::keyClick(vue, Qt::Key_Down);
+            QTest::keyClick(vue, Qt::Key_Down);
+            QTest::qWait(400);
+            QVERIFY(
+                bureau->grab().save(dossier + u"/medicaments_bureau_"_qs + langue + u".png"_qs));
+            auto* fiche = qobject_cast<FicheMedicamentBureau*>(bureau->fiche());
+            QTRY_VERIFY_WITH_TIMEOUT(fiche->med().isFinished(), attenteStockage);
+        }
     }
 };
 

@@ -75,11 +75,19 @@ void LigneBureau::peindre(QPainter* peintre, const QRect& boite, const QFont& ba
     const int hTitre = hauteurTexte(15);
     const int hSous = sousTitre.isEmpty() ? 0 : hauteurTexte(13);
     const int haut = boite.top() + (boite.height() - hTitre - hSous) / 2;
-    dessinerTexteRiche(peintre, QRect(gauche, haut, largeur, hTitre), titre,
-                       policeA(base, 15, QFont::DemiBold), QColor::fromRgba(0xFF1F1F1F),
-                       Qt::AlignLeft, true);
-    if (hSous > 0)
+    // Plain texts are cut with an ellipsis before they are highlighted.
+    const auto coupe = [largeur](const QString& texte, const QFont& police) {
+        return QFontMetrics(police).elidedText(texte, Qt::ElideRight, largeur);
+    };
+    const QFont policeTitre = policeA(base, 15, QFont::DemiBold);
+    dessinerTexteRiche(
+        peintre, QRect(gauche, haut, largeur, hTitre),
+        titreBrut.isEmpty() ? titre : texteSurligne(coupe(titreBrut, policeTitre), recherche),
+        policeTitre, QColor::fromRgba(0xFF1F1F1F), Qt::AlignLeft, true);
+    if (hSous > 0) {
+        const QFont policeSous = policeA(base, 13);
         dessinerTexteRiche(peintre, QRect(gauche, haut + hTitre, largeur, hSous),
-                           texteSurligne(sousTitre, recherche), policeA(base, 13),
+                           texteSurligne(coupe(sousTitre, policeSous), recherche), policeSous,
                            elements_bureau::grisSecondaire, Qt::AlignLeft, true);
+    }
 }

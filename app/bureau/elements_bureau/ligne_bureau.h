@@ -16,6 +16,9 @@ class QFont;
 struct LigneBureau {
     QIcon icone;
     QString titre; // rich text, already escaped by the caller
+    // Plain title, used instead of titre when set: cut with an ellipsis to the row's width,
+    // then highlighted like the subtitle.
+    QString titreBrut;
     QString sousTitre;
     std::optional<QString> info;
     std::optional<QString> note;

@@ -389,7 +389,7 @@ void MedicamentsBureau::peindreLigne(QPainter* peintre, const QStyleOptionViewIt
             sousTitre << m.dci();
     }
     LigneBureau ligne;
-    ligne.titre = texteSurligne(titre, _recherche);
+    ligne.titreBrut = titre;
     ligne.sousTitre = sousTitre.join(u" · "_qs);
     if (m.prixConnu())
         ligne.info = m.prixAffiche();
