@@ -16,13 +16,13 @@ class QFont;
 struct LigneBureau {
     QIcon icone;
     QString titre; // rich text, already escaped by the caller
-    // Plain title, used instead of titre when set: cut with an ellipsis to the row's width,
-    // then highlighted like the subtitle.
-    QString titreBrut;
     QString sousTitre;
     std::optional<QString> info;
     std::optional<QString> note;
     QString recherche;
+    // Plain title, used instead of titre when set: cut with an ellipsis to the row's width,
+    // then highlighted like the subtitle.
+    QString titreBrut;
     // Painted instead of icone when set, in the icon's 34 by 34 box.
     std::function<void(QPainter*, const QRect&)> peindreIcone;
     // An end part (for example a star button) painted at the right end, largeurFin wide.
