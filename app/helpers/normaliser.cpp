@@ -23,4 +23,15 @@ QString normaliser(QStringView texte) {
     return resultat.normalized(QString::NormalizationForm_C);
 }
 
+std::optional<OccurrencePliee> occurrencePliee(const QString& texte, const QString& requete) {
+    const QString requetePliee = normaliser(requete);
+    if (requetePliee.isEmpty())
+        return std::nullopt;
+    const QString textePlie = normaliser(texte);
+    const qsizetype debut = textePlie.indexOf(requetePliee);
+    if (debut < 0 || textePlie.size() != texte.size())
+        return std::nullopt;
+    return OccurrencePliee{debut, requetePliee.size()};
+}
+
 } // namespace elements_bureau

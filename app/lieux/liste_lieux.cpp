@@ -142,15 +142,12 @@ private:
 } // namespace
 
 Surlignage decouperSurligne(const QString& texte, const QString& requete) {
-    const QString requetePliee = elements_bureau::normaliser(requete.trimmed());
-    if (requetePliee.isEmpty())
+    const std::optional<elements_bureau::OccurrencePliee> occurrence =
+        elements_bureau::occurrencePliee(texte, requete.trimmed());
+    if (!occurrence)
         return {texte, {}, {}};
-    const QString textePlie = elements_bureau::normaliser(texte);
-    const qsizetype debut = textePlie.indexOf(requetePliee);
-    if (debut < 0 || textePlie.size() != texte.size())
-        return {texte, {}, {}};
-    return {texte.left(debut), texte.mid(debut, requetePliee.size()),
-            texte.mid(debut + requetePliee.size())};
+    return {texte.left(occurrence->debut), texte.mid(occurrence->debut, occurrence->longueur),
+            texte.mid(occurrence->debut + occurrence->longueur)};
 }
 
 QString texteSurligne(const QString& texte, const QString& requete) {

@@ -85,14 +85,7 @@ qreal hauteurDepliee(qreal echelle) {
 }
 
 std::optional<Occurrence> surligne(const QString& texte, const QString& recherche) {
-    if (recherche.isEmpty())
-        return std::nullopt;
-    const QString textePlie = elements_bureau::normaliser(texte);
-    const QString recherchePliee = elements_bureau::normaliser(recherche);
-    const qsizetype debut = textePlie.indexOf(recherchePliee);
-    if (debut < 0 || recherchePliee.isEmpty() || textePlie.size() != texte.size())
-        return std::nullopt;
-    return Occurrence{debut, recherchePliee.size()};
+    return elements_bureau::occurrencePliee(texte, recherche);
 }
 
 } // namespace medicament_page_body

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "helpers/normaliser.h"
 #include "medicaments/modele_medicaments.h"
 #include "socle/icones.h"
 
@@ -35,10 +36,7 @@ qreal hauteurDepliee(qreal echelle = 1.0);
 // text in the folded text (lower case, then no diacritics), its length that of the folded
 // search text. None for an empty search, no occurrence, or a text whose folding changes
 // its length. The search text is taken as it is, not trimmed.
-struct Occurrence {
-    qsizetype debut = 0;
-    qsizetype longueur = 0;
-};
+using Occurrence = elements_bureau::OccurrencePliee;
 std::optional<Occurrence> surligne(const QString& texte, const QString& recherche);
 
 } // namespace medicament_page_body

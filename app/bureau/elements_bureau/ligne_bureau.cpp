@@ -28,13 +28,16 @@ QFont policeA(const QFont& base, qreal pixels, QFont::Weight graisse = QFont::No
 
 } // namespace
 
+QRect LigneBureau::zoneIcone(const QRect& boite) {
+    return {boite.left(), boite.top() + (boite.height() - coteIcone) / 2, coteIcone, coteIcone};
+}
+
 QRect LigneBureau::zoneFin(const QRect& boite, int largeurFin) {
     return {boite.right() - largeurFin + 1, boite.top(), largeurFin, boite.height()};
 }
 
 void LigneBureau::peindre(QPainter* peintre, const QRect& boite, const QFont& base) const {
-    const QRect zoneIcone(boite.left(), boite.top() + (boite.height() - coteIcone) / 2, coteIcone,
-                          coteIcone);
+    const QRect zoneIcone = LigneBureau::zoneIcone(boite);
     if (peindreIcone)
         peindreIcone(peintre, zoneIcone);
     else

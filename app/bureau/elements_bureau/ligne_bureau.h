@@ -29,6 +29,8 @@ struct LigneBureau {
     int largeurFin = 0;
     std::function<void(QPainter*, const QRect&)> peindreFin;
 
+    // The icon's box inside a row's content box.
+    static QRect zoneIcone(const QRect& boite);
     // The end part's box inside a row's content box, for hit tests.
     static QRect zoneFin(const QRect& boite, int largeurFin);
     // Paints the content inside boite with base as the list's font.

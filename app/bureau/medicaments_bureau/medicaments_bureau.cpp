@@ -64,11 +64,6 @@ QRectF boiteIcone(const QRect& zone) {
     return {zone.center().x() - cote / 2 + 0.5, zone.center().y() - cote / 2 + 0.5, cote, cote};
 }
 
-// The icon box of a row's content box, as LigneBureau lays it out.
-QRect zoneIconeDe(const QRect& contenu) {
-    return {contenu.left(), contenu.top() + (contenu.height() - 34) / 2, 34, 34};
-}
-
 } // namespace
 
 MedicamentsBureau::MedicamentsBureau(std::function<void()> onAccueil, QWidget* parent)
@@ -493,7 +488,7 @@ std::optional<QRect> MedicamentsBureau::rectangleBadgeAmm() const {
     QWidget* viewport = _liste->vue()->viewport();
     if (contenu.isEmpty() || !viewport->rect().contains(contenu))
         return std::nullopt;
-    const QRectF icone = boiteIcone(zoneIconeDe(contenu));
+    const QRectF icone = boiteIcone(LigneBureau::zoneIcone(contenu));
     const QRect marque(static_cast<int>(icone.right()) + BadgeAmm::debord - BadgeAmm::diametre + 1,
                        static_cast<int>(icone.bottom()) + BadgeAmm::debord - BadgeAmm::diametre + 1,
                        BadgeAmm::diametre, BadgeAmm::diametre);
