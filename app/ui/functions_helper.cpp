@@ -42,6 +42,15 @@ QCoro::Task<void> ouvrirLien(std::optional<lanceur_url::LienVerifie> lien, QStri
     }
 }
 
+// A web address of the data, checked; none for a mail or call link written in a website
+// entry, which is not a web address.
+std::optional<lanceur_url::LienVerifie> lienWeb(const QString& adresse) {
+    std::optional<lanceur_url::LienVerifie> lien = lanceur_url::lienDeDonnees(adresse);
+    if (lien && lien->url().scheme() != u"http" && lien->url().scheme() != u"https")
+        lien.reset();
+    return lien;
+}
+
 } // namespace
 
 namespace functions_helper {
@@ -74,17 +83,24 @@ QString numeroAppel(const QString& numero) {
 }
 
 QCoro::Task<void> launchOneURLIntern(QString adresse) {
-    std::optional<lanceur_url::LienVerifie> lien = lanceur_url::lienDeDonnees(adresse);
-    // A mail or call link written in a website entry is not a web address.
-    if (lien && lien->url().scheme() != u"http" && lien->url().scheme() != u"https")
-        lien.reset();
     QCoro::Task<void> ouverture =
-        ouvrirLien(std::move(lien), adresse, lanceur_url::Mode::integre, true);
+        ouvrirLien(lienWeb(adresse), adresse, lanceur_url::Mode::integre, true);
+    co_await ouverture;
+}
+
+QCoro::Task<void> launchOneURLExtern(QString adresse) {
+    QCoro::Task<void> ouverture =
+        ouvrirLien(lienWeb(adresse), adresse, lanceur_url::Mode::externe, false);
     co_await ouverture;
 }
 
 QCoro::Task<void> writeOneEmail(QString adresse) {
-    QCoro::Task<void> ouverture = ouvrirLien(lanceur_url::lienMail(adresse, sujetMail()), adresse,
+    QCoro::Task<void> ouverture = ecrireMail(std::move(adresse), sujetMail());
+    co_await ouverture;
+}
+
+QCoro::Task<void> ecrireMail(QString adresse, QString sujet) {
+    QCoro::Task<void> ouverture = ouvrirLien(lanceur_url::lienMail(adresse, sujet), adresse,
                                              lanceur_url::Mode::defaut, false);
     co_await ouverture;
 }

@@ -35,9 +35,16 @@ QString numeroAppel(const QString& numero);
 // (or the address is not a web address), logs "Could not launch " followed by the address.
 QCoro::Task<void> launchOneURLIntern(QString adresse);
 
+// Opens a web address of the data in the system browser, without asking the launcher
+// first. Logs "Could not launch " followed by the address when it is not a web address or
+// the launcher does not open it.
+QCoro::Task<void> launchOneURLExtern(QString adresse);
+
 // Opens a new mail to the address with the subject sujetMail(), address and subject
 // percent-encoded.
 QCoro::Task<void> writeOneEmail(QString adresse);
+// The same with the subject sujet, none when it is empty.
+QCoro::Task<void> ecrireMail(QString adresse, QString sujet);
 
 // Asks the system to call the number: "tel:" directly followed by it, white space removed.
 QCoro::Task<void> launchOneCall(QString numero);
