@@ -53,7 +53,7 @@ template <typename T> std::optional<T> nombreOuRien(const Json& objet, const cha
 } // namespace
 
 ErreurTypeOrd::ErreurTypeOrd(const std::string& cle)
-    : std::runtime_error("« " + cle + " » : un nombre est attendu"), _cle(cle) {}
+    : std::runtime_error("« " + cle + " » : valeur d'un type inattendu"), _cle(cle) {}
 
 const Json* membre(const Json& objet, const char* cle) {
     return texte_json::membre(objet, cle);

@@ -28,7 +28,8 @@ namespace lecture_ord {
 
 using Json = nlohmann::ordered_json;
 
-// A value of the wrong kind where a number was required: the whole record is unreadable.
+// A value of the wrong kind where a number (or an object) was required: the whole record
+// is unreadable.
 class ErreurTypeOrd final : public std::runtime_error {
 public:
     explicit ErreurTypeOrd(const std::string& cle);

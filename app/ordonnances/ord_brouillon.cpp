@@ -31,10 +31,6 @@ QString _nouvelleCle() {
 
 namespace {
 
-QString entreeStockage() {
-    return QString::fromUtf16(OrdBrouillon::entree);
-}
-
 QString texteJson(const Json& valeur) {
     return QString::fromStdString(valeur.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
@@ -46,7 +42,7 @@ OrdBrouillon& OrdBrouillon::instance() {
     return brouillon;
 }
 
-OrdBrouillon::OrdBrouillon() {
+OrdBrouillon::OrdBrouillon(QString entreeStockage) : _entree(std::move(entreeStockage)) {
     nouvelleCle();
 }
 
@@ -105,7 +101,7 @@ QCoro::Task<void> OrdBrouillon::charger() {
 
 QCoro::Task<bool> OrdBrouillon::lire() {
     const std::uint64_t generation = _generation;
-    const QString cle = entreeStockage();
+    const QString cle = _entree;
     std::optional<QString> stocke;
     try {
         stocke = co_await socle::StockageSecurise::lire(cle);
@@ -147,7 +143,7 @@ QCoro::Task<void> OrdBrouillon::enregistrer() {
     if (contenu() != _contenuDeLaCle)
         nouvelleCle();
     _nombreLignes.definir(static_cast<int>(_lignes.size()));
-    const QString cle = entreeStockage();
+    const QString cle = _entree;
     const QString texte = texteJson(formeStockee());
     try {
         co_await socle::StockageSecurise::ecrire(cle, texte);
@@ -164,7 +160,7 @@ QCoro::Task<void> OrdBrouillon::vider() {
     _renouvellements = 0;
     nouvelleCle();
     _nombreLignes.definir(0);
-    const QString cle = entreeStockage();
+    const QString cle = _entree;
     try {
         co_await socle::StockageSecurise::supprimer(cle);
     } catch (...) {

@@ -33,8 +33,9 @@ public:
     // The one draft of the run, made on first use.
     static OrdBrouillon& instance();
 
-    // The application uses instance(); a test makes its own.
-    OrdBrouillon();
+    // The application uses instance(); a test makes its own, and may keep it under another
+    // secure-store key.
+    explicit OrdBrouillon(QString entreeStockage = QString::fromUtf16(entree));
     OrdBrouillon(const OrdBrouillon&) = delete;
     OrdBrouillon& operator=(const OrdBrouillon&) = delete;
 
@@ -87,6 +88,7 @@ private:
     nlohmann::ordered_json contenu() const;
     void nouvelleCle();
 
+    QString _entree;
     PatientOrdonnance _patient;
     std::vector<LigneOrdonnance> _lignes;
     int _renouvellements = 0;
