@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <list>
 #include <nlohmann/json.hpp>
+#include <qt6keychain/keychain.h>
 #include <string>
 
 namespace {
@@ -27,6 +28,53 @@ QByteArray decrire(const ReponseCanal& reponse) {
 
 QByteArray texte(const Json& valeur) {
     return QByteArray::fromStdString(valeur.dump());
+}
+
+// The keyring entry itself, past the plug-in: its text, or none when absent.
+std::optional<QString> entreeBrute(const QString& cle) {
+    auto* job = new QKeychain::ReadPasswordJob(QStringLiteral("Sorvane"));
+    job->setAutoDelete(true);
+    job->setKey(cle);
+    bool fini = false;
+    std::optional<QString> valeur;
+    QObject::connect(job, &QKeychain::Job::finished, job, [&](QKeychain::Job* j) {
+        if (j->error() == QKeychain::NoError)
+            valeur = static_cast<QKeychain::ReadPasswordJob*>(j)->textData();
+        fini = true;
+    });
+    job->start();
+    (void)QTest::qWaitFor([&fini] { return fini; }, 15000);
+    return valeur;
+}
+
+void supprimerBrute(const QString& cle) {
+    auto* job = new QKeychain::DeletePasswordJob(QStringLiteral("Sorvane"));
+    job->setAutoDelete(true);
+    job->setKey(cle);
+    bool fini = false;
+    QObject::connect(job, &QKeychain::Job::finished, job, [&](QKeychain::Job*) { fini = true; });
+    job->start();
+    (void)QTest::qWaitFor([&fini] { return fini; }, 15000);
+}
+
+// The keys of the parts a header names ("<marker><generation>;<n>;<sha-256>").
+QStringList clesDesParties(const std::string& cle, const QString& enTete) {
+    const QStringList champs = enTete.section(u';', 1).split(u';');
+    QStringList cles;
+    if (champs.size() != 3)
+        return cles;
+    for (int i = 0; i < champs[1].toInt(); ++i)
+        cles << QString::fromStdString(cle) + u'#' + champs[0] + u'.' + QString::number(i);
+    return cles;
+}
+
+// About `octets` bytes of UTF-8 mixing one-, two- and four-byte characters, so that parts
+// are cut beside multi-byte characters.
+std::string grandTexte(int octets) {
+    std::string texte;
+    for (int i = 0; static_cast<int>(texte.size()) < octets; ++i)
+        texte += "ligne " + std::to_string(i) + " : Paracétamol 500 mg 🩺 \"\n";
+    return texte;
 }
 
 } // namespace
@@ -168,6 +216,80 @@ private Q_SLOTS:
         QVERIFY(!r.message.isEmpty());
 
         r = appeler("contient", Json{{"cle", _prefixe + "refusee"}});
+        QCOMPARE(r.resultat, QByteArray("false"));
+    }
+
+    // 40 KB cannot sit in one Windows credential: the plug-in keeps it in parts behind a
+    // header, reads it back whole, and drops the parts when the value shrinks.
+    void grandeValeurEnParties() {
+        const std::string cle = nouvelleCle("grande");
+        const std::string valeur = grandTexte(40 * 1024);
+        ReponseCanal r = appeler("ecrire", Json{{"cle", cle}, {"valeur", valeur}});
+        QVERIFY2(r.succes, decrire(r).constData());
+        r = appeler("lire", Json{{"cle", cle}});
+        QVERIFY2(r.succes, decrire(r).constData());
+        QCOMPARE(r.resultat, texte(valeur));
+
+        const std::optional<QString> enTete = entreeBrute(QString::fromStdString(cle));
+        QVERIFY(enTete && enTete->toUtf8().size() < 200);
+        const QStringList parties = clesDesParties(cle, *enTete);
+        QVERIFY(parties.size() >= 20);
+        for (const QString& partie : parties) {
+            const std::optional<QString> brute = entreeBrute(partie);
+            QVERIFY(brute && brute->toUtf8().size() <= 2000);
+        }
+
+        r = appeler("ecrire", Json{{"cle", cle}, {"valeur", "court"}});
+        QVERIFY2(r.succes, decrire(r).constData());
+        r = appeler("lire", Json{{"cle", cle}});
+        QCOMPARE(r.resultat, texte("court"));
+        for (const QString& partie : parties)
+            QTRY_VERIFY_WITH_TIMEOUT(!entreeBrute(partie).has_value(), 15000);
+    }
+
+    // A part gone missing makes the value absent, never a truncated one; deleting the value
+    // takes the remaining parts with it.
+    void partieManquante() {
+        const std::string cle = nouvelleCle("trouee");
+        const std::string valeur = grandTexte(9000);
+        ReponseCanal r = appeler("ecrire", Json{{"cle", cle}, {"valeur", valeur}});
+        QVERIFY2(r.succes, decrire(r).constData());
+        const QStringList parties =
+            clesDesParties(cle, entreeBrute(QString::fromStdString(cle)).value_or(QString()));
+        QCOMPARE(parties.size(), 5);
+        supprimerBrute(parties[2]);
+
+        r = appeler("lire", Json{{"cle", cle}});
+        QVERIFY2(r.succes, decrire(r).constData());
+        QCOMPARE(r.resultat, QByteArray("null"));
+        r = appeler("contient", Json{{"cle", cle}});
+        QCOMPARE(r.resultat, QByteArray("false"));
+
+        r = appeler("supprimer", Json{{"cle", cle}});
+        QVERIFY2(r.succes, decrire(r).constData());
+        for (const QString& partie : parties)
+            QTRY_VERIFY_WITH_TIMEOUT(!entreeBrute(partie).has_value(), 15000);
+    }
+
+    // A short value that looks like a header is still a value of its own.
+    void valeurCommeUnEnTete() {
+        const std::string cle = nouvelleCle("marqueur");
+        const std::string valeur = "\x1Fsorvane/parties/1;0123456789abcdef;1;00";
+        ReponseCanal r = appeler("ecrire", Json{{"cle", cle}, {"valeur", valeur}});
+        QVERIFY2(r.succes, decrire(r).constData());
+        r = appeler("lire", Json{{"cle", cle}});
+        QCOMPARE(r.resultat, texte(valeur));
+    }
+
+    // Above 1 MiB the value is refused before the keyring is touched.
+    void valeurTropGrande() {
+        const std::string cle = nouvelleCle("enorme");
+        ReponseCanal r =
+            appeler("ecrire", Json{{"cle", cle}, {"valeur", std::string(1024 * 1024 + 1, 'x')}});
+        QVERIFY(r.recue);
+        QVERIFY(!r.succes);
+        QCOMPARE(r.code, QByteArray(MOTEUR_ERREUR_ARGUMENTS));
+        r = appeler("contient", Json{{"cle", cle}});
         QCOMPARE(r.resultat, QByteArray("false"));
     }
 

@@ -6,6 +6,7 @@
 #include "medicaments/favoris/favoris_db_helper.h"
 #include "medicaments/medicaments_db_helper.h"
 #include "medicaments/notices_db_helper.h"
+#include "ordonnances/ord_locales.h"
 #include "pharmacies/pharma_db_helper.h"
 #include "pharmacies/pharma_gardes_db_helper.h"
 #include "socle/horloge.h"
@@ -92,6 +93,7 @@ void BancEssai::fermerBases() {
     attendre(FavorisDBHelper::instance().fermer());
     attendre(PharmaDBHelper::instance().fermer());
     attendre(PharmaGardesDBHelper::instance().fermer());
+    attendre(OrdLocales::fermer());
     socle::TravailleurBase::instance().attendre();
 }
 

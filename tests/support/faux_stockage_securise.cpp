@@ -2,6 +2,7 @@
 
 #include "socle/client_canal.h"
 
+#include <QTimer>
 #include <nlohmann/json.hpp>
 #include <stockage_securise/stockage_securise_plugin.h>
 
@@ -37,9 +38,16 @@ void FauxStockageSecurise::traiter(const char* methode, const char* arguments,
                                                   : nlohmann::ordered_json(trouvee->toStdString());
         MoteurReponseSucces(reponse, valeur.dump().c_str());
     } else if (nom == "ecrire" && json.contains("valeur") && json["valeur"].is_string()) {
-        self->_valeurs.insert(cle, QString::fromStdString(json["valeur"].get<std::string>()));
-        ++self->_ecritures;
-        MoteurReponseSucces(reponse, "null");
+        const QString valeur = QString::fromStdString(json["valeur"].get<std::string>());
+        auto ecrire = [self, cle, valeur, reponse] {
+            self->_valeurs.insert(cle, valeur);
+            ++self->_ecritures;
+            MoteurReponseSucces(reponse, "null");
+        };
+        if (self->_delaiEcriture > 0)
+            QTimer::singleShot(self->_delaiEcriture, ecrire);
+        else
+            ecrire();
     } else if (nom == "supprimer") {
         self->_valeurs.remove(cle);
         MoteurReponseSucces(reponse, "null");

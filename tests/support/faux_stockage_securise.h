@@ -19,11 +19,16 @@ public:
     void vider() {
         _valeurs.clear();
         _ecritures = 0;
+        _delaiEcriture = 0;
+        _enPanne = false;
     }
     // Number of "ecrire" calls since the last vider().
     int ecritures() const { return _ecritures; }
     // While broken, every call fails as an unavailable keyring does.
     void definirEnPanne(bool enPanne) { _enPanne = enPanne; }
+    // From now on each "ecrire" lands, and is answered, this many milliseconds later (0:
+    // at once), as on a slow keyring; other calls still answer at once.
+    void definirDelaiEcriture(int millisecondes) { _delaiEcriture = millisecondes; }
 
     MoteurMoteurRef moteur() const { return _moteur; }
 
@@ -35,4 +40,5 @@ private:
     QHash<QString, QString> _valeurs;
     int _ecritures = 0;
     bool _enPanne = false;
+    int _delaiEcriture = 0;
 };

@@ -7,6 +7,9 @@
  *   "ecrire"    {"cle": text, "valeur": text} -> null (replaces any previous value)
  *   "supprimer" {"cle": text}                 -> null, also when the entry is absent
  *   "contient"  {"cle": text}                 -> true or false
+ * A value may hold up to 1 MiB of UTF-8 (a larger one is refused as malformed); above
+ * 2,000 bytes it is kept in several keyring entries behind a header, on every platform,
+ * and reads back whole or, when a part is missing, as absent.
  * Malformed arguments answer MOTEUR_ERREUR_ARGUMENTS; a keyring failure answers
  * STOCKAGE_SECURISE_ERREUR_INDISPONIBLE with the keyring's reason; any other method
  * answers MOTEUR_ERREUR_NON_IMPLEMENTE.
