@@ -18,26 +18,35 @@ namespace {
 
 constexpr int hauteurBarre = 56;
 constexpr int diametreAccueil = 48;
+constexpr int taillePoliceItem = 12;
 // The room left between the two halves of the bar for a home button in the middle.
 constexpr int placeAccueilMilieu = 72;
 
-// The bottom bar, filled with its colour.
+// The bottom bar, filled with its colour; it places the home button whenever its size
+// changes.
 class BarreDuBas final : public QWidget {
 public:
-    explicit BarreDuBas(QColor fond) : _fond(std::move(fond)) {}
+    BarreDuBas(QColor fond, std::function<void()> redimensionnee)
+        : _fond(std::move(fond)), _redimensionnee(std::move(redimensionnee)) {}
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), _fond); }
+    void resizeEvent(QResizeEvent* evenement) override {
+        QWidget::resizeEvent(evenement);
+        _redimensionnee();
+    }
 
 private:
     QColor _fond;
+    std::function<void()> _redimensionnee;
 };
 
 } // namespace
 
 PageOngletsBas::PageOngletsBas(Habillage habillage, QWidget* parent)
     : QWidget(parent), _habillage(std::move(habillage)), _pile(new QStackedLayout(this)),
-      _onglets(new QWidget), _barre(new BarreDuBas(_habillage.fondBarre)),
+      _onglets(new QWidget),
+      _barre(new BarreDuBas(_habillage.fondBarre, [this] { placerAccueil(); })),
       _accueil(new QToolButton), _large(new QWidget) {
     for (int i = 0; i < nombreOnglets(); ++i)
         _navigateurs.append(nullptr);
@@ -72,6 +81,9 @@ PageOngletsBas::PageOngletsBas(Habillage habillage, QWidget* parent)
         item->setAutoRaise(true);
         item->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        QFont police = item->font();
+        police.setPixelSize(taillePoliceItem);
+        item->setFont(police);
         connect(item, &QToolButton::clicked, this, [this, i] { _onItemTapped(i); });
         _items.append(item);
         ligne->addWidget(item, 1);
@@ -128,7 +140,6 @@ bool PageOngletsBas::event(QEvent* evenement) {
 void PageOngletsBas::resizeEvent(QResizeEvent* evenement) {
     QWidget::resizeEvent(evenement);
     disposer();
-    placerAccueil();
 }
 
 void PageOngletsBas::placerAccueil() {

@@ -22,6 +22,7 @@
 #include "socle/horloge.h"
 #include "socle/localisateur.h"
 #include "socle/route_modale.h"
+#include "ui/barre_titre.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -125,6 +126,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(visible<QLabel>(page, u"vide"_s) != nullptr, attenteStockage);
         QCOMPARE(visible<QLabel>(page, u"vide"_s)->text(),
                  u"No on-duty information available at the moment."_s);
+        // The title bar's menu button opens the drawer over the whole page, bar included.
+        auto* gardes = qobject_cast<OngletGardes*>(page->navigateur(0)->page(0));
+        QTest::mouseClick(gardes->barre()->boutonTete(), Qt::LeftButton);
+        QCOMPARE(fenetre.navigateur->profondeur(), 3);
+        QVERIFY(fenetre.navigateur->pop());
 
         QTest::mouseClick(page->item(1), Qt::LeftButton);
         QCOMPARE(page->ongletCourant(), 1);
