@@ -42,7 +42,9 @@ private:
                     MoteurRappelReponse rappel, void* donnees);
 
     QHash<QString, Gestionnaire> _gestionnaires;
-    // Responses handed to handlers and not answered yet; freed with the messenger.
+    // Responses handed to handlers and not answered yet. Those still here when the
+    // messenger goes are freed by their handler's late answer (their messenger pointer
+    // is cleared by then).
     std::set<Reponse*> _enAttente;
 };
 

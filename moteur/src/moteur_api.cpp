@@ -126,11 +126,18 @@ void MoteurControleurVueForcerRedessin(MoteurControleurVueRef ref) {
         controleur(ref)->forcerRedessin();
 }
 
-bool MoteurControleurVueTraiterMessageFenetre(MoteurControleurVueRef, void*, void*, intptr_t*) {
-    // Qt delivers input, focus and accessibility to the view itself; nothing of the main
-    // window needs the engine yet.
+// Qt delivers input, focus and accessibility to the view itself; nothing of the main
+// window needs the engine yet.
+#if defined(_WIN32)
+bool MoteurControleurVueTraiterMessageFenetre(MoteurControleurVueRef, void*, uint32_t, uintptr_t,
+                                              intptr_t, intptr_t*) {
     return false;
 }
+#else
+bool MoteurControleurVueTraiterMessageFenetre(MoteurControleurVueRef, void*, void*, intptr_t*) {
+    return false;
+}
+#endif
 
 void* MoteurVueFenetreNative(MoteurVueRef vue) {
     return static_cast<QWidget*>(reinterpret_cast<VueMoteur*>(vue));

@@ -13,6 +13,18 @@
  * arguments as one JSON value; the handler answers once, with a JSON value or with an
  * error (code, message). Answers always arrive later, from the event loop, never inside
  * the call that asked for them.
+ *
+ * Native objects pass as void*, and what each one is depends on the platform:
+ *
+ *   handle                     Linux (Qt)      Windows
+ *   view's native window       QWidget*        HWND (a child window)
+ *   registrar's window         QWidget*        HWND (the top-level window)
+ *   monitor                    QScreen*        HMONITOR
+ *   window hook                QWidget* and    HWND, message, WPARAM and LPARAM as
+ *                              a QEvent*       plain integers
+ *   module's root view         QWidget*        QWidget*
+ *
+ * The header stays plain C and includes no platform header.
  */
 #pragma once
 
@@ -84,8 +96,9 @@ MOTEUR_EXPORT MoteurRegistrarRef MoteurObtenirRegistrar(MoteurMoteurRef moteur,
                                                         const char* nomPlugin);
 MOTEUR_EXPORT MoteurMessagerRef MoteurObtenirMessager(MoteurMoteurRef moteur);
 
-/* Module side: the widget (a QWidget*) becomes the content of the engine's view. The
- * view takes ownership. */
+/* Module side: the widget (a QWidget*, on every platform) becomes the content of the
+ * engine's view. The view takes ownership; the controller deletes it before the
+ * engine. */
 MOTEUR_EXPORT void MoteurAttacherVueRacine(MoteurMoteurRef moteur, void* widget);
 
 /* --- View controller --------------------------------------------------------------- */
@@ -100,19 +113,31 @@ MOTEUR_EXPORT MoteurMoteurRef MoteurControleurVueMoteur(MoteurControleurVueRef c
 MOTEUR_EXPORT MoteurVueRef MoteurControleurVueVue(MoteurControleurVueRef controleur);
 MOTEUR_EXPORT const char* MoteurControleurVueErreur(MoteurControleurVueRef controleur);
 MOTEUR_EXPORT void MoteurControleurVueForcerRedessin(MoteurControleurVueRef controleur);
+#if defined(_WIN32)
+/* Top-level window hook: offers a message of the main window to the engine first, with
+ * the window procedure's own arguments (HWND, UINT, WPARAM, LPARAM). True when the
+ * engine handled it; *resultat then holds the LRESULT to answer. */
+MOTEUR_EXPORT bool MoteurControleurVueTraiterMessageFenetre(MoteurControleurVueRef controleur,
+                                                            void* fenetre, uint32_t message,
+                                                            uintptr_t wparam, intptr_t lparam,
+                                                            intptr_t* resultat);
+#else
 /* Top-level window hook: offers an event (a QEvent*) of the main window (a QWidget*)
  * to the engine first. True when the engine handled it; *resultat then holds its
  * answer. */
 MOTEUR_EXPORT bool MoteurControleurVueTraiterMessageFenetre(MoteurControleurVueRef controleur,
                                                             void* fenetre, void* evenement,
                                                             intptr_t* resultat);
+#endif
 
-/* The view's native window (a QWidget*), to embed in the main window. */
+/* The view's native window (a QWidget*; an HWND on Windows), to embed in the main
+ * window. */
 MOTEUR_EXPORT void* MoteurVueFenetreNative(MoteurVueRef vue);
 
 /* --- Platform ---------------------------------------------------------------------- */
 
-/* Dots per inch of a monitor (a QScreen*, NULL: the primary one); 96 is 100 %. */
+/* Dots per inch of a monitor (a QScreen*, an HMONITOR on Windows; NULL: the primary
+ * one); 96 is 100 %. */
 MOTEUR_EXPORT unsigned MoteurDpiMoniteur(void* moniteur);
 /* Flushes and re-attaches the engine's output to the process's standard streams. */
 MOTEUR_EXPORT void MoteurResynchroniserSorties(void);
@@ -120,7 +145,8 @@ MOTEUR_EXPORT void MoteurResynchroniserSorties(void);
 /* --- Plug-in registrar ------------------------------------------------------------- */
 
 MOTEUR_EXPORT MoteurMessagerRef MoteurRegistrarMessager(MoteurRegistrarRef registrar);
-/* The top-level widget that holds the view (a QWidget*), for dialogs; may be NULL. */
+/* The top-level window that holds the view (a QWidget*; an HWND on Windows), for the
+ * plug-ins' dialogs; NULL while the engine has no view. */
 MOTEUR_EXPORT void* MoteurRegistrarFenetre(MoteurRegistrarRef registrar);
 
 /* --- Messenger --------------------------------------------------------------------- */
