@@ -58,6 +58,11 @@ PharmaciesBureau::PharmaciesBureau(std::function<void()> accueil, QWidget* paren
                     {QStringLiteral("Toutes"), QStringLiteral("All"), QStringLiteral("Alle")}},
         .contenuOnglet =
             [memo](QObject* abonnement, int onglet, const ListeLieuxBureau::Afficher& afficher) {
+                // Without the controller (screens built alone) the tab stays on loading.
+                if (!Localisateur::contient<MedController>()) {
+                    afficher(std::nullopt, std::nullopt, std::nullopt);
+                    return;
+                }
                 MedController& controleur = Localisateur::trouver<MedController>();
                 const PharmaciesBloc& annuaire = controleur.startPharmaBloc();
                 if (onglet != 0) {
