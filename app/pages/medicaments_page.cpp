@@ -4,9 +4,9 @@
 #include "bureau/elements_bureau/en_tete_liste.h"
 #include "bureau/medicaments_bureau/medicaments_bureau.h"
 #include "generated/l10n.h"
+#include "medicaments/medicament_page_body.h"
 #include "socle/icones.h"
 #include "socle/navigateur.h"
-#include "socle/page_provisoire.h"
 #include "socle/sans_attendre.h"
 #include "socle/tiroir.h"
 #include "ui/drawer_menu.h"
@@ -170,14 +170,9 @@ void MedicamentsPage::montrerOnglets() {
     for (int i = 0; i < 3; ++i) {
         if (!_ongletsVus.contains(i) || _navigateurs[i])
             continue;
-        // The tab bodies come with the narrow medicine lists; until then each tab shows
-        // its title.
         auto* navigateur = new Navigateur;
         navigateur->setObjectName(QStringLiteral("navigateur%1").arg(i));
-        const OngletMedicaments& onglet = ongletsMedicaments[i];
-        navigateur->push(new PageProvisoire(QString::fromUtf16(onglet.fr),
-                                            QString::fromUtf16(onglet.en),
-                                            QString::fromUtf16(onglet.de)));
+        navigateur->push(medicament_page_body::pageOnglet(i));
         _emplacements[i]->layout()->addWidget(navigateur);
         _navigateurs[i] = navigateur;
     }
