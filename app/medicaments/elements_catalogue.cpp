@@ -88,6 +88,12 @@ QString texteAucunResultat(const S& s, const QString& q) {
                      QStringLiteral("Keine Ergebnisse für „%1“").arg(q));
 }
 
+QString styleBoutonTete() {
+    return QStringLiteral("QToolButton{border:none;border-radius:24px;background:transparent;}"
+                          "QToolButton:hover,QToolButton:focus{background:rgba(0,0,0,31);}"
+                          "QToolButton::menu-indicator{image:none;}");
+}
+
 void fermerPage(QWidget* widget) {
     Navigateur* navigateur = Navigateur::le(widget);
     if (navigateur != nullptr)
@@ -112,6 +118,7 @@ BarreTitreCatalogue::BarreTitreCatalogue(const QColor& fond, const QColor& encre
     ligne->setSpacing(8);
     _retour->setObjectName(QStringLiteral("retour"));
     _retour->setAutoRaise(true);
+    _retour->setStyleSheet(elements_catalogue::styleBoutonTete());
     _retour->setIcon(Icones::icone(Icones::material(u"arrow_back"), encre));
     _retour->setIconSize(QSize(24, 24));
     _retour->setFixedSize(48, 48);

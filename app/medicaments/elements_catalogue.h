@@ -31,6 +31,10 @@ QString texteResultats(const S& s, qsizetype m);
 // "Aucun résultat pour « q »" in the language of s, q as typed.
 QString texteAucunResultat(const S& s, const QString& q);
 
+// The style of the round buttons of a title bar: no panel, a light shade when hovered or
+// focused, over any bar colour.
+QString styleBoutonTete();
+
 // Closes the page that holds widget on its navigator (nothing when it is the first page).
 void fermerPage(QWidget* widget);
 

@@ -6,6 +6,7 @@
 #include "helpers/traduction.h"
 #include "medicaments/badge_amm.h"
 #include "medicaments/details_medicament.h"
+#include "medicaments/elements_catalogue.h"
 #include "medicaments/etoile_favori.h"
 #include "medicaments/medicament_page_body.h"
 #include "socle/icones.h"
@@ -178,6 +179,7 @@ FavorisBody::FavorisBody(FavorisBloc* favoris, QWidget* parent)
     ligne->setSpacing(8);
     _retour->setObjectName(QStringLiteral("retour"));
     _retour->setAutoRaise(true);
+    _retour->setStyleSheet(elements_catalogue::styleBoutonTete());
     _retour->setIcon(Icones::icone(Icones::material(u"arrow_back"), noir));
     _retour->setIconSize(QSize(24, 24));
     _retour->setFixedSize(48, 48);

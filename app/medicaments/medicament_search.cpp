@@ -28,6 +28,7 @@ QToolButton* boutonTete(QWidget* parent, const char* nom, QStringView glyphe) {
     auto* bouton = new QToolButton(parent);
     bouton->setObjectName(QString::fromLatin1(nom));
     bouton->setAutoRaise(true);
+    bouton->setStyleSheet(elements_catalogue::styleBoutonTete());
     bouton->setIcon(Icones::icone(Icones::material(glyphe), presqueNoir));
     bouton->setIconSize(QSize(24, 24));
     bouton->setFixedSize(48, 48);

@@ -5,6 +5,7 @@
 #include "bureau/elements_bureau/liste_avec_defilement.h"
 #include "controllers/med_controller.h"
 #include "generated/l10n.h"
+#include "medicaments/elements_catalogue.h"
 #include "medicaments/grille_categories.h"
 #include "medicaments/medicament_page_body.h"
 #include "medicaments/medicament_search.h"
@@ -37,6 +38,7 @@ QToolButton* boutonTete(QWidget* parent, const char* nom, QStringView glyphe) {
     auto* bouton = new QToolButton(parent);
     bouton->setObjectName(QString::fromLatin1(nom));
     bouton->setAutoRaise(true);
+    bouton->setStyleSheet(elements_catalogue::styleBoutonTete());
     bouton->setIcon(Icones::icone(Icones::material(glyphe), noir));
     bouton->setIconSize(QSize(24, 24));
     bouton->setFixedSize(48, 48);
@@ -88,7 +90,6 @@ OngletMedicaments::OngletMedicaments(Mode mode, QWidget* parent)
     if (mode == Mode::parNom) {
         _boutonMenu = boutonTete(tete, "menu", u"more_vert");
         _boutonMenu->setPopupMode(QToolButton::InstantPopup);
-        _boutonMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator{image:none;}"));
         _menu = new QMenu(_boutonMenu);
         _menu->setObjectName(QStringLiteral("menuReinitialiser"));
         _menu->setAttribute(Qt::WA_TranslucentBackground);

@@ -75,6 +75,8 @@ public:
         nom->setTextFormat(Qt::PlainText);
         nom->setWordWrap(true);
         nom->setFont(police(this, 15, QFont::DemiBold));
+        // Long names wrap instead of widening the card.
+        nom->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         ligne->addWidget(nom, 1);
         auto* chevron = new QLabel(this);
         Icones::montrer(chevron, Icones::material(u"chevron_right"), 24, grisChevron);
