@@ -8,6 +8,8 @@
 #include "medicaments/badge_amm.h"
 #include "medicaments/details_medicament.h"
 #include "medicaments/favoris/favoris_bloc.h"
+#include "medicaments/favoris_body.h"
+#include "medicaments/onglet_medicaments.h"
 #include "medicaments/statut_amm.h"
 #include "socle/localisateur.h"
 #include "socle/sans_attendre.h"
@@ -86,6 +88,31 @@ qreal hauteurDepliee(qreal echelle) {
 
 std::optional<Occurrence> surligne(const QString& texte, const QString& recherche) {
     return elements_bureau::occurrencePliee(texte, recherche);
+}
+
+QWidget* medAlpha() {
+    return new OngletMedicaments(OngletMedicaments::Mode::parNom);
+}
+
+QWidget* dciBody() {
+    return new OngletMedicaments(OngletMedicaments::Mode::parDci);
+}
+
+QWidget* favorisBody2(FavorisBloc* favoris) {
+    return new FavorisBody(favoris);
+}
+
+QWidget* pageOnglet(int onglet) {
+    switch (onglet) {
+    case 0:
+        return medAlpha();
+    case 1:
+        return dciBody();
+    default:
+        return favorisBody2(Localisateur::contient<MedController>()
+                                ? &Localisateur::trouver<MedController>().theFavorisBloc()
+                                : nullptr);
+    }
 }
 
 } // namespace medicament_page_body

@@ -10,7 +10,9 @@
 #include <optional>
 
 class BadgeAmm;
+class FavorisBloc;
 class Medicament;
+class QWidget;
 
 // The medicine list of the narrow screens and what the other medicine views borrow from
 // it: the packaging icon with its authorisation mark, the row heights and the
@@ -38,6 +40,15 @@ qreal hauteurDepliee(qreal echelle = 1.0);
 // its length. The search text is taken as it is, not trimmed.
 using Occurrence = elements_bureau::OccurrencePliee;
 std::optional<Occurrence> surligne(const QString& texte, const QString& recherche);
+
+// The bodies of the tabs of the narrow medicines page: the catalogue by name, by INN (each
+// with the category grid), and the favourites of the store given (none: no favourite).
+QWidget* medAlpha();
+QWidget* dciBody();
+QWidget* favorisBody2(FavorisBloc* favoris);
+// The first page of tab `onglet` of the narrow medicines page: 0 by name, 1 by INN, 2 the
+// favourites of the reference-data controller's store.
+QWidget* pageOnglet(int onglet);
 
 } // namespace medicament_page_body
 

@@ -1,7 +1,7 @@
 #include "pages/medicaments_page.h"
 
 #include "bureau/medicaments_bureau/medicaments_bureau.h"
-#include "socle/page_provisoire.h"
+#include "medicaments/medicament_page_body.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,16 +35,7 @@ MedicamentsBureau* MedicamentsPage::bureau() const {
 }
 
 QWidget* MedicamentsPage::premierePage(int onglet) {
-    // The tab bodies come with the narrow medicine lists; until then each tab shows its
-    // title.
-    switch (onglet) {
-    case 0:
-        return new PageProvisoire(u"Nom"_s, u"Name"_s, u"Name"_s);
-    case 1:
-        return new PageProvisoire(u"D.C.I."_s, u"INN"_s, u"Wirkstoff"_s);
-    default:
-        return new PageProvisoire(u"Favoris"_s, u"Favorites"_s, u"Favoriten"_s);
-    }
+    return medicament_page_body::pageOnglet(onglet);
 }
 
 QWidget* MedicamentsPage::creerVueLarge(std::function<void()> accueil) {
