@@ -69,11 +69,10 @@ extern "C" MOTEUR_EXPORT void moteur_module_principal(MoteurMoteurRef moteur, in
         QCoreApplication::setOrganizationName(QStringLiteral("Brenlot"));
     if (QCoreApplication::applicationName().isEmpty())
         QCoreApplication::setApplicationName(QStringLiteral("Sorvane"));
-    // The database thread finishes what it is doing before the process exits: the
+    // The database thread ends with the application, before the process exits: the
     // libraries it uses (SQLCipher's crypto) tear themselves down at exit.
     if (QCoreApplication* application = QCoreApplication::instance())
-        QObject::connect(application, &QCoreApplication::aboutToQuit, application,
-                         [] { socle::TravailleurBase::instance().attendre(); });
+        socle::TravailleurBase::instance().arreterAvec(*application);
     // Runs on through the event loop; the engine does not wait for it.
     socle::sansAttendre(sorvane::main(), "Démarrage");
 }

@@ -2,12 +2,13 @@
 // the bulk insert of that tree (MedicamentsDBHelper), both together, the same install read
 // straight from the bytes (DocumentMedBase alone, then with the insert, as the
 // reference-data controller runs it), and, as the floor, a bare SQLCipher insert of the
-// same rows; then
+// same rows (with SQLite's default page cache, and with the one the install takes); then
 // the reading of the list and the category grouping of the category views. Each for the
 // shipped base (6,000 medicines) and for one ten times larger, to show how the cost grows.
 //
 // The helpers run their statements on the database worker: every figure is wall-clock
-// time (UseRealTime).
+// time (UseRealTime); for the install cases the CPU column is that of the whole process,
+// the worker included, which the disk's own delays (the syncs of each commit) leave out.
 
 #include "attendre.h"
 #include "base_chiffree.h"
@@ -161,17 +162,20 @@ void enregistrementOctets(benchmark::State& etat, int taille) {
 }
 
 // On the database worker, like every connection of the application (SQLCipher connections
-// are all opened and used on that one thread), so that only the work itself differs.
-void insertionBrute(benchmark::State& etat, int taille) {
+// are all opened and used on that one thread), so that only the work itself differs. With
+// SQLite's default page cache, or (cacheKio) with the one the application's install takes.
+void insertionBrute(benchmark::State& etat, int taille, int cacheKio) {
     const Base& base = baseDeTaille(taille);
     auto& travailleur = socle::TravailleurBase::instance();
     const std::string chemin =
-        QDir(g_dossier).filePath(QStringLiteral("Brute-%1.db").arg(taille)).toStdString();
+        QDir(g_dossier)
+            .filePath(QStringLiteral("Brute-%1-%2.db").arg(taille).arg(cacheKio))
+            .toStdString();
     const std::string& cle = cleBrute();
     std::shared_ptr<InsertionBrute> brute;
     try {
-        brute = attendre(
-            travailleur.executer([&] { return std::make_shared<InsertionBrute>(chemin, cle); }));
+        brute = attendre(travailleur.executer(
+            [&] { return std::make_shared<InsertionBrute>(chemin, cle, cacheKio); }));
         for (auto _ : etat)
             attendre(travailleur.executer([&] { brute->remplacer(base.lignes); }));
         if (attendre(travailleur.executer([&] { return brute->nombreLignes(); })) != taille)
@@ -247,14 +251,23 @@ int main(int argc, char** argv) {
             ->UseRealTime();
         benchmark::RegisterBenchmark(nommer("DecodageFlux").c_str(), decodageFlux, taille)
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            ->UseRealTime()
+            ->MeasureProcessCPUTime();
         benchmark::RegisterBenchmark(nommer("EnregistrementOctets").c_str(), enregistrementOctets,
                                      taille)
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(nommer("InsertionBrute").c_str(), insertionBrute, taille)
+            ->UseRealTime()
+            ->MeasureProcessCPUTime();
+        benchmark::RegisterBenchmark(nommer("InsertionBrute").c_str(), insertionBrute, taille, 0)
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            ->UseRealTime()
+            ->MeasureProcessCPUTime();
+        benchmark::RegisterBenchmark(nommer("InsertionBruteCacheInstallation").c_str(),
+                                     insertionBrute, taille,
+                                     MedicamentsDBHelper::cacheInstallationKio)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MeasureProcessCPUTime();
         benchmark::RegisterBenchmark(nommer("LectureEtTri").c_str(), lectureEtTri, taille)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();

@@ -4,6 +4,7 @@
 
 #include <sqlcipher/sqlite3.h>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -19,11 +20,13 @@ constexpr int parametreFabricantDifferent = 16;
 
 } // namespace
 
-InsertionBrute::InsertionBrute(const std::string& chemin, const std::string& cle) {
+InsertionBrute::InsertionBrute(const std::string& chemin, const std::string& cle, int cacheKio) {
     if (sqlite3_open_v2(chemin.c_str(), &_base, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK)
         throw std::runtime_error("ouverture impossible");
     executer(("PRAGMA key = '" + cle + "'").c_str());
+    if (cacheKio != 0)
+        executer(("PRAGMA cache_size = -" + std::to_string(cacheKio)).c_str());
     // The application's statement; the benchmark reopens its file, so the table may exist.
     std::string table(MedicamentsDBHelper::sqlTableMedicaments());
     table.replace(table.find("CREATE TABLE"), 12, "CREATE TABLE IF NOT EXISTS");

@@ -22,8 +22,9 @@ public:
     };
 
     // Creates (or opens) the file, applies the key first ("PRAGMA key = '<cle>'") and
-    // creates medicaments_table with the application's statement. Throws on failure.
-    InsertionBrute(const std::string& chemin, const std::string& cle);
+    // creates medicaments_table with the application's statement; a page cache of
+    // `cacheKio` KiB when it is not 0 (else SQLite's default). Throws on failure.
+    InsertionBrute(const std::string& chemin, const std::string& cle, int cacheKio = 0);
     ~InsertionBrute();
     InsertionBrute(const InsertionBrute&) = delete;
     InsertionBrute& operator=(const InsertionBrute&) = delete;

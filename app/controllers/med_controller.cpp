@@ -187,11 +187,8 @@ QCoro::Task<QString> MedController::_installFromAsset() {
                                      _reglages.cheminAsset.toStdString());
         QByteArray octets = fichier.readAll();
         fichier.close();
-        Json document = co_await decoderEnArrierePlan(std::move(octets));
-        if (!garde)
-            co_return erreur;
-        const QString version = texteMembre(document, "version", zero());
-        const QString reponse = co_await _saveMedBase(std::move(document));
+        QString version = zero();
+        const QString reponse = co_await _saveMedBase(std::move(octets), &version);
         if (reponse == installe)
             ecrireTexte(cleMedBaseVersion, version);
         co_return reponse;
@@ -201,14 +198,21 @@ QCoro::Task<QString> MedController::_installFromAsset() {
     co_return erreur;
 }
 
-QCoro::Task<Json> MedController::_telecharger(QUrl url, QString quoi,
-                                              telechargement::Sequence sequence) {
+QCoro::Task<QByteArray> MedController::_telechargerOctets(QUrl url, QString quoi,
+                                                          telechargement::Sequence sequence) {
     const telechargement::Limites limites = _reglages.limites;
     const socle::ReponseHttp reponse = co_await telechargement::telecharger(
         telechargement::Methode::get, std::move(url), limites, std::move(sequence));
     if (reponse.statut != 200)
         throw std::runtime_error(quoi.toStdString() + ": HTTP " + std::to_string(reponse.statut));
-    Json document = co_await decoderEnArrierePlan(reponse.corps);
+    co_return reponse.corps;
+}
+
+QCoro::Task<Json> MedController::_telecharger(QUrl url, QString quoi,
+                                              telechargement::Sequence sequence) {
+    QByteArray octets =
+        co_await _telechargerOctets(std::move(url), std::move(quoi), std::move(sequence));
+    Json document = co_await decoderEnArrierePlan(std::move(octets));
     co_return document;
 }
 
@@ -217,10 +221,10 @@ QCoro::Task<QString> MedController::medDownloader(telechargement::Sequence seque
     try {
         const QString quoi = nomBase();
         const QUrl url = constantes::urlMedBaseAPI();
-        Json document = co_await _telecharger(url, quoi, sequence);
+        QByteArray octets = co_await _telechargerOctets(url, quoi, sequence);
         if (!garde)
             co_return erreur;
-        const QString reponse = co_await _saveMedBase(std::move(document));
+        const QString reponse = co_await _saveMedBase(std::move(octets));
         co_return reponse;
     } catch (...) {
         journaliser("Téléchargement de la base", std::current_exception());
@@ -232,16 +236,20 @@ QCoro::Task<QString> MedController::reinitializeMedDb() {
     return medDownloader(telechargement::Sequence());
 }
 
-QCoro::Task<QString> MedController::_saveMedBase(Json document) {
+QCoro::Task<QString> MedController::_saveMedBase(QByteArray octets, QString* version) {
     QPointer<MedController> garde(this);
-    // "dpmlStand" is read before the document goes to the database thread.
-    const QString dpml = texteMembre(document, "dpmlStand", QString());
+    // The bytes are decoded on the database thread, straight into the table.
+    MedicamentsDBHelper::MedBaseEnregistree enregistree;
     try {
-        co_await MedicamentsDBHelper::instance().enregistrerDocumentMedBase(std::move(document));
+        enregistree =
+            co_await MedicamentsDBHelper::instance().enregistrerOctetsMedBase(std::move(octets));
     } catch (...) {
         journaliser("Enregistrement de la base", std::current_exception());
         co_return erreur;
     }
+    if (version != nullptr && enregistree.version)
+        *version = *enregistree.version;
+    const QString dpml = enregistree.dpmlStand.value_or(QString());
     if (!garde)
         co_return installe;
     _liste.oublier();

@@ -134,7 +134,9 @@ private:
     QCoro::Task<QString> _installFromAsset();
     // Downloads and saves the medicine base, as a step of `sequence`.
     QCoro::Task<QString> medDownloader(telechargement::Sequence sequence);
-    QCoro::Task<QString> _saveMedBase(nlohmann::ordered_json document);
+    // Stores the medicine base from the document's bytes; `version`, when given, receives
+    // the document's "version" (left as it is when the document has none).
+    QCoro::Task<QString> _saveMedBase(QByteArray octets, QString* version = nullptr);
     QCoro::Task<void> _initVersionsAfterFirstInstall(telechargement::Sequence sequence);
     // The version check of a later run; single-flight.
     QCoro::Task<void> medUpdater();
@@ -145,7 +147,10 @@ private:
 
     // POST of the all-versions document; its parts, or none on any failure (logged).
     QCoro::Task<std::optional<QStringList>> _versionsServeur(telechargement::Sequence sequence);
-    // A GET of a reference document decoded on a pool thread; throws on any failure.
+    // A GET of a reference document: its bytes, or (_telecharger) the document decoded on a
+    // pool thread; throws on any failure.
+    QCoro::Task<QByteArray> _telechargerOctets(QUrl url, QString quoi,
+                                               telechargement::Sequence sequence);
     QCoro::Task<nlohmann::ordered_json> _telecharger(QUrl url, QString quoi,
                                                      telechargement::Sequence sequence);
     // Resumes every attendreTravaux() waiting.

@@ -358,6 +358,15 @@ private:
     std::string _tampon;
 };
 
+// The column index of a member of a medicine (col::indexCle). Members come in the same
+// order in every medicine, so the column after the previous member's is tried first.
+std::size_t indexMembre(std::string_view cle, std::size_t precedent) {
+    const std::size_t attendu = precedent + 1;
+    if (attendu < col::nombre && col::colonnes[attendu].cleDocument == cle)
+        return attendu;
+    return col::indexCle(cle);
+}
+
 // What the checking pass found of the last "medicaments" member.
 struct Liste {
     std::size_t position = 0;
@@ -500,13 +509,14 @@ void DocumentMedBase::parcourir(const std::function<void(const col::LigneDocumen
         ligne.textes.fill(vide);
         ligne.fabricantDifferent = false;
         bool indicatif = false;
+        std::size_t index = std::size_t(-1);
         lecteur.prendre('{');
         if (!lecteur.prendre('}')) {
             do {
                 std::string_view cle;
                 lecteur.texte(cle, tamponCle);
                 lecteur.prendre(':');
-                const std::size_t index = col::indexCle(cle);
+                index = indexMembre(cle, index);
                 if (index == col::indexFabricantDifferent || index == col::indexPrixIndicatif) {
                     const bool vrai = lecteur.suivant() == 't';
                     lecteur.sauter();

@@ -6,7 +6,9 @@
 #include "medicaments/texte_json.h"
 
 #include <array>
+#include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace col = colonnes_medicament;
 using lignes_base::Genre;
@@ -120,11 +122,43 @@ void remplacerLignes(BaseDonnees& base, const std::vector<nlohmann::ordered_json
 
 constexpr std::string_view sqlNouvelleVersion = "INSERT INTO med_version_table(medvers) VALUES(1)";
 
+// Raises the page cache of a connection (MedicamentsDBHelper::cacheInstallationKio) for as
+// long as it lives, then sets it back.
+//
+// Rewriting the table in one transaction touches every page twice: the old rows' pages
+// are read (and decrypted) to be freed, then written again with the new rows. With the
+// default cache (2,000 KiB) the pages read first are gone before they are used again, so
+// SQLite reads and decrypts them a second time, and it writes dirty pages out (syncing
+// the journal) before the commit. A cache that holds the whole table does neither.
+class CacheAgrandi final {
+public:
+    explicit CacheAgrandi(BaseDonnees& base)
+        : _base(base), _precedent(lignes_base::premierEntier(base, "PRAGMA cache_size")) {
+        _base.executer("PRAGMA cache_size = -" +
+                       std::to_string(MedicamentsDBHelper::cacheInstallationKio));
+    }
+    ~CacheAgrandi() {
+        // Frees the pages beyond the previous size; nothing to undo if it fails.
+        try {
+            _base.executer("PRAGMA cache_size = " + std::to_string(_precedent));
+        } catch (const std::exception&) {
+        }
+    }
+    CacheAgrandi(const CacheAgrandi&) = delete;
+    CacheAgrandi& operator=(const CacheAgrandi&) = delete;
+
+private:
+    BaseDonnees& _base;
+    std::int64_t _precedent;
+};
+
 // The rows handed over by `parcourir` (see DocumentMedBase::parcourir) replace the whole
 // table and one version row is appended, in one transaction; answers the number of rows.
 // The statements run straight in that transaction, not in savepoints of it that SQLite
-// would have to be ready to roll back on their own.
+// would have to be ready to roll back on their own. A row's texts hold while it is handed
+// over, which is when it is inserted: they are bound without copies.
 template <typename Parcours> int enregistrerLignes(BaseDonnees& base, Parcours&& parcourir) {
+    const CacheAgrandi cache(base);
     return base.transaction([&] {
         base.executer("DELETE FROM medicaments_table");
         Requete insertion = base.preparer(sqlInsertionComplete());
@@ -135,7 +169,7 @@ template <typename Parcours> int enregistrerLignes(BaseDonnees& base, Parcours&&
                 if (i == col::indexFabricantDifferent)
                     insertion.lier(parametre, std::int64_t{ligne.fabricantDifferent ? 1 : 0});
                 else
-                    insertion.lier(parametre, ligne.textes[i]);
+                    insertion.lierSansCopie(parametre, ligne.textes[i]);
             }
             insertion.executer();
             insertion.reinitialiser();

@@ -19,6 +19,9 @@
 class MedicamentsDBHelper final {
 public:
     static constexpr int versionSchema = 2;
+    // The page cache, in KiB, of the connection while a whole base is saved (then set
+    // back): enough for a base ten times the shipped one; SQLite takes only what it needs.
+    static constexpr int cacheInstallationKio = 64 * 1024;
     static QString nomFichier();
 
     static MedicamentsDBHelper& instance();

@@ -55,6 +55,11 @@ void Requete::lier(int index, std::string_view texte) {
                                  SQLITE_UTF8));
 }
 
+void Requete::lierSansCopie(int index, std::string_view texte) {
+    verifier(sqlite3_bind_text64(_instruction, index, texte.data(), texte.size(), SQLITE_STATIC,
+                                 SQLITE_UTF8));
+}
+
 void Requete::lier(int index, const QString& texte) {
     lier(index, std::string_view(texte.toStdString()));
 }

@@ -43,6 +43,9 @@ public:
     void lier(int index, double valeur);
     void lier(int index, std::string_view texte);
     void lier(int index, const QString& texte);
+    // Binds a text without copying it: its bytes must stay as they are until the
+    // statement has run and been reset (a bulk insert of rows that outlive each step).
+    void lierSansCopie(int index, std::string_view texte);
     void lierOctets(int index, std::string_view octets);
 
     // Steps once: true while a row is available, false when done.

@@ -2,18 +2,36 @@
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
+#include <QMetaObject>
+#include <QMutex>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 #include <variant>
 
+class QCoreApplication;
+
 namespace socle {
+
+// What the co_await of a function gives when the worker had stopped before running it:
+// the function never ran.
+class TravailleurArrete final : public std::runtime_error {
+public:
+    TravailleurArrete();
+};
 
 // The one background thread that owns every SQLite connection. Callers hand it a
 // function and co_await its result on the UI thread; an exception thrown by the function
 // is thrown again at the co_await.
+//
+// The worker stops once, for good, before the process ends (arreter()): the function that
+// runs then ends, none of those waiting starts, none handed over later is taken, and the
+// thread is joined. So no database is opened or written while the libraries it uses
+// (SQLCipher's crypto) tear themselves down at exit.
 class TravailleurBase final {
 public:
     static TravailleurBase& instance();
@@ -25,19 +43,28 @@ public:
             std::optional<Valeur> valeur;
             std::exception_ptr erreur;
         };
-        QFuture<Resultat> futur =
-            QtConcurrent::run(&_fil, [fonction = std::move(fonction)]() mutable -> Resultat {
-                try {
-                    if constexpr (std::is_void_v<T>) {
-                        fonction();
-                        return {std::monostate{}, nullptr};
-                    } else {
-                        return {fonction(), nullptr};
-                    }
-                } catch (...) {
-                    return {std::nullopt, std::current_exception()};
-                }
-            });
+        QFuture<Resultat> futur;
+        {
+            const QMutexLocker verrou(&_verrou);
+            if (_arrete.load())
+                std::rethrow_exception(erreurArrete());
+            futur = QtConcurrent::run(&_fil,
+                                      [this, fonction = std::move(fonction)]() mutable -> Resultat {
+                                          // Stopped while this one was waiting: it never starts.
+                                          if (_arrete.load())
+                                              return {std::nullopt, erreurArrete()};
+                                          try {
+                                              if constexpr (std::is_void_v<T>) {
+                                                  fonction();
+                                                  return {std::monostate{}, nullptr};
+                                              } else {
+                                                  return {fonction(), nullptr};
+                                              }
+                                          } catch (...) {
+                                              return {std::nullopt, std::current_exception()};
+                                          }
+                                      });
+        }
         Resultat resultat = co_await futur;
         if (resultat.erreur)
             std::rethrow_exception(resultat.erreur);
@@ -45,12 +72,34 @@ public:
             co_return std::move(*resultat.valeur);
     }
 
-    // Blocks until every queued function has run (shutdown and tests).
+    // Blocks until every queued function has run (tests).
     void attendre() { _fil.waitForDone(); }
+
+    // Stops the worker for good and blocks until its thread has ended: the function that
+    // runs ends, the ones waiting never start (their co_await throws TravailleurArrete),
+    // and so does every later executer(). Safe to call again; called on the thread that
+    // hands functions over (the UI thread).
+    void arreter();
+    bool arrete() const { return _arrete.load(); }
+
+    // Stops the worker when `application` is about to quit, and at the latest while it is
+    // destroyed (a run that never reaches the event loop's end, a test program). Once for
+    // the run: later calls change nothing.
+    void arreterAvec(QCoreApplication& application);
 
 private:
     TravailleurBase();
+    // The last resort when neither has happened (the process exits with the application
+    // object alive, the module is unloaded): runs before SQLCipher's crypto library is
+    // torn down (see the constructor).
+    ~TravailleurBase();
 
+    static std::exception_ptr erreurArrete();
+
+    QMutex _verrou;
+    std::atomic_bool _arrete{false};
+    bool _lie = false;
+    QMetaObject::Connection _connexionQuitter;
     QThreadPool _fil;
 };
 

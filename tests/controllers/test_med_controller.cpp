@@ -460,6 +460,27 @@ private Q_SLOTS:
         QCOMPARE(controleur.revisionBase().valeur(), 1);
     }
 
+    // The service's base is stored as it is sent, also with a byte-order mark or doubly
+    // encoded: the same rows and the same authorisation stamp.
+    void reinstallation_documentDuService_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("tel quel") << u"normal"_s;
+        QTest::newRow("marque d'ordre des octets") << u"bom"_s;
+        QTest::newRow("doublement encodé") << u"double_encodage"_s;
+    }
+    void reinstallation_documentDuService() {
+        QFETCH(QString, mode);
+        MedController& controleur = nouveauControleur();
+        QVERIFY(_service.simuler(u"medBaseJSON.php"_s, mode));
+        QCOMPARE(attendre(controleur.reinitializeMedDb()), MedController::installe);
+        const QList<Medicament> liste = attendre(controleur.listeMedicaments());
+        QCOMPARE(liste.size(), 3);
+        QCOMPARE(liste.first().nom(), u"Service A"_s);
+        QCOMPARE(liste.first().forme(), u"Comprimé"_s);
+        QCOMPARE(controleur.dpmlStand(), u"02/12/2026"_s);
+        QCOMPARE(Preferences::instance().lireTexte(MedController::cleDpmlStand), u"02/12/2026"_s);
+    }
+
     void listeEtResume_memorisesJusquALaProchaineBase() {
         MedController& controleur = nouveauControleur();
         QVERIFY(attendre(controleur.checkIfFirstInstall()));

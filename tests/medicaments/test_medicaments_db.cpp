@@ -337,6 +337,8 @@ private Q_SLOTS:
         QFETCH(QString, declencheur);
         QFETCH(bool, depuisOctets);
         QCOMPARE(attendre(_db.enregistrerDocumentMedBase(document("Ancien", 10))), 10);
+        // The larger page cache of a save is set back after it, whether it fails or not.
+        const qint64 cache = entier("PRAGMA cache_size");
         const std::string sql = "CREATE TRIGGER refus " + declencheur.toStdString() +
                                 " BEGIN SELECT RAISE(ABORT, 'refusé'); END";
         attendre(base()->avec([sql](BaseDonnees& b) { b.executer(sql); }));
@@ -346,10 +348,12 @@ private Q_SLOTS:
         QCOMPARE(nombre(), 10);
         QCOMPARE(premierNom(), u"Ancien 0"_s);
         QCOMPARE(entier("SELECT COUNT(*) FROM med_version_table"), 1);
+        QCOMPARE(entier("PRAGMA cache_size"), cache);
         // Nothing is left open: the next base goes in once the database takes it again.
         attendre(base()->avec([](BaseDonnees& b) { b.executer("DROP TRIGGER refus"); }));
         QCOMPARE(enregistrer(document("Nouveau", 5), depuisOctets), 5);
         QCOMPARE(entier("SELECT COUNT(*) FROM med_version_table"), 2);
+        QCOMPARE(entier("PRAGMA cache_size"), cache);
     }
 
     // The bytes stored straight give the rows of the decoded document, and its members.
