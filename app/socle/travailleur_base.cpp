@@ -57,7 +57,7 @@ void TravailleurBase::arreter() {
         const QMutexLocker verrou(&_verrou);
         _arrete.store(true);
     }
-    // The functions still queued run their check and end at once.
+    // The functions already queued still run: nothing handed over is lost.
     _fil.waitForDone();
 }
 

@@ -28,10 +28,10 @@ public:
 // function and co_await its result on the UI thread; an exception thrown by the function
 // is thrown again at the co_await.
 //
-// The worker stops once, for good, before the process ends (arreter()): the function that
-// runs then ends, none of those waiting starts, none handed over later is taken, and the
-// thread is joined. So no database is opened or written while the libraries it uses
-// (SQLCipher's crypto) tear themselves down at exit.
+// The worker stops once, for good, before the process ends (arreter()): the functions
+// already handed over still run to their end (no write the user made is lost), none handed
+// over later is taken, and the thread is joined. So no database is opened or written while the
+// libraries it uses (SQLCipher's crypto) tear themselves down at exit.
 class TravailleurBase final {
 public:
     static TravailleurBase& instance();
@@ -48,22 +48,19 @@ public:
             const QMutexLocker verrou(&_verrou);
             if (_arrete.load())
                 std::rethrow_exception(erreurArrete());
-            futur = QtConcurrent::run(&_fil,
-                                      [this, fonction = std::move(fonction)]() mutable -> Resultat {
-                                          // Stopped while this one was waiting: it never starts.
-                                          if (_arrete.load())
-                                              return {std::nullopt, erreurArrete()};
-                                          try {
-                                              if constexpr (std::is_void_v<T>) {
-                                                  fonction();
-                                                  return {std::monostate{}, nullptr};
-                                              } else {
-                                                  return {fonction(), nullptr};
-                                              }
-                                          } catch (...) {
-                                              return {std::nullopt, std::current_exception()};
-                                          }
-                                      });
+            futur =
+                QtConcurrent::run(&_fil, [fonction = std::move(fonction)]() mutable -> Resultat {
+                    try {
+                        if constexpr (std::is_void_v<T>) {
+                            fonction();
+                            return {std::monostate{}, nullptr};
+                        } else {
+                            return {fonction(), nullptr};
+                        }
+                    } catch (...) {
+                        return {std::nullopt, std::current_exception()};
+                    }
+                });
         }
         Resultat resultat = co_await futur;
         if (resultat.erreur)
@@ -75,10 +72,10 @@ public:
     // Blocks until every queued function has run (tests).
     void attendre() { _fil.waitForDone(); }
 
-    // Stops the worker for good and blocks until its thread has ended: the function that
-    // runs ends, the ones waiting never start (their co_await throws TravailleurArrete),
-    // and so does every later executer(). Safe to call again; called on the thread that
-    // hands functions over (the UI thread).
+    // Stops the worker for good and blocks until its thread has ended: the functions
+    // already handed over run to their end; every later executer() is refused (its
+    // co_await throws TravailleurArrete, the function never runs). Safe to call again;
+    // called on the thread that hands functions over (the UI thread).
     void arreter();
     bool arrete() const { return _arrete.load(); }
 

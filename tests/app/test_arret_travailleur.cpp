@@ -71,8 +71,9 @@ private Q_SLOTS:
         liberateur.join();
 
         QVERIFY(arreteAvecLApplication);
+        // Both functions handed over before the stop have run: nothing is lost.
         QVERIFY(premiereFinie);
-        QVERIFY(!secondeLancee);
+        QVERIFY(secondeLancee);
 
         // Handed over afterwards: refused at once, never run.
         std::atomic_bool tardiveLancee{false};
@@ -83,7 +84,6 @@ private Q_SLOTS:
         QVERIFY(refusee);
         travailleur.attendre();
         QVERIFY(!tardiveLancee);
-        QVERIFY(!secondeLancee);
     }
 };
 
