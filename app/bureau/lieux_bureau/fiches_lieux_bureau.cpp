@@ -39,23 +39,6 @@ const QColor vertTexteBadge = QColor::fromRgba(0xFF137333);
 const QColor vertEtablissement = QColor::fromRgba(0xFF4CAF50);
 constexpr int tailleIconeEtablissement = 30;
 
-QVBoxLayout* emplacement(QWidget* hote) {
-    auto* disposition = new QVBoxLayout(hote);
-    disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->setSpacing(0);
-    return disposition;
-}
-
-void vider(QVBoxLayout* disposition) {
-    while (QLayoutItem* element = disposition->takeAt(0)) {
-        if (QWidget* ancien = element->widget()) {
-            ancien->hide();
-            ancien->deleteLater();
-        }
-        delete element;
-    }
-}
-
 // The picture of a card head: the icon drawn at `cote` pixels.
 QLabel* image(const QIcon& icone, int cote) {
     auto* resultat = new QLabel;
