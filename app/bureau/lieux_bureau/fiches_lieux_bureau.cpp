@@ -99,6 +99,19 @@ protected:
     }
 };
 
+// The scrolling panel that fills a card, over a holder replaced as a whole (set in
+// emplacementFiche).
+PanneauFiche* monterPanneau(QWidget* fiche, QVBoxLayout*& emplacementFiche) {
+    auto* hote = new QWidget;
+    hote->setObjectName(QStringLiteral("contenuFiche"));
+    emplacementFiche = emplacement(hote);
+    auto* resultat = new PanneauFiche({hote}, fiche);
+    auto* disposition = new QVBoxLayout(fiche);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(resultat);
+    return resultat;
+}
+
 } // namespace
 
 BoutonTuile::BoutonTuile(const Icones::Glyphe& icone, const QString& libelle,
@@ -207,13 +220,7 @@ using namespace fiches_lieux_bureau;
 FichePharmacieBureau::FichePharmacieBureau(Pharmacie pharmacie, QWidget* parent)
     : QWidget(parent), _pharmacie(std::move(pharmacie)) {
     setObjectName(QStringLiteral("FichePharmacieBureau"));
-    auto* hote = new QWidget;
-    hote->setObjectName(QStringLiteral("contenuFiche"));
-    _emplacement = emplacement(hote);
-    _panneau = new PanneauFiche({hote}, this);
-    auto* disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->addWidget(_panneau);
+    _panneau = monterPanneau(this, _emplacement);
     construire();
 
     // The badge follows the directory and today's rota for as long as the card is shown.
@@ -281,13 +288,7 @@ void FichePharmacieBureau::changeEvent(QEvent* evenement) {
 FicheEtablissementBureau::FicheEtablissementBureau(Infrastructure infrastructure, QWidget* parent)
     : QWidget(parent), _infrastructure(std::move(infrastructure)) {
     setObjectName(QStringLiteral("FicheEtablissementBureau"));
-    auto* hote = new QWidget;
-    hote->setObjectName(QStringLiteral("contenuFiche"));
-    _emplacement = emplacement(hote);
-    _panneau = new PanneauFiche({hote}, this);
-    auto* disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->addWidget(_panneau);
+    _panneau = monterPanneau(this, _emplacement);
     construire();
 }
 
