@@ -5,11 +5,11 @@
 #include "infrastructures/details_infrastructure.h"
 #include "infrastructures/infrastructures_one_region_page.h"
 #include "lieux/grille_regions.h"
-#include "lieux/premiere_valeur.h"
 #include "lieux/recherche_lieux.h"
 #include "socle/icones.h"
 #include "socle/indicateur_progression.h"
 #include "socle/navigateur.h"
+#include "socle/premiere_valeur.h"
 #include "socle/sans_attendre.h"
 #include "ui/barre_titre.h"
 #include "ui/mise_en_page.h"
@@ -148,7 +148,7 @@ ListeInfrastructures PageInfrastructures::_filtre(const ListeInfrastructures& li
 }
 
 QCoro::Task<Lieux> PageInfrastructures::_pourRecherche() {
-    return lieuxPourRecherche(this, lieux::premiereValeur(_store.infrastructures()));
+    return lieuxPourRecherche(this, socle::premiereValeur(_store.infrastructures()));
 }
 
 void PageInfrastructures::recevoir(const ListeInfrastructures& liste) {

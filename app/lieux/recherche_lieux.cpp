@@ -1,9 +1,9 @@
 #include "lieux/recherche_lieux.h"
 
 #include "generated/l10n.h"
-#include "socle/icones.h"
 #include "socle/navigateur.h"
 #include "socle/sans_attendre.h"
+#include "ui/barre_titre.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,22 +11,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-const QColor presqueNoir = QColor::fromRgba(0xDD000000);
-
-QToolButton* boutonTete(QWidget* parent, const char* nom, QStringView glyphe) {
-    auto* bouton = new QToolButton(parent);
-    bouton->setObjectName(QString::fromLatin1(nom));
-    bouton->setAutoRaise(true);
-    bouton->setIcon(Icones::icone(Icones::material(glyphe), presqueNoir));
-    bouton->setIconSize(QSize(24, 24));
-    bouton->setFixedSize(48, 48);
-    return bouton;
-}
-
-} // namespace
 
 RechercheLieux::RechercheLieux(IconeLieu icone, OuvrirLieu ouvrir, QCoro::Task<Lieux> lieux,
                                GroupeLieu groupe, QWidget* parent)
@@ -46,8 +30,8 @@ RechercheLieux::RechercheLieux(IconeLieu icone, OuvrirLieu ouvrir, QCoro::Task<L
     _champ = new QLineEdit(tete);
     _champ->setObjectName(QStringLiteral("champRecherche"));
     _champ->setFrame(false);
-    _effacer = boutonTete(tete, "effacer", u"close");
-    _retour = boutonTete(tete, "retour", u"arrow_back");
+    _effacer = boutonBarreTitre(tete, u"close", QStringLiteral("effacer"));
+    _retour = boutonBarreTitre(tete, u"arrow_back", QStringLiteral("retour"));
     ligneTete->addWidget(_retour);
     ligneTete->addWidget(_champ, 1);
     ligneTete->addWidget(_effacer);

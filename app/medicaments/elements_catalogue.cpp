@@ -88,6 +88,23 @@ QString texteAucunResultat(const S& s, const QString& q) {
                      QStringLiteral("Keine Ergebnisse für „%1“").arg(q));
 }
 
+void ajouterFiltre(QWidget* page, QVBoxLayout* colonne, ChampFiltreCatalogue* champ,
+                   QLabel* resultats) {
+    auto* zoneChamp = new QVBoxLayout;
+    zoneChamp->setContentsMargins(12, 12, 12, 12);
+    zoneChamp->addWidget(champ);
+    colonne->addLayout(zoneChamp);
+
+    resultats->setObjectName(QStringLiteral("resultats"));
+    resultats->setTextFormat(Qt::PlainText);
+    resultats->setFont(elements_bureau::police(page, 13));
+    resultats->setContentsMargins(12, 0, 12, 4);
+    QPalette gris = resultats->palette();
+    gris.setColor(QPalette::WindowText, grisResultat);
+    resultats->setPalette(gris);
+    colonne->addWidget(resultats);
+}
+
 QString styleBoutonTete() {
     return QStringLiteral("QToolButton{border:none;border-radius:24px;background:transparent;}"
                           "QToolButton:hover,QToolButton:focus{background:rgba(0,0,0,31);}"

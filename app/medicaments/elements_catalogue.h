@@ -7,8 +7,10 @@
 #include <QString>
 #include <QWidget>
 
+class ChampFiltreCatalogue;
 class QLabel;
 class QToolButton;
+class QVBoxLayout;
 class S;
 
 // What the narrow catalogue pages share: the category glyphs and colours, the sub-class
@@ -30,6 +32,11 @@ inline const QColor grisResultat = QColor::fromRgba(0xFF757575);
 QString texteResultats(const S& s, qsizetype m);
 // "Aucun résultat pour « q »" in the language of s, q as typed.
 QString texteAucunResultat(const S& s, const QString& q);
+
+// Adds to colonne, the column of page, the filter field with its margins, then the line
+// that counts what the filter keeps, in grey.
+void ajouterFiltre(QWidget* page, QVBoxLayout* colonne, ChampFiltreCatalogue* champ,
+                   QLabel* resultats);
 
 // The style of the round buttons of a title bar: no panel, a light shade when hovered or
 // focused, over any bar colour.

@@ -25,26 +25,10 @@
 #include <QVBoxLayout>
 
 using namespace details_medicament;
+using elements_bureau::emplacement;
+using elements_bureau::vider;
 
 namespace {
-
-// A holder whose content is replaced as a whole.
-QVBoxLayout* emplacement(QWidget* hote, QMargins marges = {}) {
-    auto* disposition = new QVBoxLayout(hote);
-    disposition->setContentsMargins(marges);
-    disposition->setSpacing(0);
-    return disposition;
-}
-
-void vider(QVBoxLayout* disposition) {
-    while (QLayoutItem* element = disposition->takeAt(0)) {
-        if (QWidget* ancien = element->widget()) {
-            ancien->hide();
-            ancien->deleteLater();
-        }
-        delete element;
-    }
-}
 
 // The white box with a light grey outline that holds the leaflet section.
 class BoiteNotice final : public QWidget {

@@ -135,19 +135,7 @@ SubcategoriesPage::SubcategoriesPage(QString categorie, SousClasses sousClasses,
     colonneBande->addWidget(_compteSousClasses);
     colonne->addWidget(bande);
 
-    auto* zoneChamp = new QVBoxLayout;
-    zoneChamp->setContentsMargins(12, 12, 12, 12);
-    zoneChamp->addWidget(_champ);
-    colonne->addLayout(zoneChamp);
-
-    _resultats->setObjectName(QStringLiteral("resultats"));
-    _resultats->setTextFormat(Qt::PlainText);
-    _resultats->setFont(police(this, 13));
-    _resultats->setContentsMargins(12, 0, 12, 4);
-    QPalette gris = _resultats->palette();
-    gris.setColor(QPalette::WindowText, grisResultat);
-    _resultats->setPalette(gris);
-    colonne->addWidget(_resultats);
+    ajouterFiltre(this, colonne, _champ, _resultats);
 
     auto* corps = new QWidget;
     _pile = new QStackedLayout(corps);

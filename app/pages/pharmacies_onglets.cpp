@@ -4,7 +4,6 @@
 #include "controllers/med_controller.h"
 #include "generated/l10n.h"
 #include "lieux/grille_regions.h"
-#include "lieux/premiere_valeur.h"
 #include "lieux/recherche_lieux.h"
 #include "pages/pharmacies_one_region_page.h"
 #include "pages/vue_chargement.h"
@@ -14,6 +13,7 @@
 #include "pharmacies/pharmacies_page_body.h"
 #include "socle/localisateur.h"
 #include "socle/navigateur.h"
+#include "socle/premiere_valeur.h"
 #include "socle/sans_attendre.h"
 #include "socle/theme.h"
 #include "ui/barre_titre.h"
@@ -213,7 +213,7 @@ void OngletToutesPharmacies::actualiser(const ListePharmacies& annuaire) {
 }
 
 void OngletToutesPharmacies::ouvrirRecherche() {
-    rechercher(this, lieuxDe(lieux::premiereValeur(controleur().startPharmaBloc().pharmacies())),
+    rechercher(this, lieuxDe(socle::premiereValeur(controleur().startPharmaBloc().pharmacies())),
                {});
 }
 

@@ -8,10 +8,9 @@
 #include "pharmacies/lieu.h"
 #include "pharmacies/pharmacie.h"
 #include "socle/localisateur.h"
-#include "socle/vol_unique.h"
+#include "socle/premiere_valeur.h"
 #include "ui/mise_en_page.h"
 
-#include <QCoro/QCoroSignal>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -57,26 +56,6 @@ struct CacheGardes {
 CacheGardes& cacheGardes() {
     static CacheGardes cache;
     return cache;
-}
-
-// The first value of a stream that is null until its first load: the current one when it
-// is already there, else the first one published.
-template <typename T> QCoro::Task<T> premiereValeur(const Observable<T>& flux) {
-    if (flux.valeur())
-        co_return flux.valeur();
-    // A signal of its own, emitted once (QCoro 0.8 must not await a signal emitted several
-    // times in a row).
-    const auto fin = std::make_shared<SignalVolUnique>();
-    const auto connexion = std::make_shared<QMetaObject::Connection>();
-    *connexion = flux.ecouter(fin.get(), [signal = fin.get(), connexion](const T& valeur) {
-        if (!valeur)
-            return;
-        QObject::disconnect(*connexion);
-        Q_EMIT signal->termine();
-    });
-    auto attente = qCoro(fin.get(), &SignalVolUnique::termine);
-    co_await attente;
-    co_return flux.valeur();
 }
 
 } // namespace
@@ -158,9 +137,9 @@ QCoro::Task<ListePharmacies> listeGardes() {
     MedController& controleur = Localisateur::trouver<MedController>();
     const PharmaciesBloc& pharmacies = controleur.startPharmaBloc();
     const PharmaGardesBloc& gardes = controleur.startGardesBloc();
-    QCoro::Task<ListePharmacies> attenteAnnuaire = premiereValeur(pharmacies.pharmacies());
+    QCoro::Task<ListePharmacies> attenteAnnuaire = socle::premiereValeur(pharmacies.pharmacies());
     const ListePharmacies annuaire = co_await attenteAnnuaire;
-    QCoro::Task<NomsDeGarde> attenteNoms = premiereValeur(gardes.gardes());
+    QCoro::Task<NomsDeGarde> attenteNoms = socle::premiereValeur(gardes.gardes());
     const NomsDeGarde noms = co_await attenteNoms;
     co_return pharmaciesDeGarde(annuaire, noms);
 }

@@ -16,7 +16,9 @@ namespace {
 
 const QColor presqueNoir = QColor::fromRgba(0xDD000000);
 
-QToolButton* bouton(QWidget* parent, QStringView glyphe, const QString& nom) {
+} // namespace
+
+QToolButton* boutonBarreTitre(QWidget* parent, QStringView glyphe, const QString& nom) {
     auto* bouton = new QToolButton(parent);
     bouton->setObjectName(nom);
     bouton->setAutoRaise(true);
@@ -25,8 +27,6 @@ QToolButton* bouton(QWidget* parent, QStringView glyphe, const QString& nom) {
     bouton->setFixedSize(48, 48);
     return bouton;
 }
-
-} // namespace
 
 BarreTitre::BarreTitre(Titre titre, Tete tete, QWidget* parent)
     : QWidget(parent), _texte(std::move(titre)), _ligne(new QHBoxLayout(this)),
@@ -42,10 +42,10 @@ BarreTitre::BarreTitre(Titre titre, Tete tete, QWidget* parent)
     _ligne->setSpacing(8);
 
     if (tete == Tete::menu) {
-        _tete = bouton(this, u"menu", QStringLiteral("menu"));
+        _tete = boutonBarreTitre(this, u"menu", QStringLiteral("menu"));
         connect(_tete, &QToolButton::clicked, this, [this] { DemandeTiroir::envoyer(this); });
     } else {
-        _tete = bouton(this, u"arrow_back", QStringLiteral("retour"));
+        _tete = boutonBarreTitre(this, u"arrow_back", QStringLiteral("retour"));
         connect(_tete, &QToolButton::clicked, this, &BarreTitre::revenir);
     }
     _ligne->addWidget(_tete);
@@ -62,7 +62,7 @@ BarreTitre::BarreTitre(Titre titre, Tete tete, QWidget* parent)
 }
 
 QToolButton* BarreTitre::ajouterAction(QStringView glyphe, const QString& nom) {
-    QToolButton* action = bouton(this, glyphe, nom);
+    QToolButton* action = boutonBarreTitre(this, glyphe, nom);
     _ligne->addWidget(action);
     return action;
 }

@@ -41,3 +41,6 @@ private:
     QToolButton* _tete;
     QLabel* _titre;
 };
+
+// A 48-pixel button of a title bar named nom: a Material Icons glyph in near black.
+QToolButton* boutonBarreTitre(QWidget* parent, QStringView glyphe, const QString& nom);

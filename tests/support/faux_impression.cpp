@@ -1,28 +1,11 @@
 #include "faux_impression.h"
 
-#include "socle/client_canal.h"
-
 #include <impression/impression_plugin.h>
 #include <nlohmann/json.hpp>
 
-FauxImpression::FauxImpression() {
-    _messager = socle::ClientCanal::messager();
-    if (_messager == nullptr) {
-        _moteurPropre = MoteurCreer(nullptr);
-        _messager = MoteurObtenirMessager(_moteurPropre);
-        socle::ClientCanal::definirMessager(_messager);
-    }
-    MoteurMessagerDefinirGestionnaire(_messager, IMPRESSION_CANAL, &traiter, this);
-}
+FauxImpression::FauxImpression() : _canal(IMPRESSION_CANAL, &traiter, this) {}
 
-FauxImpression::~FauxImpression() {
-    if (_moteurPropre != nullptr) {
-        socle::ClientCanal::definirMessager(nullptr);
-        MoteurDetruire(_moteurPropre);
-    } else {
-        MoteurMessagerDefinirGestionnaire(_messager, IMPRESSION_CANAL, nullptr, nullptr);
-    }
-}
+FauxImpression::~FauxImpression() = default;
 
 void FauxImpression::traiter(const char* methode, const char* arguments, MoteurReponseRef reponse,
                              void* donnees) {

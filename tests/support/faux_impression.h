@@ -1,5 +1,7 @@
 #pragma once
 
+#include "attache_canal.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -34,10 +36,9 @@ private:
     static void traiter(const char* methode, const char* arguments, MoteurReponseRef reponse,
                         void* donnees);
 
-    MoteurMoteurRef _moteurPropre = nullptr;
-    MoteurMessagerRef _messager = nullptr;
     QList<Appel> _appels;
     bool _peutImprimer = true;
     bool _imprime = true;
     QString _erreur;
+    AttacheCanal _canal;
 };

@@ -1,28 +1,11 @@
 #include "faux_lanceur_url.h"
 
-#include "socle/client_canal.h"
-
 #include <lanceur_url/lanceur_url_plugin.h>
 #include <nlohmann/json.hpp>
 
-FauxLanceurUrl::FauxLanceurUrl() {
-    _messager = socle::ClientCanal::messager();
-    if (_messager == nullptr) {
-        _moteurPropre = MoteurCreer(nullptr);
-        _messager = MoteurObtenirMessager(_moteurPropre);
-        socle::ClientCanal::definirMessager(_messager);
-    }
-    MoteurMessagerDefinirGestionnaire(_messager, LANCEUR_URL_CANAL, &traiter, this);
-}
+FauxLanceurUrl::FauxLanceurUrl() : _canal(LANCEUR_URL_CANAL, &traiter, this) {}
 
-FauxLanceurUrl::~FauxLanceurUrl() {
-    if (_moteurPropre != nullptr) {
-        socle::ClientCanal::definirMessager(nullptr);
-        MoteurDetruire(_moteurPropre);
-    } else {
-        MoteurMessagerDefinirGestionnaire(_messager, LANCEUR_URL_CANAL, nullptr, nullptr);
-    }
-}
+FauxLanceurUrl::~FauxLanceurUrl() = default;
 
 void FauxLanceurUrl::traiter(const char* methode, const char* arguments, MoteurReponseRef reponse,
                              void* donnees) {

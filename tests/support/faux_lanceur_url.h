@@ -1,5 +1,7 @@
 #pragma once
 
+#include "attache_canal.h"
+
 #include <QList>
 #include <QString>
 #include <moteur/moteur.h>
@@ -31,9 +33,8 @@ private:
     static void traiter(const char* methode, const char* arguments, MoteurReponseRef reponse,
                         void* donnees);
 
-    MoteurMoteurRef _moteurPropre = nullptr;
-    MoteurMessagerRef _messager = nullptr;
     QList<Appel> _appels;
     bool _reponse = true;
     bool _enPanne = false;
+    AttacheCanal _canal;
 };

@@ -1,7 +1,5 @@
 #include "faux_selecteur_fichiers.h"
 
-#include "socle/client_canal.h"
-
 #include <QFileInfo>
 #include <nlohmann/json.hpp>
 #include <selecteur_fichiers/selecteur_fichiers_plugin.h>
@@ -18,24 +16,9 @@ QString texte(const Json& objet, const char* cle) {
 
 } // namespace
 
-FauxSelecteurFichiers::FauxSelecteurFichiers() {
-    _messager = socle::ClientCanal::messager();
-    if (_messager == nullptr) {
-        _moteurPropre = MoteurCreer(nullptr);
-        _messager = MoteurObtenirMessager(_moteurPropre);
-        socle::ClientCanal::definirMessager(_messager);
-    }
-    MoteurMessagerDefinirGestionnaire(_messager, SELECTEUR_FICHIERS_CANAL, &traiter, this);
-}
+FauxSelecteurFichiers::FauxSelecteurFichiers() : _canal(SELECTEUR_FICHIERS_CANAL, &traiter, this) {}
 
-FauxSelecteurFichiers::~FauxSelecteurFichiers() {
-    if (_moteurPropre != nullptr) {
-        socle::ClientCanal::definirMessager(nullptr);
-        MoteurDetruire(_moteurPropre);
-    } else {
-        MoteurMessagerDefinirGestionnaire(_messager, SELECTEUR_FICHIERS_CANAL, nullptr, nullptr);
-    }
-}
+FauxSelecteurFichiers::~FauxSelecteurFichiers() = default;
 
 void FauxSelecteurFichiers::traiter(const char* methode, const char* arguments,
                                     MoteurReponseRef reponse, void* donnees) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "attache_canal.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,9 +36,8 @@ private:
     static void traiter(const char* methode, const char* arguments, MoteurReponseRef reponse,
                         void* donnees);
 
-    MoteurMoteurRef _moteurPropre = nullptr;
-    MoteurMessagerRef _messager = nullptr;
     QList<Appel> _appels;
     QString _choix;
     QString _erreur;
+    AttacheCanal _canal;
 };

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 
 namespace elements_bureau {
 
@@ -48,6 +49,23 @@ void peindreCadre(QWidget* widget, qreal rayon) {
     peintre.setPen(QPen(coque_large::grisLigne, 1));
     peintre.setBrush(Qt::white);
     peintre.drawRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), rayon, rayon);
+}
+
+QVBoxLayout* emplacement(QWidget* hote, QMargins marges) {
+    auto* disposition = new QVBoxLayout(hote);
+    disposition->setContentsMargins(marges);
+    disposition->setSpacing(0);
+    return disposition;
+}
+
+void vider(QVBoxLayout* disposition) {
+    while (QLayoutItem* element = disposition->takeAt(0)) {
+        if (QWidget* ancien = element->widget()) {
+            ancien->hide();
+            ancien->deleteLater();
+        }
+        delete element;
+    }
 }
 
 } // namespace elements_bureau

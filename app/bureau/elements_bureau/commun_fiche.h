@@ -2,9 +2,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QMargins>
 #include <QString>
 
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 // What the blocks of the detail pane's cards share.
@@ -31,5 +33,10 @@ QLabel* etiquette(const QString& texte, qreal taillePixels, QFont::Weight graiss
 
 // Paints widget as a white box with rounded corners and a one-pixel line-grey outline.
 void peindreCadre(QWidget* widget, qreal rayon);
+
+// A holder whose content is replaced as a whole: a column without spacing on hote.
+QVBoxLayout* emplacement(QWidget* hote, QMargins marges = {});
+// Empties a holder, its widgets hidden at once and deleted later.
+void vider(QVBoxLayout* disposition);
 
 } // namespace elements_bureau

@@ -39,23 +39,6 @@ const QColor vertTexteBadge = QColor::fromRgba(0xFF137333);
 const QColor vertEtablissement = QColor::fromRgba(0xFF4CAF50);
 constexpr int tailleIconeEtablissement = 30;
 
-QVBoxLayout* emplacement(QWidget* hote) {
-    auto* disposition = new QVBoxLayout(hote);
-    disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->setSpacing(0);
-    return disposition;
-}
-
-void vider(QVBoxLayout* disposition) {
-    while (QLayoutItem* element = disposition->takeAt(0)) {
-        if (QWidget* ancien = element->widget()) {
-            ancien->hide();
-            ancien->deleteLater();
-        }
-        delete element;
-    }
-}
-
 // The picture of a card head: the icon drawn at `cote` pixels.
 QLabel* image(const QIcon& icone, int cote) {
     auto* resultat = new QLabel;
@@ -115,6 +98,19 @@ protected:
         peintre.drawRoundedRect(QRectF(rect()), rayon, rayon);
     }
 };
+
+// The scrolling panel that fills a card, over a holder replaced as a whole (set in
+// emplacementFiche).
+PanneauFiche* monterPanneau(QWidget* fiche, QVBoxLayout*& emplacementFiche) {
+    auto* hote = new QWidget;
+    hote->setObjectName(QStringLiteral("contenuFiche"));
+    emplacementFiche = emplacement(hote);
+    auto* resultat = new PanneauFiche({hote}, fiche);
+    auto* disposition = new QVBoxLayout(fiche);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(resultat);
+    return resultat;
+}
 
 } // namespace
 
@@ -224,13 +220,7 @@ using namespace fiches_lieux_bureau;
 FichePharmacieBureau::FichePharmacieBureau(Pharmacie pharmacie, QWidget* parent)
     : QWidget(parent), _pharmacie(std::move(pharmacie)) {
     setObjectName(QStringLiteral("FichePharmacieBureau"));
-    auto* hote = new QWidget;
-    hote->setObjectName(QStringLiteral("contenuFiche"));
-    _emplacement = emplacement(hote);
-    _panneau = new PanneauFiche({hote}, this);
-    auto* disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->addWidget(_panneau);
+    _panneau = monterPanneau(this, _emplacement);
     construire();
 
     // The badge follows the directory and today's rota for as long as the card is shown.
@@ -298,13 +288,7 @@ void FichePharmacieBureau::changeEvent(QEvent* evenement) {
 FicheEtablissementBureau::FicheEtablissementBureau(Infrastructure infrastructure, QWidget* parent)
     : QWidget(parent), _infrastructure(std::move(infrastructure)) {
     setObjectName(QStringLiteral("FicheEtablissementBureau"));
-    auto* hote = new QWidget;
-    hote->setObjectName(QStringLiteral("contenuFiche"));
-    _emplacement = emplacement(hote);
-    _panneau = new PanneauFiche({hote}, this);
-    auto* disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->addWidget(_panneau);
+    _panneau = monterPanneau(this, _emplacement);
     construire();
 }
 

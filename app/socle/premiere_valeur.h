@@ -7,11 +7,10 @@
 #include <QCoro/QCoroTask>
 #include <memory>
 
-namespace lieux {
+namespace socle {
 
-// The first value of a place stream that is null until its first load: the current one
-// when it is already there, else the first one published. The stream must outlive the
-// wait.
+// The first value of a stream that is null until its first load: the current one when it
+// is already there, else the first one published. The stream must outlive the wait.
 template <typename T> QCoro::Task<T> premiereValeur(const Observable<T>& flux) {
     if (flux.valeur())
         co_return flux.valeur();
@@ -30,4 +29,4 @@ template <typename T> QCoro::Task<T> premiereValeur(const Observable<T>& flux) {
     co_return flux.valeur();
 }
 
-} // namespace lieux
+} // namespace socle
