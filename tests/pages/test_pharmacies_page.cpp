@@ -18,7 +18,9 @@
 #include "pages/pharmacies_page.h"
 #include "pharmacies/garde.h"
 #include "pharmacies/pharma_db_helper.h"
+#include "pharmacies/pharma_gardes_bloc.h"
 #include "pharmacies/pharma_gardes_db_helper.h"
+#include "pharmacies/pharmacies_bloc.h"
 #include "socle/horloge.h"
 #include "socle/localisateur.h"
 #include "socle/route_modale.h"
@@ -227,6 +229,13 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&coque));
         QVERIFY(dansCoque->bureau() != nullptr);
         QVERIFY(!dansCoque->demandeRetour());
+
+        // The stores the browsers started have settled before the next test removes their
+        // files.
+        MedController& controleur = Localisateur::trouver<MedController>();
+        QTRY_VERIFY_WITH_TIMEOUT(controleur.startPharmaBloc().pharmacies().valeur() != nullptr &&
+                                     controleur.startGardesBloc().gardes().valeur() != nullptr,
+                                 attenteStockage);
     }
 
     void captures() {
