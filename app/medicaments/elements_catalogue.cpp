@@ -3,6 +3,7 @@
 #include "bureau/elements_bureau/commun_fiche.h"
 #include "generated/l10n.h"
 #include "socle/navigateur.h"
+#include "ui/barre_titre.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -105,12 +106,6 @@ void ajouterFiltre(QWidget* page, QVBoxLayout* colonne, ChampFiltreCatalogue* ch
     colonne->addWidget(resultats);
 }
 
-QString styleBoutonTete() {
-    return QStringLiteral("QToolButton{border:none;border-radius:24px;background:transparent;}"
-                          "QToolButton:hover,QToolButton:focus{background:rgba(0,0,0,31);}"
-                          "QToolButton::menu-indicator{image:none;}");
-}
-
 void fermerPage(QWidget* widget) {
     Navigateur* navigateur = Navigateur::le(widget);
     if (navigateur != nullptr)
@@ -135,7 +130,7 @@ BarreTitreCatalogue::BarreTitreCatalogue(const QColor& fond, const QColor& encre
     ligne->setSpacing(8);
     _retour->setObjectName(QStringLiteral("retour"));
     _retour->setAutoRaise(true);
-    _retour->setStyleSheet(elements_catalogue::styleBoutonTete());
+    _retour->setStyleSheet(styleBoutonBarreTitre());
     _retour->setIcon(Icones::icone(Icones::material(u"arrow_back"), encre));
     _retour->setIconSize(QSize(24, 24));
     _retour->setFixedSize(48, 48);

@@ -38,10 +38,6 @@ QString texteAucunResultat(const S& s, const QString& q);
 void ajouterFiltre(QWidget* page, QVBoxLayout* colonne, ChampFiltreCatalogue* champ,
                    QLabel* resultats);
 
-// The style of the round buttons of a title bar: no panel, a light shade when hovered or
-// focused, over any bar colour.
-QString styleBoutonTete();
-
 // Closes the page that holds widget on its navigator (nothing when it is the first page).
 void fermerPage(QWidget* widget);
 

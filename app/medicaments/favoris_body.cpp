@@ -12,6 +12,7 @@
 #include "socle/icones.h"
 #include "socle/navigateur.h"
 #include "socle/theme.h"
+#include "ui/barre_titre.h"
 #include "ui/mise_en_page.h"
 
 #include <QEvent>
@@ -179,7 +180,7 @@ FavorisBody::FavorisBody(FavorisBloc* favoris, QWidget* parent)
     ligne->setSpacing(8);
     _retour->setObjectName(QStringLiteral("retour"));
     _retour->setAutoRaise(true);
-    _retour->setStyleSheet(elements_catalogue::styleBoutonTete());
+    _retour->setStyleSheet(styleBoutonBarreTitre());
     _retour->setIcon(Icones::icone(Icones::material(u"arrow_back"), noir));
     _retour->setIconSize(QSize(24, 24));
     _retour->setFixedSize(48, 48);

@@ -15,6 +15,7 @@
 #include "socle/navigateur.h"
 #include "socle/sans_attendre.h"
 #include "socle/theme.h"
+#include "ui/barre_titre.h"
 #include "ui/mise_en_page.h"
 
 #include <QEvent>
@@ -38,7 +39,7 @@ QToolButton* boutonTete(QWidget* parent, const char* nom, QStringView glyphe) {
     auto* bouton = new QToolButton(parent);
     bouton->setObjectName(QString::fromLatin1(nom));
     bouton->setAutoRaise(true);
-    bouton->setStyleSheet(elements_catalogue::styleBoutonTete());
+    bouton->setStyleSheet(styleBoutonBarreTitre());
     bouton->setIcon(Icones::icone(Icones::material(glyphe), noir));
     bouton->setIconSize(QSize(24, 24));
     bouton->setFixedSize(48, 48);

@@ -18,10 +18,17 @@ const QColor presqueNoir = QColor::fromRgba(0xDD000000);
 
 } // namespace
 
+QString styleBoutonBarreTitre() {
+    return QStringLiteral("QToolButton{border:none;border-radius:24px;background:transparent;}"
+                          "QToolButton:hover,QToolButton:focus{background:rgba(0,0,0,31);}"
+                          "QToolButton::menu-indicator{image:none;}");
+}
+
 QToolButton* boutonBarreTitre(QWidget* parent, QStringView glyphe, const QString& nom) {
     auto* bouton = new QToolButton(parent);
     bouton->setObjectName(nom);
     bouton->setAutoRaise(true);
+    bouton->setStyleSheet(styleBoutonBarreTitre());
     bouton->setIcon(Icones::icone(Icones::material(glyphe), presqueNoir));
     bouton->setIconSize(QSize(24, 24));
     bouton->setFixedSize(48, 48);

@@ -44,3 +44,6 @@ private:
 
 // A 48-pixel button of a title bar named nom: a Material Icons glyph in near black.
 QToolButton* boutonBarreTitre(QWidget* parent, QStringView glyphe, const QString& nom);
+// The style of the round buttons of a title bar: no panel, a light shade when hovered or
+// focused, over any bar colour.
+QString styleBoutonBarreTitre();
