@@ -495,13 +495,9 @@ void DetailsMedicament::actualiserRetour() {
         _retour->hide();
         return;
     }
-    Navigateur* navigateur = Navigateur::le(parentWidget());
-    QWidget* page = navigateur != nullptr ? navigateur->pageContenant(this) : nullptr;
-    _retour->setVisible(page != nullptr && navigateur->page(0) != page);
+    _retour->setVisible(Navigateur::aUnePageDessous(this));
 }
 
 void DetailsMedicament::revenir() {
-    Navigateur* navigateur = Navigateur::le(parentWidget());
-    if (navigateur != nullptr && navigateur->pageCourante() == navigateur->pageContenant(this))
-        navigateur->pop();
+    Navigateur::revenirDepuis(this);
 }

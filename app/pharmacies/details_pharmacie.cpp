@@ -350,9 +350,7 @@ void DetailPharmacie::actualiserRetour() {
 }
 
 void DetailPharmacie::revenir() {
-    Navigateur* navigateur = Navigateur::le(parentWidget());
-    if (navigateur != nullptr && navigateur->pageCourante() == navigateur->pageContenant(this))
-        navigateur->pop();
+    Navigateur::revenirDepuis(this);
 }
 
 namespace details_pharmacie {

@@ -165,6 +165,18 @@ Navigateur* Navigateur::racine(const QWidget* widget) {
     return trouve;
 }
 
+bool Navigateur::aUnePageDessous(const QWidget* widget) {
+    Navigateur* navigateur = le(widget != nullptr ? widget->parentWidget() : nullptr);
+    QWidget* page = navigateur != nullptr ? navigateur->pageContenant(widget) : nullptr;
+    return page != nullptr && navigateur->page(0) != page;
+}
+
+void Navigateur::revenirDepuis(const QWidget* widget) {
+    Navigateur* navigateur = le(widget != nullptr ? widget->parentWidget() : nullptr);
+    if (navigateur != nullptr && navigateur->pageCourante() == navigateur->pageContenant(widget))
+        navigateur->pop();
+}
+
 bool Navigateur::estCourante(const QWidget* widget) {
     const QWidget* courant = widget;
     while (courant != nullptr) {

@@ -68,6 +68,12 @@ public:
     // is itself current in the navigators above it (nothing, modal or not, lies above the
     // page). A widget outside every navigator counts as current.
     static bool estCourante(const QWidget* widget);
+    // Whether the page that holds widget stands above another page of its navigator (a back
+    // button then has somewhere to go).
+    static bool aUnePageDessous(const QWidget* widget);
+    // The back action of a page's own button: pops the page that holds widget when it is
+    // the top page of its navigator; nothing otherwise.
+    static void revenirDepuis(const QWidget* widget);
 
 Q_SIGNALS:
     // After every push, replacement or pop.

@@ -420,16 +420,11 @@ void SourcesPage::showEvent(QShowEvent* evenement) {
 }
 
 void SourcesPage::actualiserRetour() {
-    // Back only while the page stands above another one of its navigator.
-    Navigateur* navigateur = Navigateur::le(parentWidget());
-    QWidget* page = navigateur != nullptr ? navigateur->pageContenant(this) : nullptr;
-    _retour->setVisible(page != nullptr && navigateur->page(0) != page);
+    _retour->setVisible(Navigateur::aUnePageDessous(this));
 }
 
 void SourcesPage::revenir() {
-    Navigateur* navigateur = Navigateur::le(parentWidget());
-    if (navigateur != nullptr && navigateur->pageCourante() == navigateur->pageContenant(this))
-        navigateur->pop();
+    Navigateur::revenirDepuis(this);
 }
 
 void SourcesPage::retranslate() {
