@@ -90,10 +90,7 @@ class TestFichesLieuxBureau final : public QObject {
         if (!QTest::qWaitFor([this] { return !_lanceur.appels().isEmpty(); }, 5000))
             return u"<rien>"_s;
         QTest::qWait(20);
-        QStringList appels;
-        for (const FauxLanceurUrl::Appel& appel : _lanceur.appels())
-            appels.append(appel.methode + u' ' + appel.mode + u' ' + appel.url);
-        return appels.join(u" | ");
+        return _lanceur.resume().join(u" | ");
     }
 
 private Q_SLOTS:

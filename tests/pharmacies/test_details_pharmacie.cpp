@@ -41,13 +41,6 @@ QStringList libelles(const QWidget* racine) {
     return resultat;
 }
 
-QStringList resume(const FauxLanceurUrl& lanceur) {
-    QStringList resultat;
-    for (const FauxLanceurUrl::Appel& appel : lanceur.appels())
-        resultat.append(appel.methode + u' ' + appel.mode + u' ' + appel.url);
-    return resultat;
-}
-
 } // namespace
 
 class TestDetailPharmacie final : public QObject {
@@ -192,7 +185,7 @@ private Q_SLOTS:
             QTest::qWait(50);
             QVERIFY(_lanceur.appels().isEmpty());
         } else {
-            QTRY_COMPARE(resume(_lanceur), appels);
+            QTRY_COMPARE(_lanceur.resume(), appels);
         }
         // Nothing on the page changes, whatever the launch gave.
         QCOMPARE(f.navigateur->pageCourante(), page);

@@ -23,3 +23,10 @@ void FauxLanceurUrl::traiter(const char* methode, const char* arguments, MoteurR
     }
     MoteurReponseSucces(reponse, self->_reponse ? "true" : "false");
 }
+
+QStringList FauxLanceurUrl::resume() const {
+    QStringList resultat;
+    for (const Appel& appel : _appels)
+        resultat.append(appel.methode + u' ' + appel.mode + u' ' + appel.url);
+    return resultat;
+}

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <moteur/moteur.h>
 
 // A URL launcher that opens nothing: it answers on the launcher channel of the messenger
@@ -23,6 +24,8 @@ public:
     FauxLanceurUrl& operator=(const FauxLanceurUrl&) = delete;
 
     const QList<Appel>& appels() const { return _appels; }
+    // "method mode url" for each call, in order.
+    QStringList resume() const;
     void vider() { _appels.clear(); }
     // What both methods answer (true by default).
     void definirReponse(bool reponse) { _reponse = reponse; }

@@ -39,14 +39,6 @@ QStringList textes(const QList<TuileLien*>& tuiles) {
     return resultat;
 }
 
-// "method mode url" for each call the launcher got.
-QStringList resume(const FauxLanceurUrl& lanceur) {
-    QStringList resultat;
-    for (const FauxLanceurUrl::Appel& appel : lanceur.appels())
-        resultat.append(appel.methode + u' ' + appel.mode + u' ' + appel.url);
-    return resultat;
-}
-
 } // namespace
 
 class TestGeneralWidgets final : public QObject {
@@ -204,7 +196,7 @@ private Q_SLOTS:
             QTest::qWait(50);
             QVERIFY(_lanceur.appels().isEmpty());
         } else {
-            QTRY_COMPARE(resume(_lanceur), appels);
+            QTRY_COMPARE(_lanceur.resume(), appels);
         }
     }
 
@@ -231,7 +223,7 @@ private Q_SLOTS:
     void mailAuFabricant_avecSujet() {
         attendre(functions_helper::writeOneEmail(u"contact@sorvane.example"_s));
         QCOMPARE(
-            resume(_lanceur),
+            _lanceur.resume(),
             QStringList{u"ouvrir defaut mailto:contact@sorvane.example?subject=Sorvane%20App."_s});
     }
 };
