@@ -2,7 +2,8 @@
 // the bulk insert of that tree (MedicamentsDBHelper), both together, the same install read
 // straight from the bytes (DocumentMedBase alone, then with the insert, as the
 // reference-data controller runs it), and, as the floor, a bare SQLCipher insert of the
-// same rows (with SQLite's default page cache, and with the one the install takes); then
+// same rows (with SQLite's default page cache, and with the one the install takes), each
+// for the first install into an empty table and for the replacement of a whole base; then
 // the reading of the list and the category grouping of the category views. Each for the
 // shipped base (6,000 medicines) and for one ten times larger, to show how the cost grows.
 //
@@ -150,9 +151,19 @@ void decodageFlux(benchmark::State& etat, int taille) {
     etat.SetBytesProcessed(etat.iterations() * base.octets.size());
 }
 
-void enregistrementOctets(benchmark::State& etat, int taille) {
+// How each round of an install case begins: the table as the previous round left it (the
+// install replaces a whole base, whose old pages SQLite reads and decrypts to free them),
+// or emptied first, outside the timed part (the first install, into an empty table).
+enum class Depart { Remplacement, TableVide };
+
+void enregistrementOctets(benchmark::State& etat, int taille, Depart depart) {
     const Base& base = baseDeTaille(taille);
     for (auto _ : etat) {
+        if (depart == Depart::TableVide) {
+            etat.PauseTiming();
+            attendre(MedicamentsDBHelper::instance().replaceAllMeds({}));
+            etat.ResumeTiming();
+        }
         const MedicamentsDBHelper::MedBaseEnregistree enregistree =
             attendre(MedicamentsDBHelper::instance().enregistrerOctetsMedBase(base.octets));
         if (enregistree.nombre != taille)
@@ -164,7 +175,7 @@ void enregistrementOctets(benchmark::State& etat, int taille) {
 // On the database worker, like every connection of the application (SQLCipher connections
 // are all opened and used on that one thread), so that only the work itself differs. With
 // SQLite's default page cache, or (cacheKio) with the one the application's install takes.
-void insertionBrute(benchmark::State& etat, int taille, int cacheKio) {
+void insertionBrute(benchmark::State& etat, int taille, int cacheKio, Depart depart) {
     const Base& base = baseDeTaille(taille);
     auto& travailleur = socle::TravailleurBase::instance();
     const std::string chemin =
@@ -176,8 +187,14 @@ void insertionBrute(benchmark::State& etat, int taille, int cacheKio) {
     try {
         brute = attendre(travailleur.executer(
             [&] { return std::make_shared<InsertionBrute>(chemin, cle, cacheKio); }));
-        for (auto _ : etat)
+        for (auto _ : etat) {
+            if (depart == Depart::TableVide) {
+                etat.PauseTiming();
+                attendre(travailleur.executer([&] { brute->vider(); }));
+                etat.ResumeTiming();
+            }
             attendre(travailleur.executer([&] { brute->remplacer(base.lignes); }));
+        }
         if (attendre(travailleur.executer([&] { return brute->nombreLignes(); })) != taille)
             etat.SkipWithError("nombre de lignes inattendu");
     } catch (const std::exception& erreur) {
@@ -236,7 +253,7 @@ int main(int argc, char** argv) {
 
     for (const auto& [taille, chemin] : fichiersBases) {
         (void)chemin;
-        const auto nommer = [taille](const char* nom) {
+        const auto nommer = [taille](const std::string& nom) {
             return std::string(nom) + "/" + std::to_string(taille);
         };
         benchmark::RegisterBenchmark(nommer("Decodage").c_str(), decodage, taille)
@@ -253,21 +270,28 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->MeasureProcessCPUTime();
-        benchmark::RegisterBenchmark(nommer("EnregistrementOctets").c_str(), enregistrementOctets,
-                                     taille)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->MeasureProcessCPUTime();
-        benchmark::RegisterBenchmark(nommer("InsertionBrute").c_str(), insertionBrute, taille, 0)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->MeasureProcessCPUTime();
-        benchmark::RegisterBenchmark(nommer("InsertionBruteCacheInstallation").c_str(),
-                                     insertionBrute, taille,
-                                     MedicamentsDBHelper::cacheInstallationKio)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->MeasureProcessCPUTime();
+        // The first install (into an empty table) and the replacement of a whole base, each
+        // next to its floor.
+        for (const auto& [depart, suffixe] :
+             {std::pair{Depart::TableVide, ""}, std::pair{Depart::Remplacement, "Remplacement"}}) {
+            benchmark::RegisterBenchmark(
+                nommer(std::string("EnregistrementOctets") + suffixe).c_str(), enregistrementOctets,
+                taille, depart)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->MeasureProcessCPUTime();
+            benchmark::RegisterBenchmark(nommer(std::string("InsertionBrute") + suffixe).c_str(),
+                                         insertionBrute, taille, 0, depart)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->MeasureProcessCPUTime();
+            benchmark::RegisterBenchmark(
+                nommer(std::string("InsertionBruteCacheInstallation") + suffixe).c_str(),
+                insertionBrute, taille, MedicamentsDBHelper::cacheInstallationKio, depart)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->MeasureProcessCPUTime();
+        }
         benchmark::RegisterBenchmark(nommer("LectureEtTri").c_str(), lectureEtTri, taille)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();

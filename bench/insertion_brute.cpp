@@ -68,6 +68,12 @@ void InsertionBrute::remplacer(const std::vector<Ligne>& lignes) {
     executer("COMMIT");
 }
 
+void InsertionBrute::vider() {
+    executer("BEGIN IMMEDIATE");
+    executer("DELETE FROM medicaments_table");
+    executer("COMMIT");
+}
+
 std::int64_t InsertionBrute::nombreLignes() {
     sqlite3_stmt* requete = nullptr;
     sqlite3_prepare_v2(_base, "SELECT COUNT(*) FROM medicaments_table", -1, &requete, nullptr);

@@ -31,6 +31,8 @@ public:
 
     // Every row deleted, then each given row inserted, in one transaction.
     void remplacer(const std::vector<Ligne>& lignes);
+    // Every row deleted, in one transaction.
+    void vider();
     std::int64_t nombreLignes();
 
 private:

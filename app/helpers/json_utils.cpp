@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace json_utils {
 
 namespace {
@@ -59,7 +63,13 @@ std::size_t premierDefaut(std::string_view texte) {
     const auto* fin = debut + texte.size();
     const auto* p = debut;
     while (p < fin) {
-        // Documents are mostly ASCII: skip it eight bytes at a time.
+        // Documents are mostly ASCII: skip it sixteen bytes at a time where SSE2 is there
+        // (every x86-64), then eight.
+#if defined(__SSE2__)
+        while (fin - p >= 16 &&
+               _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) == 0)
+            p += 16;
+#endif
         while (fin - p >= 8) {
             std::uint64_t bloc;
             std::memcpy(&bloc, p, sizeof bloc);

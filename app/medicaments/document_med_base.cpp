@@ -11,6 +11,10 @@
 #include <stdexcept>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace col = colonnes_medicament;
 using Json = nlohmann::ordered_json;
 
@@ -263,8 +267,24 @@ private:
     }
 
     // The first '"', '\' or control character from p on (the end of the text if none),
-    // eight bytes at a time over plain text.
+    // sixteen bytes at a time over plain text where SSE2 is there (every x86-64), then eight.
     const char* finDeSegment(const char* p) const {
+#if defined(__SSE2__)
+        const __m128i guillemet = _mm_set1_epi8('"');
+        const __m128i barre = _mm_set1_epi8('\\');
+        const __m128i controle = _mm_set1_epi8(0x1F);
+        while (_fin - p >= 16) {
+            const __m128i bloc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            // A byte at most 0x1F (unsigned) is its own maximum with 0x1F.
+            const __m128i trouves = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bloc, guillemet), _mm_cmpeq_epi8(bloc, barre)),
+                _mm_cmpeq_epi8(_mm_max_epu8(bloc, controle), controle));
+            const int masque = _mm_movemask_epi8(trouves);
+            if (masque != 0)
+                return p + __builtin_ctz(static_cast<unsigned>(masque));
+            p += 16;
+        }
+#endif
         constexpr std::uint64_t uns = 0x0101010101010101ULL;
         constexpr std::uint64_t hauts = 0x8080808080808080ULL;
         while (_fin - p >= 8) {
