@@ -5,13 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <simdjson.h>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace json_utils {
 
@@ -59,17 +56,15 @@ int sequenceUtf8(const Octet* p, const Octet* fin) {
 
 // Offset of the first malformed sequence, or npos when the bytes are strict UTF-8.
 std::size_t premierDefaut(std::string_view texte) {
+    // Almost every text is valid: simdjson says so at several gigabytes per second, and
+    // only a text with a fault is walked here to find where.
+    if (simdjson::validate_utf8(texte.data(), texte.size()))
+        return std::string_view::npos;
     const auto* debut = reinterpret_cast<const Octet*>(texte.data());
     const auto* fin = debut + texte.size();
     const auto* p = debut;
     while (p < fin) {
-        // Documents are mostly ASCII: skip it sixteen bytes at a time where SSE2 is there
-        // (every x86-64), then eight.
-#if defined(__SSE2__)
-        while (fin - p >= 16 &&
-               _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) == 0)
-            p += 16;
-#endif
+        // Documents are mostly ASCII: skip it eight bytes at a time.
         while (fin - p >= 8) {
             std::uint64_t bloc;
             std::memcpy(&bloc, p, sizeof bloc);

@@ -7,9 +7,11 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -221,6 +223,54 @@ public:
         }
     }
 
+    // Reads the value that starts here, checking it, and gives its text form as
+    // texteValeur does (`resultat` nullopt for null). False where sauter() would be.
+    bool texteValeurVerifie(std::optional<std::string_view>& resultat, std::string& tampon,
+                            int profondeur) {
+        switch (suivant()) {
+        case '"': {
+            std::string_view texteLu;
+            if (!texte(texteLu, tampon))
+                return false;
+            resultat = json_utils::reparerTexte(texteLu, tampon);
+            return true;
+        }
+        case '{':
+        case '[': {
+            const std::size_t debut = position();
+            if (!sauter(profondeur))
+                return false;
+            aller(debut);
+            resultat = texteValeur(tampon);
+            return true;
+        }
+        case 't':
+        case 'f':
+        case 'n': {
+            const char initiale = *_p;
+            if (!litteral(initiale == 't' ? "true" : (initiale == 'f' ? "false" : "null")))
+                return false;
+            resultat = initiale == 'n'
+                           ? std::nullopt
+                           : std::optional<std::string_view>(initiale == 't' ? "true" : "false");
+            return true;
+        }
+        default: {
+            std::string_view jeton;
+            bool entier = false;
+            if (!nombre(jeton, entier) || !texteNombre(jeton, entier, tampon))
+                return false;
+            resultat = std::string_view(tampon);
+            return true;
+        }
+        }
+    }
+
+    // Whether a view lies inside the text (else it lies in a buffer).
+    bool dansLeTexte(std::string_view vue) const {
+        return vue.data() >= _debut && vue.data() + vue.size() <= _fin;
+    }
+
     // The text form of the value that starts here (texte_json::utf8 of the decoded value),
     // into `tampon` unless it is a view into the text; nullopt for null. The value has
     // been checked already.
@@ -408,6 +458,13 @@ struct DocumentMedBase::Contenu {
     std::optional<std::size_t> dpmlStand;
     std::optional<Json> arbre;
     const Json* listeArbre = nullptr;
+    // The rows of the last "medicaments" list, read in the checking pass (while its
+    // elements are all objects), so that the text is read once; their texts point into
+    // the text or into `textesPropres` (a deque: its strings never move).
+    std::vector<col::LigneDocument> lignes;
+    std::deque<std::string> textesPropres;
+    std::string tampon;
+    std::string tamponCle;
 
     // The checking pass over the whole text: false when the reader does not take it.
     // Members repeated: the last one counts, as in nlohmann's tree.
@@ -429,6 +486,7 @@ struct DocumentMedBase::Contenu {
             const std::size_t position = lecteur.position();
             if (cle == "medicaments") {
                 liste = Liste{position, debut == 'n', debut == '['};
+                lignes.clear();
                 if (liste->liste && !verifierListe(lecteur))
                     return false;
             } else if (cle == "version") {
@@ -449,11 +507,55 @@ struct DocumentMedBase::Contenu {
         do {
             if (lecteur.suivant() != '{' && !liste->premierFautif)
                 liste->premierFautif = liste->nombre;
-            if (!lecteur.sauter(1))
+            // Once the list is refused, its rows are of no use: the rest is only checked.
+            if (!(liste->premierFautif ? lecteur.sauter(1) : lireLigne(lecteur)))
                 return false;
             ++liste->nombre;
         } while (lecteur.prendre(','));
         return lecteur.prendre(']');
+    }
+
+    // Reads and checks one medicine (an object, at depth 1) into a row, with the rules of
+    // Medicament::fromJson: members repeated, the last one counts.
+    bool lireLigne(Lecteur& lecteur) {
+        col::LigneDocument ligne;
+        ligne.textes.fill(vide);
+        bool indicatif = false;
+        std::size_t index = std::size_t(-1);
+        lecteur.prendre('{');
+        if (!lecteur.prendre('}')) {
+            do {
+                std::string_view cle;
+                if (!lecteur.texte(cle, tamponCle) || !lecteur.prendre(':'))
+                    return false;
+                index = indexMembre(cle, index);
+                if (index == col::indexFabricantDifferent || index == col::indexPrixIndicatif) {
+                    const bool vrai = lecteur.suivant() == 't';
+                    if (!lecteur.sauter(2))
+                        return false;
+                    (index == col::indexPrixIndicatif ? indicatif : ligne.fabricantDifferent) =
+                        vrai;
+                } else if (index < col::nombre) {
+                    std::optional<std::string_view> texte;
+                    if (!lecteur.texteValeurVerifie(texte, tampon, 2))
+                        return false;
+                    if (!texte)
+                        ligne.textes[index] = vide;
+                    else if (lecteur.dansLeTexte(*texte))
+                        ligne.textes[index] = *texte;
+                    else
+                        ligne.textes[index] = textesPropres.emplace_back(*texte);
+                } else if (!lecteur.sauter(2)) {
+                    return false;
+                }
+            } while (lecteur.prendre(','));
+            if (!lecteur.prendre('}'))
+                return false;
+        }
+        if (indicatif)
+            ligne.textes[col::indexPrixSource] = col::prixSourceIndicatif;
+        lignes.push_back(ligne);
+        return true;
     }
 
     bool racineObjet = true;
@@ -465,6 +567,8 @@ DocumentMedBase::DocumentMedBase(QByteArrayView octets) : _contenu(std::make_uni
     if (!c.verifier()) {
         // Throws the refusal nlohmann gives, or answers the tree of a text it takes.
         c.liste.reset();
+        c.lignes = {};
+        c.textesPropres = {};
         c.arbre = json_utils::decoderTexte(c.texte);
         c.listeArbre = &liste(*c.arbre);
         return;
@@ -520,40 +624,8 @@ void DocumentMedBase::parcourir(const std::function<void(const col::LigneDocumen
         }
         return;
     }
-    // The text was checked whole: no step below can fail.
-    Lecteur lecteur(_contenu->texte);
-    lecteur.aller(_contenu->liste->position);
-    lecteur.prendre('[');
-    std::string tamponCle;
-    do {
-        ligne.textes.fill(vide);
-        ligne.fabricantDifferent = false;
-        bool indicatif = false;
-        std::size_t index = std::size_t(-1);
-        lecteur.prendre('{');
-        if (!lecteur.prendre('}')) {
-            do {
-                std::string_view cle;
-                lecteur.texte(cle, tamponCle);
-                lecteur.prendre(':');
-                index = indexMembre(cle, index);
-                if (index == col::indexFabricantDifferent || index == col::indexPrixIndicatif) {
-                    const bool vrai = lecteur.suivant() == 't';
-                    lecteur.sauter();
-                    (index == col::indexPrixIndicatif ? indicatif : ligne.fabricantDifferent) =
-                        vrai;
-                } else if (index < col::nombre) {
-                    ligne.textes[index] = lecteur.texteValeur(tampons[index]).value_or(vide);
-                } else {
-                    lecteur.sauter();
-                }
-            } while (lecteur.prendre(','));
-            lecteur.prendre('}');
-        }
-        if (indicatif)
-            ligne.textes[col::indexPrixSource] = col::prixSourceIndicatif;
-        f(ligne);
-    } while (lecteur.prendre(','));
+    for (const col::LigneDocument& lue : _contenu->lignes)
+        f(lue);
 }
 
 const Json& DocumentMedBase::liste(const Json& document) {

@@ -16,8 +16,8 @@
 // escapes, are repaired or are not JSON texts. The bytes are decoded as
 // json_utils::decodeJsonBytes decodes them (same refusals, same texts, doubly encoded ones
 // repaired): one pass checks the whole text and the document (so that a refused document
-// is refused before anything is written), the next hands each medicine over as its row of
-// medicaments_table, its texts pointing into the bytes.
+// is refused before anything is written) and reads each medicine into its row of
+// medicaments_table, its texts pointing into the bytes; parcourir hands the rows over.
 //
 // The reader takes strict JSON only. Whatever it does not take goes to json_utils as
 // before: either refused the same way (ErreurFormat, same message and position) or, in the
