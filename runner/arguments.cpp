@@ -12,9 +12,9 @@ QByteArray toUtf8(const char* argument) {
     return texte.toUtf8();
 }
 
-QByteArrayList commandLineArguments(int argc, const char* const* argv) {
-    QByteArrayList arguments;
+std::vector<std::string> commandLineArguments(int argc, const char* const* argv) {
+    std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(toUtf8(argv[i]));
+        arguments.push_back(toUtf8(argv[i]).toStdString());
     return arguments;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayList>
+#include <string>
+#include <vector>
 
 // The command-line arguments after the program name, as UTF-8 texts for the module.
-QByteArrayList commandLineArguments(int argc, const char* const* argv);
+std::vector<std::string> commandLineArguments(int argc, const char* const* argv);
 
 // One argument in the system's encoding to UTF-8; a text that cannot be converted
 // cleanly becomes an empty text.

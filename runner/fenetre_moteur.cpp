@@ -1,100 +1,62 @@
 #include "fenetre_moteur.h"
 
+#include "plugins_natifs.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QScreen>
-#include <impression/impression_plugin.h>
-#include <lanceur_url/lanceur_url_plugin.h>
-#include <selecteur_fichiers/selecteur_fichiers_plugin.h>
-#include <stockage_securise/stockage_securise_plugin.h>
 
 Q_LOGGING_CATEGORY(lcRunner, "sorvane.runner")
 
-MoteurProjet ProjetMoteur::versMoteur(std::vector<const char*>& pointeurs) const {
-    pointeurs.clear();
-    for (const QByteArray& argument : arguments)
-        pointeurs.push_back(argument.constData());
-    MoteurProjet projet{};
-    projet.dossierAssets = dossierAssets.constData();
-    projet.fichierIcu = fichierIcu.constData();
-    projet.module = module.constData();
-    projet.pointEntree = nullptr;
-    projet.nombreArguments = static_cast<int>(pointeurs.size());
-    projet.arguments = pointeurs.empty() ? nullptr : pointeurs.data();
-    return projet;
-}
-
-FenetreMoteur::FenetreMoteur(ProjetMoteur projet) : _project(std::move(projet)) {}
+FenetreMoteur::FenetreMoteur(noyau::ProjetMoteur projet)
+    : _hote(std::move(projet), *this, noyau::pluginsNatifs()) {}
 
 FenetreMoteur::~FenetreMoteur() {
-    detruireControleur();
+    // The controller goes before the native window, as when the user closes it.
+    _hote.detruire();
+}
+
+bool FenetreMoteur::ouvrir(std::string_view titre, noyau::Point origine, noyau::Taille taille) {
+    return open(QString::fromUtf8(titre.data(), static_cast<qsizetype>(titre.size())),
+                QPoint(origine.x, origine.y), QSize(taille.largeur, taille.hauteur));
 }
 
 bool FenetreMoteur::handleMessage(QEvent* event) {
-    if (_viewController != nullptr) {
+    if (MoteurControleurVueRef controleur = _hote.controleur(); controleur != nullptr) {
         intptr_t resultat = 0;
-        if (MoteurControleurVueTraiterMessageFenetre(_viewController, handle(), event, &resultat))
+        if (MoteurControleurVueTraiterMessageFenetre(controleur, handle(), event, &resultat))
             return resultat != 0;
     }
-    if (event->type() == QEvent::ApplicationFontChange && _viewController != nullptr)
-        MoteurRechargerPolicesSysteme(MoteurControleurVueMoteur(_viewController));
+    if (event->type() == QEvent::ApplicationFontChange)
+        _hote.rechargerPolices();
     return QtWindow::handleMessage(event);
 }
 
 bool FenetreMoteur::onOpened() {
     if (!QtWindow::onOpened())
         return false;
-
-    // The engine measures in physical pixels.
-    const QRect zone = clientArea();
-    const QScreen* ecran = QGuiApplication::screenAt(handle()->geometry().topLeft());
-    const double echelle = MoteurDpiMoniteur(const_cast<QScreen*>(ecran)) / 96.0;
-    std::vector<const char*> pointeurs;
-    const MoteurProjet projet = _project.versMoteur(pointeurs);
-    detruireControleur();
-    _viewController =
-        MoteurControleurVueCreer(static_cast<int>(zone.width() * echelle),
-                                 static_cast<int>(zone.height() * echelle), MoteurCreer(&projet));
-    if (_viewController == nullptr || MoteurControleurVueMoteur(_viewController) == nullptr ||
-        MoteurControleurVueVue(_viewController) == nullptr) {
-        _erreur = _viewController != nullptr
-                      ? QByteArray(MoteurControleurVueErreur(_viewController))
-                      : QByteArray("moteur indisponible");
-        return false;
-    }
-
-    registerNativePlugins();
-    attachContent(
-        static_cast<QWidget*>(MoteurVueFenetreNative(MoteurControleurVueVue(_viewController))));
-    MoteurDefinirRappelProchaineImage(
-        MoteurControleurVueMoteur(_viewController),
-        [](void* donnees) {
-            auto* fenetre = static_cast<FenetreMoteur*>(donnees);
-            fenetre->reveal();
-            qCInfo(lcRunner) << "Fenêtre affichée";
-        },
-        this);
-    MoteurControleurVueForcerRedessin(_viewController);
-    return true;
-}
-
-void FenetreMoteur::registerNativePlugins() {
-    MoteurMoteurRef moteur = MoteurControleurVueMoteur(_viewController);
-    SelecteurFichiersPluginEnregistrer(MoteurObtenirRegistrar(moteur, "selecteur_fichiers"));
-    StockageSecurisePluginEnregistrer(MoteurObtenirRegistrar(moteur, "stockage_securise"));
-    ImpressionPluginEnregistrer(MoteurObtenirRegistrar(moteur, "impression"));
-    LanceurUrlPluginEnregistrer(MoteurObtenirRegistrar(moteur, "lanceur_url"));
+    return _hote.ouvrir();
 }
 
 void FenetreMoteur::onDestroyed() {
-    detruireControleur();
+    _hote.detruire();
     QtWindow::onDestroyed();
 }
 
-void FenetreMoteur::detruireControleur() {
-    if (_viewController == nullptr)
-        return;
-    MoteurControleurVueRef controleur = std::exchange(_viewController, nullptr);
-    MoteurControleurVueDetruire(controleur);
+noyau::Taille FenetreMoteur::tailleClientPhysique() const {
+    // Qt measures in logical pixels; the engine in the monitor's physical ones.
+    const QRect zone = clientArea();
+    const QScreen* ecran = QGuiApplication::screenAt(handle()->geometry().topLeft());
+    return noyau::taillePourDpi({zone.width(), zone.height()},
+                                MoteurDpiMoniteur(const_cast<QScreen*>(ecran)));
+}
+
+void FenetreMoteur::attacherVue(void* fenetreNative) {
+    attachContent(static_cast<QWidget*>(fenetreNative));
+}
+
+void FenetreMoteur::reveler() {
+    reveal();
+    qCInfo(lcRunner) << "Fenêtre affichée";
 }

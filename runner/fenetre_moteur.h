@@ -1,32 +1,24 @@
 #pragma once
 
+#include "demarrage.h"
+#include "hote_moteur.h"
 #include "qt_window.h"
 
-#include <QByteArrayList>
-#include <moteur/moteur.h>
-#include <vector>
-
-// The engine's start parameters, owned by the runner: paths relative to the program's
-// folder and the arguments for the module's entry point.
-struct ProjetMoteur {
-    QByteArray dossierAssets;
-    QByteArray fichierIcu;
-    QByteArray module;
-    QByteArrayList arguments;
-
-    // A view of this project for the engine, valid while the project lives.
-    MoteurProjet versMoteur(std::vector<const char*>& pointeurs) const;
-};
-
-// The main window that hosts the engine's view: makes the view controller when opened,
-// registers the native plug-ins and shows itself once the first frame is drawn.
-class FenetreMoteur final : public QtWindow {
+// The main window that hosts the engine's view: the engine host of the core on a Qt
+// window, which offers every event of the window to the engine first.
+class FenetreMoteur final : public QtWindow,
+                            public noyau::FenetreHote,
+                            public noyau::FenetreDemarree {
 public:
-    explicit FenetreMoteur(ProjetMoteur projet);
+    explicit FenetreMoteur(noyau::ProjetMoteur projet);
     ~FenetreMoteur() override;
 
-    // Why opening failed, for the user.
-    const QByteArray& erreur() const { return _erreur; }
+    // noyau::FenetreDemarree
+    bool ouvrir(std::string_view titre, noyau::Point origine, noyau::Taille taille) override;
+    void setQuitOnDestroy(bool quitOnDestroy) override {
+        QtWindow::setQuitOnDestroy(quitOnDestroy);
+    }
+    std::string erreur() const override { return _hote.erreur(); }
 
 protected:
     bool handleMessage(QEvent* event) override;
@@ -34,10 +26,10 @@ protected:
     void onDestroyed() override;
 
 private:
-    void registerNativePlugins();
-    void detruireControleur();
+    // noyau::FenetreHote
+    noyau::Taille tailleClientPhysique() const override;
+    void attacherVue(void* fenetreNative) override;
+    void reveler() override;
 
-    ProjetMoteur _project;
-    MoteurControleurVueRef _viewController = nullptr;
-    QByteArray _erreur;
+    noyau::HoteMoteur _hote;
 };

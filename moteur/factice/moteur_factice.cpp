@@ -13,6 +13,14 @@
 #include <utility>
 #include <vector>
 
+#if defined(_WIN32)
+// windows.h first: objbase.h needs it.
+// clang-format off
+#include <windows.h>
+#include <objbase.h>
+// clang-format on
+#endif
+
 namespace {
 
 struct Moteur;
@@ -74,9 +82,13 @@ struct Messager {
     std::deque<Livraison> reponses;
 };
 
-// The view: a token the runner embeds; it belongs to its controller.
+// The view: a token the runner embeds (on Windows, a child window); it belongs to its
+// controller.
 struct Vue {
     Moteur* moteur = nullptr;
+#if defined(_WIN32)
+    HWND fenetre = nullptr;
+#endif
 };
 
 struct Moteur {
@@ -117,6 +129,10 @@ bool vivant(Moteur* moteur) {
             return true;
     return false;
 }
+
+// One frame of an engine with a view: its next-frame callbacks run, each once. Answers
+// how many ran.
+int dessiner(Moteur* m);
 
 Moteur* moteur(MoteurMoteurRef ref) {
     return reinterpret_cast<Moteur*>(ref);
@@ -182,6 +198,92 @@ int traiter(const std::shared_ptr<Messager>& messager) {
     return traites;
 }
 
+#if defined(_WIN32)
+// The view's window: a frame is drawn when the message posted by
+// MoteurDefinirRappelProchaineImage arrives, as a real engine draws from its loop.
+constexpr UINT kMessageImage = WM_APP + 1;
+constexpr const wchar_t* kClasseVue = L"SorvaneMoteurFacticeVue";
+
+std::string rectangleFenetre(HWND fenetre) {
+    RECT rectangle{};
+    GetWindowRect(fenetre, &rectangle);
+    return std::to_string(rectangle.left) + " " + std::to_string(rectangle.top) + " " +
+           std::to_string(rectangle.right) + " " + std::to_string(rectangle.bottom);
+}
+
+// What the runner's top-level window looks like at a frame: visible or not, and where.
+void journaliserFenetre(HWND vue, const char* quand) {
+    HWND racine = GetAncestor(vue, GA_ROOT);
+    if (racine == nullptr || racine == vue) {
+        journaliser(std::string("fenetre ") + quand + " sans_parent");
+        return;
+    }
+    journaliser(std::string("fenetre ") + quand +
+                (IsWindowVisible(racine) ? " visible " : " cachee ") + rectangleFenetre(racine));
+}
+
+LRESULT CALLBACK procedureVue(HWND fenetre, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == kMessageImage) {
+        auto* vue = reinterpret_cast<Vue*>(GetWindowLongPtrW(fenetre, GWLP_USERDATA));
+        if (vue != nullptr && vue->moteur != nullptr && vivant(vue->moteur)) {
+            journaliserFenetre(fenetre, "avant");
+            const bool premiere = vue->moteur->images == 0;
+            dessiner(vue->moteur);
+            journaliserFenetre(fenetre, "apres");
+            // The user closes the window once it shows.
+            if (premiere && interrupteur(MOTEUR_FACTICE_FERMER)) {
+                journaliser("fermeture");
+                PostMessageW(GetAncestor(fenetre, GA_ROOT), WM_CLOSE, 0, 0);
+            }
+        }
+        return 0;
+    }
+    return DefWindowProcW(fenetre, message, wparam, lparam);
+}
+
+HWND creerFenetreVue(Vue* vue, int largeur, int hauteur) {
+    static const bool enregistree = [] {
+        WNDCLASSW classe{};
+        classe.lpfnWndProc = &procedureVue;
+        classe.hInstance = GetModuleHandleW(nullptr);
+        classe.lpszClassName = kClasseVue;
+        return RegisterClassW(&classe) != 0;
+    }();
+    if (!enregistree)
+        return nullptr;
+    // A child window waiting for its parent: the runner makes it a child of its window.
+    HWND fenetre =
+        CreateWindowExW(0, kClasseVue, L"", WS_CHILD | WS_VISIBLE, 0, 0, largeur, hauteur,
+                        HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (fenetre != nullptr)
+        SetWindowLongPtrW(fenetre, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(vue));
+    return fenetre;
+}
+
+// The apartment the engine finds its thread in: a real engine needs a single-threaded
+// one and makes it if the runner did not.
+void journaliserCom() {
+    const HRESULT resultat = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    journaliser(resultat == S_OK      ? "com S_OK"
+                : resultat == S_FALSE ? "com S_FALSE"
+                                      : "com echec " + std::to_string(static_cast<long>(resultat)));
+    if (SUCCEEDED(resultat))
+        CoUninitialize();
+}
+#endif
+
+int dessiner(Moteur* m) {
+    journaliser("image");
+    ++m->images;
+    int executes = 0;
+    auto rappels = std::exchange(m->rappelsImage, {});
+    for (const auto& [rappel, donnees] : rappels) {
+        rappel(donnees);
+        ++executes;
+    }
+    return executes;
+}
+
 } // namespace
 
 extern "C" {
@@ -224,6 +326,10 @@ void MoteurDefinirRappelProchaineImage(MoteurMoteurRef m, MoteurRappelImage rapp
         return;
     journaliser("prochaine_image");
     moteur(m)->rappelsImage.emplace_back(rappel, donnees);
+#if defined(_WIN32)
+    if (moteur(m)->vue != nullptr && moteur(m)->vue->fenetre != nullptr)
+        PostMessageW(moteur(m)->vue->fenetre, kMessageImage, 0, 0);
+#endif
 }
 
 MoteurRegistrarRef MoteurObtenirRegistrar(MoteurMoteurRef m, const char* nomPlugin) {
@@ -260,6 +366,10 @@ MoteurControleurVueRef MoteurControleurVueCreer(int largeur, int hauteur, Moteur
     } else {
         cree->vue = std::make_unique<Vue>(Vue{cree->moteur.get()});
         cree->moteur->vue = cree->vue.get();
+#if defined(_WIN32)
+        journaliserCom();
+        cree->vue->fenetre = creerFenetreVue(cree->vue.get(), largeur, hauteur);
+#endif
     }
     return reinterpret_cast<MoteurControleurVueRef>(cree);
 }
@@ -272,6 +382,10 @@ void MoteurControleurVueDetruire(MoteurControleurVueRef c) {
     // As the real engine: the view goes first, then the engine.
     if (detruit->moteur)
         detruit->moteur->vue = nullptr;
+#if defined(_WIN32)
+    if (detruit->vue && detruit->vue->fenetre != nullptr)
+        DestroyWindow(detruit->vue->fenetre);
+#endif
     detruit->vue.reset();
     if (detruit->moteur)
         oublier(detruit->moteur.get());
@@ -307,7 +421,11 @@ bool MoteurControleurVueTraiterMessageFenetre(MoteurControleurVueRef, void*, voi
 #endif
 
 void* MoteurVueFenetreNative(MoteurVueRef vue) {
+#if defined(_WIN32)
+    return vue != nullptr ? reinterpret_cast<Vue*>(vue)->fenetre : nullptr;
+#else
     return vue;
+#endif
 }
 
 unsigned MoteurDpiMoniteur(void*) {
@@ -378,13 +496,8 @@ int MoteurFacticeDessinerImage(void) {
     for (Moteur* m : vivants) {
         if (!vivant(m) || m->vue == nullptr)
             continue;
-        journaliser("image");
-        const bool premiere = m->images++ == 0;
-        auto rappels = std::exchange(m->rappelsImage, {});
-        for (const auto& [rappel, donnees] : rappels) {
-            rappel(donnees);
-            ++executes;
-        }
+        const bool premiere = m->images == 0;
+        executes += dessiner(m);
         // Natively there is no window to close: the journal says it was.
         if (premiere && vivant(m) && interrupteur(MOTEUR_FACTICE_FERMER))
             journaliser("fermeture");

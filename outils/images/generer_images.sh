@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the application's pictures (launcher icon, splash, logo, drawer header) into
-# app/assets/images with ImageMagick. The results are committed; run again only to
-# change them.
+# app/assets/images with ImageMagick, and the Windows program's icon into runner/win32
+# with Python's standard library. The results are committed; run again only to change
+# them.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 sortie=app/assets/images
@@ -30,3 +31,6 @@ convert -size 800x300 gradient:"$bleu"-"$vert" \
 # every other part white.
 convert "$sortie/sorvane_logo_color.png" -fuzz 10% -transparent white -fill white -colorize 100 \
   "$sortie/logowhite2.png"
+# The Windows program's icon (resource 101 of tolva.exe): the launcher icon's drawing in
+# nine sizes, from 16 to 256 pixels.
+python3 outils/images/icone_windows.py runner/win32/tolva.ico

@@ -1,7 +1,7 @@
 /*
  * A stand-in engine for testing the runner: every function of moteur/moteur.h, written
- * in standard C++ alone (no Qt, no platform library), so that a program built on that
- * header can be linked, run and watched without the real engine.
+ * in standard C++ alone (no Qt; on Windows, the Win32 API for its view), so that a
+ * program built on that header can be linked, run and watched without the real engine.
  *
  * It loads no module and draws nothing. What it is asked to do, it writes down: each
  * call below appends one line to the journal file named by the environment variable
@@ -22,6 +22,16 @@
  *   detruire                     MoteurControleurVueDetruire
  *   detruire_moteur              MoteurDetruire
  *
+ * On Windows (built as moteur.dll), the view is a child window waiting for its parent
+ * (the runner embeds it), and MoteurDefinirRappelProchaineImage posts a message to it:
+ * the frame is drawn when the runner's message loop delivers it. Extra lines:
+ *   com S_OK|S_FALSE|echec <n>   the apartment the engine found when making the view
+ *                                (S_FALSE: the thread already was single-threaded)
+ *   fenetre avant|apres visible|cachee <left> <top> <right> <bottom>
+ *                                the runner's top-level window just before and just
+ *                                after the frame's callbacks ran
+ * and with the close switch the first frame posts WM_CLOSE to that window.
+ *
  * Switches, read at each call from the environment:
  *   SORVANE_MOTEUR_FACTICE_SANS_VUE=1  the view cannot be made: the controller has no
  *                                      engine and no view, and says why;
@@ -29,9 +39,9 @@
  *   SORVANE_MOTEUR_FACTICE_FERMER=1    the window is closed after the first frame.
  *
  * Without a platform event loop, time moves only when a test says so: frames are drawn
- * by MoteurFacticeDessinerImage and channel calls delivered by
- * MoteurFacticeTraiterAppels. The view's native window is a token of the stand-in,
- * not a window.
+ * by MoteurFacticeDessinerImage (and, on Windows, by the posted message) and channel
+ * calls delivered by MoteurFacticeTraiterAppels. Elsewhere than on Windows the view's
+ * native window is a token of the stand-in, not a window.
  */
 #pragma once
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace noyau {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Taille {
+    int largeur = 0;
+    int hauteur = 0;
+    friend bool operator==(const Taille&, const Taille&) = default;
+};
+
+struct Rectangle {
+    int x = 0;
+    int y = 0;
+    int largeur = 0;
+    int hauteur = 0;
+    friend bool operator==(const Rectangle&, const Rectangle&) = default;
+};
+
+// A rectangle given in logical pixels, in the physical pixels of a monitor of that DPI
+// (96 is 100 %): every value times dpi / 96, truncated towards zero.
+Rectangle rectanglePourDpi(Point origine, Taille taille, unsigned dpi);
+Taille taillePourDpi(Taille taille, unsigned dpi);
+
+// What the title bar does for the user's "apps use the light theme" setting: the setting
+// read as a DWORD, or nothing when it is missing or of another type.
+enum class ChoixBarreTitre {
+    aucunAppel, // left as the system draws it
+    sombre,
+    claire,
+};
+ChoixBarreTitre choixBarreTitre(std::optional<std::uint32_t> appsUseLightTheme);
+
+} // namespace noyau
