@@ -2,17 +2,21 @@
 
 #include "actualites/actualites.h"
 #include "actualites/actualites_page.h"
+#include "actualites/icone_actualites.h"
 #include "generated/l10n.h"
-#include "socle/icones.h"
 #include "visite/cibles_visite.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 
 namespace {
 
 constexpr int tailleSymbole = 28;
+constexpr int marge = 6;
 
-QString texteInfobulle(const S& s, int nonLues) {
+} // namespace
+
+QString BoutonActualites::infobulle(const S& s, int nonLues) {
     if (nonLues <= 0)
         return s.choisir(u"Actualités", u"News", u"Neuigkeiten");
     if (nonLues == 1)
@@ -21,19 +25,23 @@ QString texteInfobulle(const S& s, int nonLues) {
     return nombre + s.choisir(u" nouvelles actualités", u" new items", u" neue Mitteilungen");
 }
 
-} // namespace
-
-BoutonActualites::BoutonActualites(const QColor& couleur, QWidget* parent) : QToolButton(parent) {
+BoutonActualites::BoutonActualites(const QColor& couleur, QWidget* parent)
+    : QToolButton(parent), _icone(new IconeActualites(couleur, tailleSymbole, this)) {
     setObjectName(QStringLiteral("BoutonActualites"));
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
-    setIcon(Icones::icone(Icones::material(u"notifications_none"), couleur));
-    setIconSize(QSize(tailleSymbole, tailleSymbole));
+    auto* ligne = new QHBoxLayout(this);
+    ligne->setContentsMargins(marge, marge, marge, marge);
+    ligne->addWidget(_icone, 0, Qt::AlignCenter);
     CiblesVisite::actualites().attacher(this);
     connect(this, &QToolButton::clicked, this, [this] { actualites_page::ouvrirActualites(this); });
     Actualites::liste().ecouter(this, [this] { actualiser(); });
     Actualites::nonLues().ecouter(this, [this] { retranslate(); });
     actualiser();
+}
+
+QSize BoutonActualites::sizeHint() const {
+    return _icone->sizeHint() + QSize(2 * marge, 2 * marge);
 }
 
 void BoutonActualites::changeEvent(QEvent* evenement) {
@@ -48,7 +56,7 @@ void BoutonActualites::actualiser() {
 }
 
 void BoutonActualites::retranslate() {
-    const QString texte = texteInfobulle(S::of(this), Actualites::nonLues().valeur());
+    const QString texte = infobulle(S::of(this), Actualites::nonLues().valeur());
     setToolTip(texte);
     setAccessibleName(texte);
 }

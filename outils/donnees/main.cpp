@@ -9,6 +9,7 @@
 // "medBaseJSON.php"). The same options always give the same bytes; the rota starts the day
 // before --date (default: today), since the rota day changes at 09:00, and runs 60 days on.
 
+#include "actualites.h"
 #include "alea.h"
 #include "date_civile.h"
 #include "documents.h"
@@ -139,6 +140,9 @@ void generer(const Options& options) {
                       std::to_string(versionPharmacies) + "\n");
     documents::ecrire(dossier / "gardePureJSON.php", texteGardes);
     documents::ecrire(dossier / "infraPureJSON.php", texteEtablissements);
+    std::filesystem::create_directories(dossier / "ordonnances");
+    documents::ecrire(dossier / "ordonnances" / "messages.php",
+                      documents::serialiser(actualites::messages()));
     // Written last: a reader that sees the new versions finds the new documents.
     documents::ecrire(dossier / "allVersionJSON.php", documents::serialiser(versions));
 }
