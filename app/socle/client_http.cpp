@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <coroutine>
 #include <deque>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -18,21 +19,38 @@ namespace socle {
 
 namespace {
 
-// Suspends the calling coroutine until the reply has finished or has been destroyed.
-// Copyable on purpose (g++ 12 may copy an awaiter): it holds no state of its own.
+// The suspended coroutine of one exchange, resumed once: by the first of the reply's end, its
+// destruction or the settling of the call at the total bound.
+struct Reveil {
+    std::coroutine_handle<> suite;
+
+    // False when it had already been resumed.
+    bool reprendre() {
+        if (!suite)
+            return false;
+        std::exchange(suite, {}).resume();
+        return true;
+    }
+};
+
+// Suspends the calling coroutine until the reply has finished or has been destroyed, or
+// until the call is settled from outside through the Reveil.
+// Copyable on purpose (g++ 12 may copy an awaiter): its state lives in the frame.
 struct AttenteFin {
     QNetworkReply* reponse;
     // An object of the coroutine's frame: if the frame goes away first, the connections go
     // with it and nothing resumes a dead coroutine.
     QObject* contexte;
+    Reveil* reveil;
 
     bool await_ready() const noexcept { return reponse->isFinished(); }
 
     void await_suspend(std::coroutine_handle<> suite) const {
-        const auto reprendre = [reponse = reponse, contexte = contexte, suite] {
+        reveil->suite = suite;
+        const auto reprendre = [reponse = reponse, contexte = contexte, reveil = reveil] {
             // Only once: finished is followed by destroyed when the reply is deleted.
             QObject::disconnect(reponse, nullptr, contexte, nullptr);
-            suite.resume();
+            reveil->reprendre();
         };
         QObject::connect(reponse, &QNetworkReply::finished, contexte, reprendre);
         QObject::connect(reponse, &QObject::destroyed, contexte, reprendre);
@@ -292,8 +310,43 @@ QCoro::Task<ReponseHttp> ClientHttp::envoyer(QByteArray methode, QUrl url, QByte
         }
     });
 
-    AttenteFin attente{reponse.data(), &contexte};
+    // The settling bound resumes the coroutine from the event loop, never inside the timer's
+    // own signal: the timer belongs to the frame that ends right after.
+    Reveil reveil;
+    bool regle = false;
+    QTimer minuteurReglement;
+    if (options.delaiReglement) {
+        minuteurReglement.setTimerType(Qt::PreciseTimer);
+        minuteurReglement.setSingleShot(true);
+        QObject::connect(
+            &minuteurReglement, &QTimer::timeout, &contexte,
+            [&regle, &reveil, &contexte, reponse] {
+                if (!reveil.suite)
+                    return;
+                regle = true;
+                if (reponse)
+                    QObject::disconnect(reponse.data(), nullptr, &contexte, nullptr);
+                reveil.reprendre();
+            },
+            Qt::QueuedConnection);
+        minuteurReglement.start(*options.delaiReglement);
+    }
+
+    AttenteFin attente{reponse.data(), &contexte, &reveil};
     co_await attente;
+
+    if (regle) {
+        // The request runs on by itself: its answer, whenever it comes, is dropped unread.
+        if (reponse) {
+            liberation.reponse = nullptr;
+            if (reponse->isFinished())
+                reponse->deleteLater();
+            else
+                QObject::connect(reponse.data(), &QNetworkReply::finished, reponse.data(),
+                                 &QObject::deleteLater);
+        }
+        throw ErreurHttp(TypeErreurHttp::delai_depasse, 0, u"délai dépassé ("_s + adresse + u")"_s);
+    }
 
     if (reponse.isNull())
         throw ErreurHttp(TypeErreurHttp::annule, 0, u"requête interrompue : "_s + adresse);

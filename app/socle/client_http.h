@@ -44,6 +44,10 @@ struct OptionsHttp {
     QList<std::pair<QByteArray, QByteArray>> entetes;
     // Fails when the whole exchange has not ended within this time.
     std::optional<std::chrono::milliseconds> delaiTotal;
+    // Settles the call with delai_depasse when the whole exchange has not ended within this
+    // time, without stopping the request: it runs on, its late answer is dropped unread and
+    // the reply deletes itself once done. Nothing of the caller is touched after expiry.
+    std::optional<std::chrono::milliseconds> delaiReglement;
     // Fails when no byte has come (nor left) for this long; every arrival restarts it.
     std::optional<std::chrono::milliseconds> delaiInactivite;
     // Fails when the answer arrives more slowly than this.

@@ -102,7 +102,7 @@ std::optional<json> lireCorpsJson(const std::string& corps) {
 
 ServeurLocal::ServeurLocal(std::filesystem::path racine, TableSimulations& simulations,
                            bool journal)
-    : m_racine(std::move(racine)), m_simulations(simulations) {
+    : m_racine(std::move(racine)), m_simulations(simulations), m_ordonnances(simulations) {
     m_serveur.new_task_queue = [] { return new httplib::ThreadPool(nombreTravailleurs); };
     // Headers and body leave in separate writes: without this, each answer waits for a delayed ACK.
     m_serveur.set_tcp_nodelay(true);
@@ -121,6 +121,8 @@ ServeurLocal::ServeurLocal(std::filesystem::path racine, TableSimulations& simul
             return httplib::Server::HandlerResponse::Handled;
         });
 
+    // The prescription service's own files first: the rest falls through to the documents.
+    m_ordonnances.installer(m_serveur);
     const std::string motifDocument = R"(/apps/sorvane/API/(.*))";
     m_serveur.Get(motifDocument,
                   [this](const httplib::Request& requete, httplib::Response& reponse) {
@@ -300,6 +302,7 @@ void ServeurLocal::reinitialiser(const std::string& texte, httplib::Response& re
         return repondreTexte(reponse, 400, R"(Corps attendu : vide ou {"compteurs": true})");
     const bool compteursAussi = compteurs != corps->end() && compteurs->get<bool>();
     m_simulations.reinitialiser(compteursAussi);
+    m_ordonnances.reinitialiser();
     repondreJson(reponse, json{{"reinitialise", true}, {"compteurs", compteursAussi}});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ordonnances_locales.h"
 #include "table_simulations.h"
 
 #include <filesystem>
@@ -36,5 +37,6 @@ private:
 
     std::filesystem::path m_racine;
     TableSimulations& m_simulations;
+    OrdonnancesLocales m_ordonnances;
     httplib::Server m_serveur;
 };

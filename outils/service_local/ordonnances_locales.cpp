@@ -1,0 +1,448 @@
+#include "ordonnances_locales.h"
+
+#include "generateur_ordonnances.h"
+
+#include <array>
+#include <random>
+#include <sodium.h>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+constexpr const char* typeJson = "application/json; charset=utf-8";
+constexpr const char* dossier = "ordonnances/";
+
+std::string hexadecimal(const unsigned char* octets, std::size_t taille) {
+    static constexpr char chiffres[] = "0123456789abcdef";
+    std::string texte;
+    texte.reserve(taille * 2);
+    for (std::size_t i = 0; i < taille; ++i) {
+        texte.push_back(chiffres[octets[i] >> 4]);
+        texte.push_back(chiffres[octets[i] & 0x0F]);
+    }
+    return texte;
+}
+
+std::string sha256Hex(const std::string& texte) {
+    std::array<unsigned char, crypto_hash_sha256_BYTES> empreinte{};
+    crypto_hash_sha256(empreinte.data(), reinterpret_cast<const unsigned char*>(texte.data()),
+                       texte.size());
+    return hexadecimal(empreinte.data(), empreinte.size());
+}
+
+std::string nouveauJeton() {
+    std::array<unsigned char, 32> octets{};
+    randombytes_buf(octets.data(), octets.size());
+    return hexadecimal(octets.data(), octets.size());
+}
+
+// The bytes of standard Base64 text, or nothing when it is not.
+std::optional<std::string> base64(const std::string& texte) {
+    std::string octets(texte.size(), '\0');
+    std::size_t taille = 0;
+    const char* fin = nullptr;
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(octets.data()), octets.size(),
+                          texte.data(), texte.size(), nullptr, &taille, &fin,
+                          sodium_base64_VARIANT_ORIGINAL) != 0 ||
+        fin != texte.data() + texte.size())
+        return std::nullopt;
+    octets.resize(taille);
+    return octets;
+}
+
+// The text of a member, or "" when it is missing or not a text.
+std::string texte(const json& objet, const char* cle) {
+    const auto valeur = objet.find(cle);
+    return valeur != objet.end() && valeur->is_string() ? valeur->get<std::string>() : "";
+}
+
+json echec(httplib::Response& reponse, int statut, const std::string& code,
+           const std::string& champ = {}) {
+    reponse.status = statut;
+    json corps{{"ok", false}, {"erreur", code}};
+    if (!champ.empty())
+        corps["champ"] = champ;
+    return corps;
+}
+
+json corpsJson(const std::string& corps) {
+    json valeur = json::parse(corps, nullptr, false);
+    return valeur.is_object() ? valeur : json::object();
+}
+
+bool estImage(const std::string& octets) {
+    return octets.starts_with("\x89PNG\r\n\x1a\n") || octets.starts_with("\xff\xd8\xff");
+}
+
+// Each byte taken as a Latin-1 character and written again in UTF-8.
+std::string doublementEncode(const std::string& octets) {
+    std::string sortie;
+    for (const char c : octets) {
+        const auto octet = static_cast<unsigned char>(c);
+        if (octet < 0x80) {
+            sortie.push_back(c);
+        } else {
+            sortie.push_back(static_cast<char>(0xC0 | (octet >> 6)));
+            sortie.push_back(static_cast<char>(0x80 | (octet & 0x3F)));
+        }
+    }
+    return sortie;
+}
+
+} // namespace
+
+OrdonnancesLocales::OrdonnancesLocales(TableSimulations& simulations) : m_simulations(simulations) {
+    if (sodium_init() < 0)
+        throw std::runtime_error("libsodium indisponible");
+    reinitialiser();
+}
+
+void OrdonnancesLocales::reinitialiser() {
+    std::lock_guard verrou(m_verrou);
+    m_comptes = generateur_ordonnances::comptes();
+    m_limiteAppareils = m_comptes.value("limite_appareils", 3);
+    m_sessions.clear();
+    m_images.clear();
+    for (const json& medecin : m_comptes["medecins"]) {
+        const std::int64_t id = medecin["compte"]["id"].get<std::int64_t>();
+        for (const json& type : medecin["images"]) {
+            m_images[id][type.get<std::string>()] = type == "signature"
+                                                        ? generateur_ordonnances::imagePng()
+                                                        : generateur_ordonnances::imageJpeg();
+        }
+    }
+    m_appareils.clear();
+    m_prochainAppareil = 1;
+    m_forcees.clear();
+    m_journal = json::array();
+}
+
+void OrdonnancesLocales::installer(httplib::Server& serveur) {
+    route(serveur, "POST", "connexion.php", &OrdonnancesLocales::connexion);
+    route(serveur, "POST", "pharmacie_connexion.php", &OrdonnancesLocales::connexionPharmacie);
+    route(serveur, "GET", "profil.php", &OrdonnancesLocales::profil);
+    route(serveur, "GET", "fichiers.php", &OrdonnancesLocales::image);
+    route(serveur, "POST", "fichiers.php", &OrdonnancesLocales::envoiFichier);
+    route(serveur, "POST", "appareils.php", &OrdonnancesLocales::appareils);
+    route(serveur, "GET", "cles_appareils.php", &OrdonnancesLocales::clesAppareils);
+
+    serveur.Post("/_controle/ordonnances/reinitialiser", [this](const httplib::Request& requete,
+                                                                httplib::Response& reponse) {
+        const json corps = corpsJson(requete.body);
+        reinitialiser();
+        if (corps.contains("limite_appareils") && corps["limite_appareils"].is_number_integer()) {
+            std::lock_guard verrou(m_verrou);
+            m_limiteAppareils = corps["limite_appareils"].get<int>();
+        }
+        reponse.set_content(R"({"reinitialise":true})", typeJson);
+    });
+    serveur.Post("/_controle/ordonnances/forcer",
+                 [this](const httplib::Request& requete, httplib::Response& reponse) {
+                     forcer(requete.body, reponse);
+                 });
+    serveur.Get(
+        "/_controle/ordonnances/journal",
+        [this](const httplib::Request&, httplib::Response& reponse) { lireJournal(reponse); });
+}
+
+void OrdonnancesLocales::route(httplib::Server& serveur, const char* methode,
+                               const std::string& fichier, Traitement traitement) {
+    std::string motif = "/apps/sorvane/API/ordonnances/" + fichier;
+    motif.insert(motif.rfind('.'), "\\");
+    if (std::string(methode) == "GET") {
+        serveur.Get(motif, [this, fichier, traitement](const httplib::Request& requete,
+                                                       httplib::Response& reponse) {
+            servir(fichier, requete, requete.body, reponse, traitement);
+        });
+        return;
+    }
+    // Posts with a content reader: the server tries those before any plain post route, so
+    // the document server's catch-all would take them otherwise.
+    serveur.Post(motif, [this, fichier, traitement](const httplib::Request& requete,
+                                                    httplib::Response& reponse,
+                                                    const httplib::ContentReader& lecteur) {
+        httplib::Request lue = requete;
+        if (requete.is_multipart_form_data()) {
+            std::vector<httplib::MultipartFormData> parties;
+            lecteur(
+                [&parties](const httplib::MultipartFormData& partie) {
+                    parties.push_back(partie);
+                    return true;
+                },
+                [&parties](const char* donnees, std::size_t taille) {
+                    parties.back().content.append(donnees, taille);
+                    return true;
+                });
+            for (httplib::MultipartFormData& partie : parties)
+                lue.files.emplace(partie.name, std::move(partie));
+        } else if (requete.has_header("Content-Length") ||
+                   requete.has_header("Transfer-Encoding")) {
+            lecteur([&lue](const char* donnees, std::size_t taille) {
+                lue.body.append(donnees, taille);
+                return true;
+            });
+        }
+        servir(fichier, lue, lue.body, reponse, traitement);
+    });
+}
+
+void OrdonnancesLocales::servir(const std::string& fichier, const httplib::Request& requete,
+                                const std::string& corps, httplib::Response& reponse,
+                                Traitement traitement) {
+    using enum ModeSimulation::Type;
+    const std::string relatif = dossier + fichier;
+    m_simulations.compter(relatif);
+    noter(requete, corps);
+
+    ModeSimulation mode = m_simulations.mode(relatif);
+    if (mode.type == Bloque) {
+        if (!m_simulations.attendreFinBlocage(relatif)) {
+            reponse.status = 503;
+            reponse.set_header("Connection", "close");
+            return;
+        }
+        mode = m_simulations.mode(relatif);
+    }
+    if (mode.type == Lent) {
+        if (!m_simulations.attendreDelai(relatif, mode, std::chrono::milliseconds(mode.delaiMs))) {
+            reponse.status = 503;
+            return;
+        }
+        mode = {};
+    }
+    if (mode.type == Erreur500) {
+        reponse.status = 500;
+        reponse.set_content("Erreur interne simulée\n", "text/plain; charset=utf-8");
+        return;
+    }
+    if (mode.type == JsonMalforme) {
+        reponse.status = 200;
+        reponse.set_content(R"({"ok":true,"medecin":{"nom":"tronqu)", typeJson);
+        return;
+    }
+
+    std::optional<json> forcee;
+    {
+        std::lock_guard verrou(m_verrou);
+        const auto trouvee = m_forcees.find(fichier);
+        if (trouvee != m_forcees.end())
+            forcee = trouvee->second;
+    }
+    json enveloppe;
+    reponse.status = 200;
+    if (forcee) {
+        reponse.status = forcee->value("statut", 200);
+        const std::string brut = texte(*forcee, "brut");
+        if (brut == "html") {
+            reponse.set_content("<!DOCTYPE html>\n<html><body><h1>Erreur</h1></body></html>\n",
+                                "text/html; charset=utf-8");
+            return;
+        }
+        if (brut == "liste") {
+            reponse.set_content("[]", typeJson);
+            return;
+        }
+        enveloppe = json::object();
+        for (const char* cle : {"ok", "erreur", "champ"}) {
+            if (forcee->contains(cle))
+                enveloppe[cle] = (*forcee)[cle];
+        }
+        if (forcee->contains("autres") && (*forcee)["autres"].is_object())
+            enveloppe.update((*forcee)["autres"]);
+    } else {
+        enveloppe = (this->*traitement)(requete, corps, reponse);
+        if (enveloppe.is_null())
+            return;
+    }
+
+    std::string texteCorps = enveloppe.dump();
+    if (mode.type == Bom)
+        texteCorps = "\xEF\xBB\xBF" + texteCorps;
+    else if (mode.type == DoubleEncodage)
+        texteCorps = doublementEncode(texteCorps);
+    reponse.set_content(std::move(texteCorps), typeJson);
+}
+
+void OrdonnancesLocales::noter(const httplib::Request& requete, const std::string& corps) {
+    json entree = json::object();
+    entree["methode"] = requete.method;
+    entree["cible"] = requete.target;
+    entree["jeton"] = requete.has_header("X-Ord-Jeton")
+                          ? json(requete.get_header_value("X-Ord-Jeton"))
+                          : json(nullptr);
+    entree["type_contenu"] = requete.get_header_value("Content-Type");
+    // Bytes that are not UTF-8 show as U+FFFD.
+    entree["corps"] = json::parse(json(corps).dump(-1, ' ', false, json::error_handler_t::replace));
+    json parties = json::array();
+    for (const auto& [nom, partie] : requete.files) {
+        json element{{"nom", nom},
+                     {"fichier", partie.filename},
+                     {"type_contenu", partie.content_type},
+                     {"taille", partie.content.size()},
+                     {"empreinte", sha256Hex(partie.content)}};
+        if (partie.filename.empty())
+            element["contenu"] = partie.content;
+        parties.push_back(std::move(element));
+    }
+    entree["parties"] = std::move(parties);
+    std::lock_guard verrou(m_verrou);
+    m_journal.push_back(std::move(entree));
+}
+
+json* OrdonnancesLocales::compte(bool pharmacie, std::int64_t id) {
+    for (json& element : m_comptes[pharmacie ? "pharmacies" : "medecins"]) {
+        if (element["compte"]["id"] == id)
+            return &element;
+    }
+    return nullptr;
+}
+
+json* OrdonnancesLocales::medecinConnecte(const httplib::Request& requete) {
+    const auto session = m_sessions.find(requete.get_header_value("X-Ord-Jeton"));
+    if (session == m_sessions.end() || session->second.pharmacie)
+        return nullptr;
+    return compte(false, session->second.compte);
+}
+
+json OrdonnancesLocales::connecter(const std::string& corps, bool pharmacie,
+                                   httplib::Response& reponse) {
+    const json demande = corpsJson(corps);
+    const std::string email = texte(demande, "email");
+    if (email.empty())
+        return echec(reponse, 422, "champ_obligatoire", "email");
+    std::lock_guard verrou(m_verrou);
+    for (const json& element : m_comptes[pharmacie ? "pharmacies" : "medecins"]) {
+        if (element["email"] != email || element["mot_de_passe"] != texte(demande, "mot_de_passe"))
+            continue;
+        const std::string jeton = nouveauJeton();
+        m_sessions[jeton] = Session{pharmacie, element["compte"]["id"].get<std::int64_t>()};
+        return json{{"ok", true},
+                    {"jeton", jeton},
+                    {pharmacie ? "pharmacie" : "medecin", element["compte"]}};
+    }
+    return echec(reponse, 401, "identifiants_incorrects");
+}
+
+json OrdonnancesLocales::connexion(const httplib::Request&, const std::string& corps,
+                                   httplib::Response& reponse) {
+    return connecter(corps, false, reponse);
+}
+
+json OrdonnancesLocales::connexionPharmacie(const httplib::Request&, const std::string& corps,
+                                            httplib::Response& reponse) {
+    return connecter(corps, true, reponse);
+}
+
+json OrdonnancesLocales::profil(const httplib::Request& requete, const std::string&,
+                                httplib::Response& reponse) {
+    std::lock_guard verrou(m_verrou);
+    const json* medecin = medecinConnecte(requete);
+    if (medecin == nullptr)
+        return echec(reponse, 401, "non_connecte");
+    return json{{"ok", true}, {"medecin", (*medecin)["compte"]}};
+}
+
+json OrdonnancesLocales::image(const httplib::Request& requete, const std::string&,
+                               httplib::Response& reponse) {
+    std::lock_guard verrou(m_verrou);
+    const json* medecin = medecinConnecte(requete);
+    if (medecin == nullptr)
+        return echec(reponse, 401, "non_connecte");
+    const auto& images = m_images[(*medecin)["compte"]["id"].get<std::int64_t>()];
+    const auto trouvee = images.find(requete.get_param_value("type"));
+    if (trouvee == images.end())
+        return echec(reponse, 404, "introuvable");
+    reponse.status = 200;
+    reponse.set_content(trouvee->second,
+                        trouvee->second.starts_with("\x89PNG") ? "image/png" : "image/jpeg");
+    return nullptr;
+}
+
+json OrdonnancesLocales::envoiFichier(const httplib::Request& requete, const std::string&,
+                                      httplib::Response& reponse) {
+    std::lock_guard verrou(m_verrou);
+    json* medecin = medecinConnecte(requete);
+    if (medecin == nullptr)
+        return echec(reponse, 401, "non_connecte");
+    if (!requete.has_file("type") || !requete.has_file("fichier"))
+        return echec(reponse, 422, "champ_obligatoire", "fichier");
+    const std::string type = requete.get_file_value("type").content;
+    const std::string& octets = requete.get_file_value("fichier").content;
+    if (type != "signature" && type != "cachet" && type != "logo")
+        return echec(reponse, 422, "champ_invalide", "type");
+    if (!estImage(octets))
+        return echec(reponse, 422, "format_non_accepte", "fichier");
+    json& fiche = (*medecin)["compte"];
+    m_images[fiche["id"].get<std::int64_t>()][type] = octets;
+    fiche["a_" + type] = true;
+    return json{{"ok", true}, {"medecin", fiche}};
+}
+
+json OrdonnancesLocales::appareils(const httplib::Request& requete, const std::string& corps,
+                                   httplib::Response& reponse) {
+    const json demande = corpsJson(corps);
+    std::lock_guard verrou(m_verrou);
+    const json* medecin = medecinConnecte(requete);
+    if (medecin == nullptr)
+        return echec(reponse, 401, "non_connecte");
+    if (texte(demande, "action") != "enregistrer")
+        return echec(reponse, 422, "champ_invalide", "action");
+    const std::string nom = texte(demande, "nom");
+    if (nom.empty())
+        return echec(reponse, 422, "champ_obligatoire", "nom");
+    const std::string cle = texte(demande, "cle_publique");
+    const auto octets = base64(cle);
+    if (!octets || octets->size() != crypto_sign_PUBLICKEYBYTES)
+        return echec(reponse, 422, "champ_invalide", "cle_publique");
+
+    const std::int64_t medecinId = (*medecin)["compte"]["id"].get<std::int64_t>();
+    long nombre = 0;
+    for (const Appareil& appareil : m_appareils)
+        nombre += appareil.medecin == medecinId ? 1 : 0;
+    if (nombre >= m_limiteAppareils)
+        return echec(reponse, 403, "trop_d_appareils");
+    const Appareil nouveau{m_prochainAppareil++, nom, cle, medecinId};
+    m_appareils.push_back(nouveau);
+    return json{{"ok", true}, {"appareil", {{"id", nouveau.id}, {"nom", nouveau.nom}}}};
+}
+
+json OrdonnancesLocales::clesAppareils(const httplib::Request&, const std::string&,
+                                       httplib::Response&) {
+    std::lock_guard verrou(m_verrou);
+    json liste = json::array();
+    for (const Appareil& appareil : m_appareils) {
+        const json* medecin = compte(false, appareil.medecin);
+        std::string empreinte;
+        if (medecin != nullptr) {
+            const json& fiche = (*medecin)["compte"];
+            empreinte = sha256Hex(texte(fiche, "nom") + "|" + texte(fiche, "prenom") + "|" +
+                                  texte(fiche, "numero_ordre"))
+                            .substr(0, 32);
+        }
+        liste.push_back({{"id", appareil.id}, {"cle", appareil.cle}, {"empreinte", empreinte}});
+    }
+    return json{{"ok", true}, {"appareils", liste}};
+}
+
+void OrdonnancesLocales::forcer(const std::string& corps, httplib::Response& reponse) {
+    json demande = corpsJson(corps);
+    const std::string chemin = texte(demande, "chemin");
+    if (chemin.empty()) {
+        reponse.status = 400;
+        reponse.set_content("Corps attendu : {\"chemin\": \"...\", ...}\n",
+                            "text/plain; charset=utf-8");
+        return;
+    }
+    std::lock_guard verrou(m_verrou);
+    if (demande.value("retirer", false))
+        m_forcees.erase(chemin);
+    else
+        m_forcees[chemin] = std::move(demande);
+    reponse.set_content(R"({"force":true})", typeJson);
+}
+
+void OrdonnancesLocales::lireJournal(httplib::Response& reponse) {
+    std::lock_guard verrou(m_verrou);
+    reponse.set_content(m_journal.dump(-1, ' ', false, json::error_handler_t::replace), typeJson);
+}

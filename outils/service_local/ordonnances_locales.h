@@ -1,0 +1,88 @@
+#pragma once
+
+#include "table_simulations.h"
+
+#include <cstdint>
+#include <httplib.h>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The prescription service of the stand-in, with state: the sample accounts, sign-ins with
+// random tokens, the doctors' pictures and registered PCs. Serves only its own files under
+// "/apps/sorvane/API/ordonnances/"; every other file there stays with the document server.
+//
+// Controls, for tests (JSON bodies):
+//   POST /_controle/ordonnances/reinitialiser   back to the sample accounts; optional
+//                                               {"limite_appareils": n}
+//   POST /_controle/ordonnances/forcer          {"chemin": "profil.php", "statut": 4xx,
+//        then either "brut": "html" | "liste", or the envelope: "ok", "erreur", "champ" and
+//        "autres" (an object of further keys), each written only when given}
+//   GET  /_controle/ordonnances/journal         every request received, in order: "methode",
+//        "cible" (the raw target), "jeton", "type_contenu", "corps", "parties" (multipart)
+// The failure modes of /_controle/simuler apply to these files too.
+class OrdonnancesLocales final {
+public:
+    explicit OrdonnancesLocales(TableSimulations& simulations);
+    OrdonnancesLocales(const OrdonnancesLocales&) = delete;
+    OrdonnancesLocales& operator=(const OrdonnancesLocales&) = delete;
+
+    // Registers the routes and the controls; before the generic document routes.
+    void installer(httplib::Server& serveur);
+    // Sample accounts again, no session, no PC, nothing forced, an empty journal.
+    void reinitialiser();
+
+private:
+    using Json = nlohmann::ordered_json;
+    using Traitement = Json (OrdonnancesLocales::*)(const httplib::Request&, const std::string&,
+                                                    httplib::Response&);
+
+    struct Session {
+        bool pharmacie = false;
+        std::int64_t compte = 0;
+    };
+    struct Appareil {
+        std::int64_t id = 0;
+        std::string nom;
+        std::string cle;
+        std::int64_t medecin = 0;
+    };
+
+    void route(httplib::Server& serveur, const char* methode, const std::string& fichier,
+               Traitement traitement);
+    void servir(const std::string& fichier, const httplib::Request& requete,
+                const std::string& corps, httplib::Response& reponse, Traitement traitement);
+    void noter(const httplib::Request& requete, const std::string& corps);
+
+    // Each answers the envelope, or fills a raw answer itself and answers null.
+    Json connexion(const httplib::Request&, const std::string& corps, httplib::Response&);
+    Json connexionPharmacie(const httplib::Request&, const std::string& corps, httplib::Response&);
+    Json profil(const httplib::Request&, const std::string&, httplib::Response&);
+    Json image(const httplib::Request&, const std::string&, httplib::Response&);
+    Json envoiFichier(const httplib::Request&, const std::string&, httplib::Response&);
+    Json appareils(const httplib::Request&, const std::string& corps, httplib::Response&);
+    Json clesAppareils(const httplib::Request&, const std::string&, httplib::Response&);
+
+    // The doctor's account of the request's token, under the lock; nullptr when none.
+    Json* medecinConnecte(const httplib::Request& requete);
+    Json connecter(const std::string& corps, bool pharmacie, httplib::Response& reponse);
+    Json* compte(bool pharmacie, std::int64_t id);
+
+    void forcer(const std::string& corps, httplib::Response& reponse);
+    void lireJournal(httplib::Response& reponse);
+
+    TableSimulations& m_simulations;
+    std::mutex m_verrou;
+    Json m_comptes;
+    int m_limiteAppareils = 3;
+    std::map<std::string, Session> m_sessions;
+    // Per doctor, per image type, the bytes.
+    std::map<std::int64_t, std::map<std::string, std::string>> m_images;
+    std::vector<Appareil> m_appareils;
+    std::int64_t m_prochainAppareil = 1;
+    std::map<std::string, Json> m_forcees;
+    Json m_journal = Json::array();
+};
