@@ -36,6 +36,10 @@ QCoro::Task<void> Actualites::charger() {
     return vol().executer([] { return charger_(); });
 }
 
+bool Actualites::chargementEnCours() {
+    return vol().enCours();
+}
+
 const Observable<QList<Actualite>>& Actualites::liste() {
     return visibles();
 }

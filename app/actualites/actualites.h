@@ -17,6 +17,8 @@ public:
 
     // Single-flight load; never fails.
     static QCoro::Task<void> charger();
+    // Whether a load runs now (a call to charger() then joins it).
+    static bool chargementEnCours();
 
     // The visible items, newest first, replaced as a whole.
     static const Observable<QList<Actualite>>& liste();
