@@ -119,6 +119,7 @@ Bulle::Bulle(QWidget* parent)
     _texte->setObjectName(QStringLiteral("texteBulleVisite"));
     _texte->setFont(police(tailleTexte, false));
     _texte->setWordWrap(true);
+    _texte->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     _texte->setTextFormat(Qt::RichText);
     _texte->setContentsMargins(0, 2, 12, 0);
     blanchir(_texte);
@@ -158,10 +159,6 @@ Bulle::Bulle(QWidget* parent)
     colonne->addSpacing(8);
     colonne->addLayout(bas);
 
-    auto* cadre = new QVBoxLayout(this);
-    cadre->setContentsMargins(0, 0, 0, 0);
-    cadre->addWidget(_contenu);
-
     _ancienne->setAttribute(Qt::WA_TransparentForMouseEvents);
     _ancienne->hide();
 }
@@ -181,6 +178,9 @@ void Bulle::definir(const EtapeVisite& etape, int numero, int nombre) {
                         .arg(_etape.texte.toHtmlEscaped()));
     _compteur->setVisible(_nombre >= 2);
     retranslate();
+    // The new texts' heights at once: the bubble is measured before the next layout pass.
+    _contenu->layout()->invalidate();
+    _contenu->layout()->activate();
     if (!ancienne.isNull())
         fondreDepuis(ancienne);
 }
@@ -250,6 +250,19 @@ void Bulle::dessinerCompteur() {
     peintre.end();
     _compteur->setPixmap(image);
     _compteur->setFixedSize(largeur, cotePoint);
+}
+
+bool Bulle::hasHeightForWidth() const {
+    return true;
+}
+
+int Bulle::heightForWidth(int largeur) const {
+    return _contenu->layout()->totalHeightForWidth(largeur);
+}
+
+void Bulle::resizeEvent(QResizeEvent* evenement) {
+    QWidget::resizeEvent(evenement);
+    _contenu->setGeometry(rect());
 }
 
 void Bulle::changeEvent(QEvent* evenement) {

@@ -34,6 +34,9 @@ public:
     QPushButton* boutonSuivant() const { return _suivant; }
     QToolButton* boutonFermer() const { return _fermer; }
 
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int largeur) const override;
+
     static inline const QColor couleur = QColor::fromRgba(0xFF036A9C);
     static constexpr qreal rayon = 18;
 
@@ -46,6 +49,7 @@ protected:
     void paintEvent(QPaintEvent* evenement) override;
     void mousePressEvent(QMouseEvent* evenement) override;
     void mouseReleaseEvent(QMouseEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
     void retranslate();
