@@ -159,8 +159,8 @@ void conseilsFiche(QWidget* contexte, const Medicament& medicament, CleVisite& c
         if (!garde)
             return liste;
         EtapeVisite carte;
-        carte.cle = amm;
-        carte.glyphe = QStringLiteral("verified_outlined");
+        carte.cible = amm;
+        carte.icone = QStringLiteral("verified_outlined");
         carte.titre = s.choisir(u"Autorisation de mise sur le marché", u"Marketing authorisation",
                                 u"Zulassung (AMM)");
         carte.texte = s.choisir(
@@ -170,8 +170,8 @@ void conseilsFiche(QWidget* contexte, const Medicament& medicament, CleVisite& c
             u"Status der Zulassung und Enddatum, laut dem offiziellen Verzeichnis der DPML.");
         liste.append(std::move(carte));
         EtapeVisite notice;
-        notice.cle = effets;
-        notice.glyphe = QStringLiteral("warning_amber_rounded");
+        notice.cible = effets;
+        notice.icone = QStringLiteral("warning_amber_rounded");
         notice.titre =
             s.choisir(u"Effets indésirables et interactions", u"Side effects and interactions",
                       u"Nebenwirkungen und Wechselwirkungen");

@@ -514,10 +514,10 @@ void SliverListeMedicaments::demanderConseils() {
     const auto etapes = [moi](const S& s) {
         QList<EtapeVisite> liste;
         EtapeVisite barre;
-        barre.rectangle = [moi]() -> std::optional<QRect> {
+        barre.zone = [moi]() -> std::optional<QRect> {
             return moi ? ListeAvecDefilement::curseurDepuis(moi) : std::nullopt;
         };
-        barre.glyphe = QStringLiteral("swap_vert");
+        barre.icone = QStringLiteral("swap_vert");
         barre.titre = s.choisir(u"Parcourir vite la liste", u"Move through the list quickly",
                                 u"Schnell durch die Liste");
         barre.texte = s.choisir(
@@ -528,10 +528,10 @@ void SliverListeMedicaments::demanderConseils() {
             u"ganze Liste.");
         liste.append(std::move(barre));
         EtapeVisite signe;
-        signe.rectangle = [moi]() -> std::optional<QRect> {
+        signe.zone = [moi]() -> std::optional<QRect> {
             return moi ? moi->rectangleBadgeAmm() : std::nullopt;
         };
-        signe.glyphe = QStringLiteral("verified_outlined");
+        signe.icone = QStringLiteral("verified_outlined");
         signe.titre = s.choisir(u"Validité de l'AMM", u"Marketing authorisation",
                                 u"Gültigkeit der Zulassung");
         signe.texte = s.choisir(

@@ -29,6 +29,10 @@ QCoro::Task<void> OrdReglages::charger() {
     return vol().executer([] { return charger_(); });
 }
 
+bool OrdReglages::chargementEnCours() {
+    return vol().enCours();
+}
+
 const Observable<bool>& OrdReglages::espaceVisible() {
     return espace();
 }

@@ -15,6 +15,8 @@ public:
 
     // Single-flight load; never fails. A call made while one runs answers the same load.
     static QCoro::Task<void> charger();
+    // Whether a load runs now (a call to charger() then joins it).
+    static bool chargementEnCours();
 
     // Offer the doctor's space / the pharmacy's space. False at start.
     static const Observable<bool>& espaceVisible();

@@ -296,8 +296,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(montres, QList<QString>{u"liste"_s}, attenteStockage);
         QCOMPARE(etapes.size(), 2);
         QCOMPARE(etapes.at(0).titre, u"Parcourir vite la liste"_s);
-        QCOMPARE(etapes.at(1).glyphe, u"verified_outlined"_s);
-        const std::optional<QRect> badge = etapes.at(1).rectangle();
+        QCOMPARE(etapes.at(1).icone, u"verified_outlined"_s);
+        const std::optional<QRect> badge = etapes.at(1).zone();
         QVERIFY(badge.has_value());
         const QRect icone = e.liste->zoneIcone(1);
         QCOMPARE(badge->topLeft(), e.liste->viewport()->mapTo(e.liste->window(), icone.topLeft()));

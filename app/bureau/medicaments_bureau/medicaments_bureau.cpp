@@ -511,12 +511,12 @@ void MedicamentsBureau::demanderConseils() {
                     if (moi.isNull())
                         return etapes;
                     EtapeVisite curseur;
-                    curseur.rectangle = [moi]() -> std::optional<QRect> {
+                    curseur.zone = [moi]() -> std::optional<QRect> {
                         if (moi.isNull() || moi->_onglet != parNom)
                             return std::nullopt;
                         return moi->_liste->curseur();
                     };
-                    curseur.glyphe = QStringLiteral("swap_vert");
+                    curseur.icone = QStringLiteral("swap_vert");
                     curseur.titre =
                         s.choisir(u"Parcourir vite la liste", u"Move through the list quickly",
                                   u"Schnell durch die Liste");
@@ -529,10 +529,10 @@ void MedicamentsBureau::demanderConseils() {
                         u"durch die ganze Liste.");
                     etapes.append(curseur);
                     EtapeVisite badge;
-                    badge.rectangle = [moi]() -> std::optional<QRect> {
+                    badge.zone = [moi]() -> std::optional<QRect> {
                         return moi.isNull() ? std::nullopt : moi->rectangleBadgeAmm();
                     };
-                    badge.glyphe = QStringLiteral("verified_outlined");
+                    badge.icone = QStringLiteral("verified_outlined");
                     badge.titre = s.choisir(u"Validité de l'AMM", u"Marketing authorisation",
                                             u"Gültigkeit der Zulassung");
                     badge.texte = s.choisir(

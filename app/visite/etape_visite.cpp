@@ -1,0 +1,12 @@
+#include "visite/etape_visite.h"
+
+#include "visite/cibles_visite.h"
+#include "visite/visite_guidee.h"
+
+std::optional<QRect> EtapeVisite::rectangle() const {
+    if (zone)
+        return zone();
+    if (cible != nullptr)
+        return VisiteGuidee::rectangle(*cible);
+    return std::nullopt;
+}
