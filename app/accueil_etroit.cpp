@@ -6,6 +6,7 @@
 #include "pages/medicaments_page.h"
 #include "pages/pharmacies_page.h"
 #include "socle/barre_message.h"
+#include "socle/theme.h"
 #include "solutions/lien_solutions_accueil.h"
 #include "texte_tuile.h"
 #include "ui/mise_en_page.h"
@@ -272,12 +273,13 @@ void AccueilEtroit::placerColonne() {
     const double coteCourt = std::min(fenetre.width(), fenetre.height());
     const int hauteur = height();
     _defilement->setGeometry(rect());
-    QFont police = _libelles[0]->font();
-    police.setPointSizeF(std::max(1.0, 0.07 * coteCourt));
+    const QFont police = Theme::police(_libelles[0]->font(), 0.07 * coteCourt);
     for (QLabel* libelle : _libelles)
         libelle->setFont(police);
 
-    const auto disposer = [&](int largeur) {
+    // The band and the white panel take largeur; the tiles and the banner are laid out for
+    // largeurGrille, centred in it.
+    const auto disposer = [&](int largeur, int largeurGrille) {
         const int bande = static_cast<int>(std::lround(fenetre.height() / 3.5));
         placerImage(_image, _pixmapImage,
                     QRect(16, 16, std::max(0, largeur - 32), std::max(0, bande - 32)));
@@ -288,10 +290,11 @@ void AccueilEtroit::placerColonne() {
 
         const int hauteurPanneau =
             std::max(static_cast<int>(std::lround(fenetre.height() * 2.0 / 3.0)), hauteur - bande);
-        const int largeurLien = std::max(0, largeur - 30);
+        const int decalage = (largeur - largeurGrille) / 2;
+        const int largeurLien = std::max(0, largeurGrille - 30);
         const int hauteurLien = hauteurPour(_lien, largeurLien);
         const Grille grille =
-            grilleColonne(QSizeF(largeur, hauteurPanneau - hauteurLien - 15), coteCourt);
+            grilleColonne(QSizeF(largeurGrille, hauteurPanneau - hauteurLien - 15), coteCourt);
         for (int index = 0; index < nombreTuiles; ++index) {
             const QRectF zone(grille.marge,
                               grille.marge + index * (grille.hauteurTuile + grille.espacement),
@@ -299,16 +302,22 @@ void AccueilEtroit::placerColonne() {
             _tuiles[static_cast<std::size_t>(index)]->setGeometry(zone.toRect());
         }
         const int hauteurGrille = static_cast<int>(std::ceil(grille.hauteurTotale()));
-        _grille->setGeometry(0, 0, largeur, hauteurGrille);
-        _lien->setGeometry(15, hauteurGrille, largeurLien, hauteurLien);
+        _grille->setGeometry(decalage, 0, largeurGrille, hauteurGrille);
+        _lien->setGeometry(decalage + 15, hauteurGrille, largeurLien, hauteurLien);
         const int panneau = std::max(hauteurPanneau, hauteurGrille + hauteurLien + 15);
         _panneauBlanc->setGeometry(0, bande, largeur, panneau);
         const int total = bande + panneau;
         _contenu->resize(largeur, total);
         return total;
     };
-    if (disposer(width()) > hauteur)
-        disposer(width() - _defilement->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    const int pleine = width();
+    if (disposer(pleine, pleine) <= hauteur)
+        return;
+    const int etroite = pleine - _defilement->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // Narrower tiles are shorter: when they fit, no scrollbar shows after all, and the panel
+    // keeps the whole width instead of leaving a strip where the scrollbar would be.
+    if (disposer(etroite, etroite) <= hauteur)
+        disposer(pleine, etroite);
 }
 
 // ---- Grid maths ----------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "texte_tuile.h"
 
+#include "socle/theme.h"
+
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QStringList>
@@ -40,11 +42,9 @@ void TexteTuile::ajuster() {
     const double taille = tailleAjustee(
         _depart, [&](double essai) { return tient(texte, essai, disponible, police); });
     _retenue = taille;
-    if (taille > 0 && !qFuzzyCompare(police.pointSizeF(), taille)) {
-        QFont nouvelle = police;
-        nouvelle.setPointSizeF(taille);
-        setFont(nouvelle);
-    }
+    const QFont retenue = Theme::police(police, taille);
+    if (taille > 0 && retenue.pixelSize() != police.pixelSize())
+        setFont(retenue);
 }
 
 double TexteTuile::tailleAjustee(double depart, const std::function<bool(double)>& tient) {
@@ -61,9 +61,7 @@ bool TexteTuile::tient(const QString& texte, double taille, QSizeF disponible,
                        const QFont& police) {
     if (taille <= 0)
         return false;
-    QFont essai = police;
-    essai.setPointSizeF(taille);
-    const QFontMetricsF mesures(essai);
+    const QFontMetricsF mesures(Theme::police(police, taille));
     static const QRegularExpression blancs(QStringLiteral("\\s+"));
     const QStringList mots = texte.split(blancs, Qt::SkipEmptyParts);
     for (const QString& mot : mots) {

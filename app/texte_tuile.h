@@ -8,9 +8,9 @@
 
 namespace accueil {
 
-// The self-fitting tile label: white, bold, centred. It starts at the given size and,
-// while above 12, shrinks by 8 % until the text fits its own area: every word alone on
-// one line no wider than the area, and the whole wrapped text no taller than it.
+// The self-fitting tile label: white, bold, centred. It starts at the given size (logical
+// pixels) and, while above 12, shrinks by 8 % until the text fits its own area: every word
+// alone on one line no wider than the area, and the whole wrapped text no taller than it.
 class TexteTuile final : public QLabel {
 public:
     static constexpr double tailleMin = 12;
@@ -22,7 +22,7 @@ public:
     void definirTexte(const QString& texte);
     void definirTailleDepart(double taille);
     double tailleDepart() const { return _depart; }
-    // The size in use (point size of the label's font).
+    // The size in use, in logical pixels; the label's font has it rounded to whole pixels.
     double tailleRetenue() const { return _retenue; }
 
     // The fitting loop: from depart, multiplied by facteur while above tailleMin and not

@@ -5,6 +5,7 @@
 #include "socle/indicateur_progression.h"
 #include "socle/localisateur.h"
 #include "socle/sans_attendre.h"
+#include "socle/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -137,10 +138,8 @@ void UpdateOption::construire(Dialogue dialogue) {
     _titre = new QLabel(_carte);
     _titre->setObjectName(QStringLiteral("titre"));
     _titre->setAlignment(Qt::AlignCenter);
-    QFont police = _titre->font();
-    police.setPointSizeF(police.pointSizeF() * 1.3);
-    police.setBold(true);
-    _titre->setFont(police);
+    _titre->setFont(
+        Theme::police(_titre->font(), Theme::taillePixels(_titre->font()) * 1.3, QFont::Bold));
     _contenu->addWidget(_titre);
 
     if (dialogue == Dialogue::progression) {

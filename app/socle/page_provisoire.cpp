@@ -1,6 +1,7 @@
 #include "socle/page_provisoire.h"
 
 #include "socle/textes.h"
+#include "socle/theme.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -13,10 +14,7 @@ PageProvisoire::PageProvisoire(QString fr, QString en, QString de, QWidget* pare
     _titre->setObjectName(QStringLiteral("titre"));
     _titre->setAlignment(Qt::AlignCenter);
     _titre->setWordWrap(true);
-    QFont police = _titre->font();
-    police.setPointSize(20);
-    police.setWeight(QFont::DemiBold);
-    _titre->setFont(police);
+    _titre->setFont(Theme::police(_titre->font(), 20, QFont::DemiBold));
     auto* disposition = new QVBoxLayout(this);
     disposition->addWidget(_titre);
     retranslate();

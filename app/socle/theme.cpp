@@ -1,8 +1,27 @@
 #include "socle/theme.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QPalette>
 #include <QStyleFactory>
+#include <algorithm>
+
+QFont Theme::police(QFont police, qreal taillePixels) {
+    police.setPixelSize(std::max(1, qRound(taillePixels)));
+    return police;
+}
+
+QFont Theme::police(QFont police, qreal taillePixels, QFont::Weight graisse) {
+    police.setWeight(graisse);
+    return Theme::police(std::move(police), taillePixels);
+}
+
+qreal Theme::taillePixels(const QFont& police) {
+    if (police.pixelSize() > 0)
+        return police.pixelSize();
+    // The size the font resolves to on the screen, as the label draws it.
+    return QFontInfo(police).pixelSize();
+}
 
 void Theme::appliquer(QApplication& application) {
     // Fusion draws the same on every system and follows the palette faithfully.

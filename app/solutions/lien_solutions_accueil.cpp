@@ -2,6 +2,7 @@
 
 #include "generated/l10n.h"
 #include "socle/icones.h"
+#include "socle/theme.h"
 #include "solutions/solutions_page.h"
 
 #include <QEvent>
@@ -42,9 +43,7 @@ LienSolutionsAccueil::LienSolutionsAccueil(QWidget* parent)
     _nom->setText(QStringLiteral("The Plumwick Group"));
     palette.setColor(QPalette::WindowText, couleurNom);
     _nom->setPalette(palette);
-    QFont petite = _nom->font();
-    petite.setPointSizeF(petite.pointSizeF() * 0.9);
-    _nom->setFont(petite);
+    _nom->setFont(Theme::police(_nom->font(), Theme::taillePixels(_nom->font()) * 0.9));
     textes->addWidget(_texte);
     textes->addWidget(_nom);
     ligne->addLayout(textes, 1);

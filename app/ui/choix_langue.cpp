@@ -3,6 +3,7 @@
 #include "generated/l10n.h"
 #include "socle/dialogue.h"
 #include "socle/icones.h"
+#include "socle/theme.h"
 #include "ui/journal_ui.h"
 #include "ui/preferences_affichage.h"
 
@@ -52,10 +53,8 @@ QWidget* contenuDialogue(const QString& courante) {
     colonne->setSpacing(0);
     auto* titre = new QLabel(S::courant().choisir(u"Langue", u"Language", u"Sprache"), contenu);
     titre->setObjectName(QStringLiteral("titre"));
-    QFont police = titre->font();
-    police.setPointSizeF(police.pointSizeF() * 1.3);
-    police.setBold(true);
-    titre->setFont(police);
+    titre->setFont(
+        Theme::police(titre->font(), Theme::taillePixels(titre->font()) * 1.3, QFont::Bold));
     titre->setContentsMargins(16, 0, 16, 8);
     colonne->addWidget(titre);
     const std::pair<QString, QString> entrees[] = {

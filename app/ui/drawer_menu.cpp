@@ -7,6 +7,7 @@
 #include "socle/lanceur_url.h"
 #include "socle/navigateur.h"
 #include "socle/sans_attendre.h"
+#include "socle/theme.h"
 #include "socle/tiroir.h"
 #include "solutions/solutions_page.h"
 #include "ui/a_propos.h"
@@ -102,10 +103,7 @@ void habillerEntree(QPushButton* bouton, const Icones::Glyphe& symbole, QLabel* 
     titre->setParent(bouton);
     titre->setObjectName(QStringLiteral("titre"));
     titre->setWordWrap(true);
-    QFont police = titre->font();
-    police.setPointSize(16);
-    police.setWeight(QFont::DemiBold);
-    titre->setFont(police);
+    titre->setFont(Theme::police(titre->font(), 16, QFont::DemiBold));
     ligne->addWidget(titre, 1);
 }
 

@@ -4,6 +4,7 @@
 #include "socle/icones.h"
 #include "socle/navigateur.h"
 #include "socle/sans_attendre.h"
+#include "socle/theme.h"
 #include "socle/tiroir.h"
 #include "ui/choix_langue.h"
 #include "ui/preferences_affichage.h"
@@ -28,10 +29,7 @@ EntreeMenuLangue::EntreeMenuLangue(QWidget* parent)
     ligne->addWidget(symbole);
     auto* textes = new QVBoxLayout;
     textes->setSpacing(0);
-    QFont police = _titre->font();
-    police.setPointSize(16);
-    police.setWeight(QFont::DemiBold);
-    _titre->setFont(police);
+    _titre->setFont(Theme::police(_titre->font(), 16, QFont::DemiBold));
     _titre->setObjectName(QStringLiteral("titre"));
     _sousTitre->setObjectName(QStringLiteral("sousTitre"));
     textes->addWidget(_titre);

@@ -1,6 +1,7 @@
 #include "ui/erreur_demarrage.h"
 
 #include "generated/l10n.h"
+#include "socle/theme.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -15,10 +16,8 @@ ErreurDemarrage::ErreurDemarrage(QString raison, QWidget* parent)
     disposition->addWidget(_titre, 0, Qt::AlignHCenter);
     disposition->addWidget(_detail, 0, Qt::AlignHCenter);
     disposition->addStretch();
-    QFont police = _titre->font();
-    police.setPointSizeF(police.pointSizeF() * 1.4);
-    police.setBold(true);
-    _titre->setFont(police);
+    _titre->setFont(
+        Theme::police(_titre->font(), Theme::taillePixels(_titre->font()) * 1.4, QFont::Bold));
     _detail->setWordWrap(true);
     _detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
     retranslate();

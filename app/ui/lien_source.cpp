@@ -2,6 +2,7 @@
 
 #include "socle/icones.h"
 #include "socle/sans_attendre.h"
+#include "socle/theme.h"
 #include "ui/liens_sources.h"
 
 #include <QAccessible>
@@ -57,8 +58,7 @@ LienSource::LienSource(QUrl url, const QString& libelle, qreal taille, QWidget* 
     _libelle->setTextFormat(Qt::PlainText);
     _libelle->setWordWrap(true);
     _libelle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont police = _libelle->font();
-    police.setPointSizeF(taille);
+    QFont police = Theme::police(_libelle->font(), taille);
     police.setUnderline(true);
     _libelle->setFont(police);
     QPalette palette = _libelle->palette();

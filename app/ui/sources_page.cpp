@@ -65,10 +65,7 @@ void colorer(QWidget* widget, const QColor& couleur) {
 }
 
 QFont policeDe(const QWidget* widget, qreal taille, QFont::Weight graisse) {
-    QFont police = widget->font();
-    police.setPointSizeF(taille);
-    police.setWeight(graisse);
-    return police;
+    return Theme::police(widget->font(), taille, graisse);
 }
 
 CarteConstruite construireCarte(const Carte& carte) {

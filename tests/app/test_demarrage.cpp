@@ -11,6 +11,7 @@
 #include "main.h"
 #include "socle/localisateur.h"
 #include "socle/preferences.h"
+#include "tailles_test.h"
 #include "ui/preferences_affichage.h"
 
 #include <QApplication>
@@ -96,6 +97,7 @@ private Q_SLOTS:
         QCOMPARE(textes.first(), u"Sorvane n’a pas pu démarrer."_qs);
         QVERIFY(!textes.last().isEmpty());
         QCOMPARE(textes.last() == u"Erreur inconnue."_qs, !exceptionStandard);
+        QCOMPARE(taillesEnPoints(erreur), QStringList());
         delete erreur;
         _stockage.definirEnPanne(false);
         AppStarter::definirLocalesAppareil([] { return QStringList{u"fr-FR"_qs}; });

@@ -11,6 +11,7 @@
 #include "medicaments/medicaments_db_helper.h"
 #include "socle/localisateur.h"
 #include "socle/preferences.h"
+#include "tailles_test.h"
 #include "ui/preferences_affichage.h"
 
 #include <QLabel>
@@ -101,6 +102,7 @@ private Q_SLOTS:
         QTRY_COMPARE(couche->dialogueAffiche(), UpdateOption::Dialogue::offre);
         QVERIFY(couche->isVisible());
         QCOMPARE(titre(couche), u"Actualisation des données"_s);
+        QCOMPARE(taillesEnPoints(couche), QStringList());
 
         cliquer(couche, u"reporter"_s);
         QTRY_COMPARE(couche->dialogueAffiche(), UpdateOption::Dialogue::aucun);

@@ -7,6 +7,8 @@
 #include "socle/dialogue.h"
 #include "socle/disposition_flux.h"
 #include "socle/navigateur.h"
+#include "socle/page_provisoire.h"
+#include "socle/theme.h"
 #include "socle/tiroir.h"
 
 #include <QApplication>
@@ -164,6 +166,27 @@ private Q_SLOTS:
         QVERIFY(!couche->estOpaque());
         fenetre.resize(500, 400);
         QCOMPARE(couche->size(), QSize(500, 400));
+    }
+
+    // Text sizes are whole logical pixels, at least one; a font sized in points reads as
+    // the pixels it draws with. The placeholder page's title is 20 pixels.
+    void theme_taillesEnPixels() {
+        const QFont base;
+        QCOMPARE(Theme::police(base, 13.5).pixelSize(), 14);
+        QCOMPARE(Theme::police(base, 0.2).pixelSize(), 1);
+        const QFont grasse = Theme::police(base, 16, QFont::DemiBold);
+        QCOMPARE(grasse.pixelSize(), 16);
+        QCOMPARE(grasse.weight(), QFont::DemiBold);
+        QFont points;
+        points.setPointSizeF(12);
+        // 96 dots per inch offscreen: a point is 4/3 of a pixel.
+        QCOMPARE(Theme::taillePixels(points), 16.0);
+        QCOMPARE(Theme::taillePixels(Theme::police(points, 13)), 13.0);
+
+        PageProvisoire page(u"Titre"_qs, u"Title"_qs, u"Titel"_qs);
+        const QFont titre = page.findChild<QLabel*>(u"titre"_qs)->font();
+        QCOMPARE(titre.pixelSize(), 20);
+        QCOMPARE(titre.weight(), QFont::DemiBold);
     }
 
     void badge_data() {

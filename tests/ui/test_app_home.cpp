@@ -20,16 +20,21 @@
 #include "socle/route_modale.h"
 #include "socle/tiroir.h"
 #include "solutions/lien_solutions_accueil.h"
+#include "tailles_test.h"
 #include "texte_tuile.h"
 #include "ui/entree_menu_langue.h"
 #include "ui/fond_tiroir.h"
+#include "ui/sources_page.h"
 #include "visite/cibles_visite.h"
 #include "visite/visite_guidee.h"
 
 #include <QApplication>
 #include <QCoro/QCoroSignal>
+#include <QDir>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -327,6 +332,96 @@ private Q_SLOTS:
                 TexteTuile::tient(texte, libelle->tailleRetenue(), zone, libelle->font()));
     }
 
+    // Tile labels at the home's window sizes, measured in pixels: one column, 0.07 times
+    // the window's shorter side; two panels, the fitted size from the shorter side times
+    // its factor. The label's text fits its tile at the size its font has.
+    void libellesTuiles_enPixels_data() {
+        QTest::addColumn<QSize>("taille");
+        QTest::addColumn<QString>("langue");
+        QTest::addColumn<double>("depart");
+        QTest::addColumn<int>("lignesLaboratoires"); // 0: not checked
+        QTest::addColumn<bool>("tient");
+        QTest::newRow("500 x 800 fr") << QSize(500, 800) << u"fr"_qs << 35.0 << 2 << true;
+        QTest::newRow("500 x 800 en") << QSize(500, 800) << u"en"_qs << 35.0 << 2 << true;
+        // The one-column labels do not fit themselves: the German one takes three lines.
+        QTest::newRow("500 x 800 de") << QSize(500, 800) << u"de"_qs << 35.0 << 3 << false;
+        QTest::newRow("420 x 700 fr") << QSize(420, 700) << u"fr"_qs << 29.4 << 0 << true;
+        QTest::newRow("900 x 700 fr, deux panneaux")
+            << QSize(900, 700) << u"fr"_qs << 28.0 << 0 << true;
+        QTest::newRow("900 x 700 de, deux panneaux")
+            << QSize(900, 700) << u"de"_qs << 28.0 << 0 << true;
+        QTest::newRow("1300 x 470 fr, deux panneaux")
+            << QSize(1300, 470) << u"fr"_qs << 28.2 << 0 << true;
+    }
+    void libellesTuiles_enPixels() {
+        QFETCH(QSize, taille);
+        QFETCH(QString, langue);
+        QFETCH(double, depart);
+        QFETCH(int, lignesLaboratoires);
+        QFETCH(bool, tient);
+        choisirLangue(langue);
+        Fenetre f(taille);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.fenetre));
+        QTRY_VERIFY(f.accueil->disposition() != Disposition::coque);
+        const bool colonne = f.accueil->disposition() == Disposition::colonne;
+        QTRY_VERIFY(f.accueil->findChild<QPushButton*>(u"tuile_medicaments"_qs)->height() > 0);
+        const QList<QLabel*> libelles = f.accueil->findChildren<QLabel*>(u"libelleTuile"_qs);
+        QCOMPARE(libelles.size(), 4);
+        for (QLabel* libelle : libelles) {
+            const QFont police = libelle->font();
+            QVERIFY(police.bold());
+            if (colonne) {
+                QCOMPARE(police.pixelSize(), qRound(depart));
+            } else {
+                auto* ajuste = static_cast<TexteTuile*>(libelle);
+                QCOMPARE(ajuste->tailleDepart(), depart);
+                QVERIFY(ajuste->tailleRetenue() <= depart);
+                QCOMPARE(police.pixelSize(), qRound(ajuste->tailleRetenue()));
+            }
+            const QRectF zone = libelle->contentsRect();
+            const QRectF bloc = QFontMetricsF(police).boundingRect(
+                QRectF(0, 0, zone.width(), 1e6), Qt::AlignHCenter | Qt::TextWordWrap,
+                libelle->text());
+            QVERIFY2(!tient || (bloc.width() <= zone.width() && bloc.height() <= zone.height()),
+                     qPrintable(u"%1: %2 x %3 in %4 x %5"_qs.arg(libelle->text())
+                                    .arg(bloc.width())
+                                    .arg(bloc.height())
+                                    .arg(zone.width())
+                                    .arg(zone.height())));
+        }
+        if (lignesLaboratoires > 0) {
+            QLabel* laboratoires =
+                f.accueil->findChild<QPushButton*>(u"tuile_laboratoires"_qs)->findChild<QLabel*>();
+            const QFontMetricsF mesures(laboratoires->font());
+            const QRectF bloc =
+                mesures.boundingRect(QRectF(0, 0, laboratoires->contentsRect().width(), 1e6),
+                                     Qt::AlignHCenter | Qt::TextWordWrap, laboratoires->text());
+            QCOMPARE(qRound(bloc.height() / mesures.lineSpacing()), lignesLaboratoires);
+        }
+        QCOMPARE(taillesEnPoints(&f.fenetre), QStringList());
+    }
+
+    // The white panel of the one column is as wide as the scroll area's viewport, also
+    // when the narrower layout made for a scrollbar fits after all; the tiles stay centred.
+    void colonne_panneauPleineLargeur_data() {
+        QTest::addColumn<QSize>("taille");
+        QTest::newRow("500 x 800") << QSize(500, 800);
+        QTest::newRow("défile: 440 x 500") << QSize(440, 500);
+        QTest::newRow("tient sans la barre: 420 x 710") << QSize(420, 710);
+    }
+    void colonne_panneauPleineLargeur() {
+        QFETCH(QSize, taille);
+        Fenetre f(taille);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.fenetre));
+        QTRY_COMPARE(f.accueil->disposition(), Disposition::colonne);
+        auto* defilement = f.accueil->findChild<QScrollArea*>(u"defilementAccueil"_qs);
+        const QWidget* panneau = f.accueil->findChild<QWidget*>(u"panneauBlanc"_qs);
+        const QWidget* tuile = f.accueil->findChild<QPushButton*>(u"tuile_medicaments"_qs);
+        QTRY_COMPARE(panneau->width(), defilement->viewport()->width());
+        const QRect zone(tuile->mapTo(panneau, QPoint(0, 0)), tuile->size());
+        QVERIFY(std::abs(zone.left() - (panneau->width() - 1 - zone.right())) <= 1);
+    }
+
     void tuile_ouvreLaSectionSurLaRacine_data() {
         QTest::addColumn<QString>("bouton");
         QTest::addColumn<QString>("page");
@@ -432,6 +527,32 @@ private Q_SLOTS:
         QTest::mouseClick(f.tiroir()->findChild<QPushButton*>(u"entreeVisite"_qs), Qt::LeftButton);
         QCOMPARE(f.tiroir(), nullptr);
         QTRY_COMPARE(VisiteGuidee::revisions(), avant + 1);
+    }
+
+    void captures() {
+        const QString dossier = qEnvironmentVariable("SORVANE_CAPTURES");
+        if (dossier.isEmpty())
+            QSKIP("SORVANE_CAPTURES names no folder");
+        QDir().mkpath(dossier);
+        const auto enregistrer = [&](QWidget& fenetre, const QString& nom, const QString& langue) {
+            QTest::qWait(50);
+            QVERIFY(fenetre.grab().save(dossier + u"/"_qs + nom + u"_"_qs + langue + u".png"_qs));
+        };
+        for (const QString& langue : {u"fr"_qs, u"en"_qs, u"de"_qs}) {
+            choisirLangue(langue);
+            Fenetre colonne({500, 800});
+            QVERIFY(QTest::qWaitForWindowExposed(&colonne.fenetre));
+            enregistrer(colonne.fenetre, u"accueil_colonne"_qs, langue);
+            colonne.accueil->_ouvrirMenu();
+            enregistrer(colonne.fenetre, u"accueil_tiroir"_qs, langue);
+            colonne.accueil->_fermerMenu();
+            colonne.navigateur->push(new SourcesPage);
+            enregistrer(colonne.fenetre, u"sources_etroite"_qs, langue);
+
+            Fenetre deuxPanneaux({900, 700});
+            QVERIFY(QTest::qWaitForWindowExposed(&deuxPanneaux.fenetre));
+            enregistrer(deuxPanneaux.fenetre, u"accueil_deux_panneaux"_qs, langue);
+        }
     }
 
     void boutonActualites_data() {

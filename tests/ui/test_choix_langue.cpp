@@ -9,6 +9,7 @@
 #include "socle/localisateur.h"
 #include "socle/navigateur.h"
 #include "socle/preferences.h"
+#include "tailles_test.h"
 #include "ui/choix_langue.h"
 #include "ui/entree_menu_langue.h"
 #include "ui/preferences_affichage.h"
@@ -54,6 +55,8 @@ private Q_SLOTS:
         // The device entry is the current one: it carries the check mark.
         QVERIFY(entreeDuDialogue(&racine, QStringLiteral("appareil"))
                     ->findChild<QLabel*>(QStringLiteral("coche")) != nullptr);
+        // The dialog, the entry and the home under them: no text size in points.
+        QCOMPARE(taillesEnPoints(&racine), QStringList());
         QTest::mouseClick(entreeDuDialogue(&racine, QStringLiteral("en")), Qt::LeftButton);
 
         QTRY_COMPARE(entree->findChild<QLabel*>(QStringLiteral("titre"))->text(),

@@ -14,6 +14,7 @@
 #include "socle/navigateur.h"
 #include "socle/route_modale.h"
 #include "socle/tiroir.h"
+#include "tailles_test.h"
 #include "ui/a_propos.h"
 #include "ui/drawer_menu.h"
 #include "ui/fond_tiroir.h"
@@ -108,6 +109,19 @@ private Q_SLOTS:
         // No tour target in the section drawer.
         QVERIFY(!fond->isAncestorOf(CiblesVisite::inscription().vue()));
         QVERIFY(!fond->isAncestorOf(CiblesVisite::verifier().vue()));
+    }
+
+    // Entry titles are 16 pixels, semi-bold; no size in the drawer is in points.
+    void titres_seizePixels() {
+        Fenetre f;
+        FondTiroir* fond = f.ouvrirTiroir();
+        const QList<QLabel*> titres = fond->findChildren<QLabel*>(u"titre"_qs);
+        QCOMPARE(titres.size(), 10);
+        for (const QLabel* titre : titres) {
+            QCOMPARE(titre->font().pixelSize(), 16);
+            QCOMPARE(titre->font().weight(), QFont::DemiBold);
+        }
+        QCOMPARE(taillesEnPoints(fond), QStringList());
     }
 
     void largeur_data() {

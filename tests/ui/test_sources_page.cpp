@@ -10,6 +10,7 @@
 #include "socle/navigateur.h"
 #include "socle/route_modale.h"
 #include "socle/tiroir.h"
+#include "tailles_test.h"
 #include "ui/drawer_menu.h"
 #include "ui/entree_menu_sources.h"
 #include "ui/fond_tiroir.h"
@@ -163,6 +164,46 @@ private Q_SLOTS:
         const int droite = vue->width() - colonne->geometry().right() - 1;
         QVERIFY2(std::abs(gauche - droite) <= 1, qPrintable(u"%1 / %2"_qs.arg(gauche).arg(droite)));
         QVERIFY(gauche >= SourcesPage::margeMin);
+    }
+
+    // Text sizes in logical pixels; the halves round up to whole pixels.
+    void tailles_enPixels_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("titre de la page") << u"titre"_qs << 18;
+        QTest::newRow("titre de carte") << u"titreCarte"_qs << 16;
+        QTest::newRow("texte de carte") << u"texteCarte"_qs << 15;
+        QTest::newRow("titre de section") << u"titreSection"_qs << 15;
+        QTest::newRow("contact") << u"contact"_qs << 13;
+    }
+    void tailles_enPixels() {
+        QFETCH(QString, nom);
+        QFETCH(int, pixels);
+        SourcesPage page;
+        const QList<QLabel*> etiquettes = page.findChildren<QLabel*>(nom);
+        QVERIFY(!etiquettes.isEmpty());
+        for (const QLabel* etiquette : etiquettes)
+            QCOMPARE(etiquette->font().pixelSize(), pixels);
+        QCOMPARE(taillesEnPoints(&page), QStringList());
+    }
+
+    // The link's glyph is 2 pixels larger than its text, at the page's size and at the
+    // medicine details' one.
+    void lienSource_symboleDeuxPixelsPlusGrand_data() {
+        QTest::addColumn<qreal>("taille");
+        QTest::addColumn<int>("texte");
+        QTest::newRow("13,5") << 13.5 << 14;
+        QTest::newRow("12,5") << 12.5 << 13;
+    }
+    void lienSource_symboleDeuxPixelsPlusGrand() {
+        QFETCH(qreal, taille);
+        QFETCH(int, texte);
+        LienSource lien(QUrl(u"https://exemple.test/"_qs), u"exemple.test"_qs, taille);
+        const QFont libelle = lien.findChild<QLabel*>(u"libelle"_qs)->font();
+        const QFont symbole = lien.findChild<QLabel*>(u"symbole"_qs)->font();
+        QCOMPARE(libelle.pixelSize(), texte);
+        QCOMPARE(symbole.pixelSize(), texte + 2);
+        QVERIFY(libelle.underline());
     }
 
     void liens_ouvertsDansLeNavigateur_data() {
