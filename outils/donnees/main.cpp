@@ -6,14 +6,16 @@
 //
 // --sortie writes the service's documents into the folder, under the names of the
 // endpoints; --asset writes the first-install medicine base (the document of
-// "medBaseJSON.php"). The same options always give the same bytes; the rota starts the day
-// before --date (default: today), since the rota day changes at 09:00, and runs 60 days on.
+// "medBaseJSON.php"), and the built-in services document "solutions.json" beside it. The same
+// options always give the same bytes; the rota starts the day before --date (default: today), since
+// the rota day changes at 09:00, and runs 60 days on.
 
 #include "alea.h"
 #include "date_civile.h"
 #include "documents.h"
 #include "generateur_lieux.h"
 #include "generateur_medicaments.h"
+#include "solutions.h"
 
 #include <charconv>
 #include <filesystem>
@@ -46,6 +48,7 @@ void afficherUsage(std::ostream& flux) {
             "                           [--graine <n>]\n"
             "  --sortie       écrit les documents du service dans le dossier\n"
             "  --asset        écrit la base de médicaments de première installation\n"
+            "                 (et solutions.json dans le même dossier)\n"
             "  --medicaments  nombre de médicaments (défaut "
          << medicamentsParDefaut
          << ")\n"
@@ -111,8 +114,11 @@ void generer(const Options& options) {
     const json base = medicaments.base(options.medicaments);
     const std::string texteBase = documents::serialiser(base);
 
-    if (options.asset)
+    if (options.asset) {
         documents::ecrire(*options.asset, texteBase);
+        documents::ecrire(options.asset->parent_path() / "solutions.json",
+                          documents::serialiser(solutions::documentAsset()));
+    }
     if (!options.sortie)
         return;
 
@@ -139,6 +145,8 @@ void generer(const Options& options) {
                       std::to_string(versionPharmacies) + "\n");
     documents::ecrire(dossier / "gardePureJSON.php", texteGardes);
     documents::ecrire(dossier / "infraPureJSON.php", texteEtablissements);
+    documents::ecrire(dossier / "solutionsJSON.php",
+                      documents::serialiser(solutions::documentServi()));
     // Written last: a reader that sees the new versions finds the new documents.
     documents::ecrire(dossier / "allVersionJSON.php", documents::serialiser(versions));
 }
