@@ -254,6 +254,11 @@ QWidget* carteRealisation(const SolutionsRealisation& realisation, const QString
         colonne->addLayout(ligne);
         QObject::connect(static_cast<CarteActive*>(carte), &QAbstractButton::clicked, carte,
                          ouvrir);
+        // Inside a button a label would take the button's colours.
+        for (QLabel* texte : carte->findChildren<QLabel*>()) {
+            texte->setForegroundRole(QPalette::WindowText);
+            texte->setBackgroundRole(QPalette::Window);
+        }
         carte->setAccessibleName(realisation.nom());
     }
     return carte;
