@@ -98,6 +98,8 @@ Adresses& adresses() {
 
 const QString adresseContact = u"contact@sorvane.example"_s;
 const QUrl siteWeb(u"https://www.sorvane.example/"_s);
+const QString hoteDiscussion = u"wa.me"_s;
+const QString hoteMagasinApplications = u"play.google.com"_s;
 
 const QStringList listeDesRegion = {
     u"Adamaoua"_s, u"Centre"_s,     u"Est"_s,   u"Extrême-Nord"_s, u"Littoral"_s,

@@ -41,6 +41,10 @@ void recharger();
 extern const QString adresseContact;
 extern const QUrl siteWeb;
 
+// The chat service's host for click-to-chat links, and the web host of the app store.
+extern const QString hoteDiscussion;
+extern const QString hoteMagasinApplications;
+
 // The ten regions, in this order.
 extern const QStringList listeDesRegion;
 

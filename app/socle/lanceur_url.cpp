@@ -6,8 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QUrlQuery>
+#include <QStringList>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace lanceur_url {
 
@@ -88,7 +89,8 @@ std::optional<LienVerifie> lienApplication(const QUrl& adresse) {
     return LienVerifie(adresse);
 }
 
-std::optional<LienVerifie> lienMail(const QString& adresse, const QString& sujet) {
+std::optional<LienVerifie> lienMail(const QString& adresse, const QString& sujet,
+                                    const QString& corps) {
     const QString propre = adresse.trimmed();
     const qsizetype arobase = propre.lastIndexOf(u'@');
     if (arobase <= 0 || arobase == propre.size() - 1)
@@ -97,13 +99,16 @@ std::optional<LienVerifie> lienMail(const QString& adresse, const QString& sujet
     url.setScheme(QStringLiteral("mailto"));
     // Decoded mode: a "?" or "#" in the address is percent-encoded, not taken as a query.
     url.setPath(propre, QUrl::DecodedMode);
-    if (!sujet.isEmpty()) {
-        QUrlQuery requete;
-        // QUrlQuery keeps a space as "%20" (not "+"), as mail links want.
-        requete.addQueryItem(QStringLiteral("subject"),
-                             QString::fromUtf8(QUrl::toPercentEncoding(sujet)));
-        url.setQuery(requete.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    // Each text encoded as a URI component: "&", "=" and "#" cannot split the query, and a
+    // space is "%20" (not "+"), as mail links want.
+    QStringList paires;
+    for (const auto& [cle, texte] :
+         {std::pair{QStringLiteral("subject"), sujet}, std::pair{QStringLiteral("body"), corps}}) {
+        if (!texte.isEmpty())
+            paires.append(cle + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(texte)));
     }
+    if (!paires.isEmpty())
+        url.setQuery(paires.join(u'&'), QUrl::StrictMode);
     if (!lienSur(url))
         return std::nullopt;
     return LienVerifie(url);
@@ -119,6 +124,31 @@ std::optional<LienVerifie> lienTelephone(const QString& numero) {
     QUrl url;
     url.setScheme(QStringLiteral("tel"));
     url.setPath(chiffres, QUrl::DecodedMode);
+    if (!lienSur(url))
+        return std::nullopt;
+    return LienVerifie(url);
+}
+
+std::optional<LienVerifie> lienDiscussion(const QString& hote, const QString& numero,
+                                          const QString& message) {
+    QString chiffres;
+    for (const QChar caractere : numero) {
+        if (caractere >= u'0' && caractere <= u'9')
+            chiffres.append(caractere);
+    }
+    if (chiffres.isEmpty())
+        return std::nullopt;
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(hote, QUrl::StrictMode);
+    // The host alone: nothing the caller gives can reach the path or the user part.
+    if (url.host().isEmpty() || url.host() != hote.toLower())
+        return std::nullopt;
+    url.setPath(u'/' + chiffres);
+    if (!message.isEmpty())
+        url.setQuery(QStringLiteral("text=") +
+                         QString::fromLatin1(QUrl::toPercentEncoding(message)),
+                     QUrl::StrictMode);
     if (!lienSur(url))
         return std::nullopt;
     return LienVerifie(url);

@@ -17,8 +17,8 @@ namespace lanceur_url {
 enum class Mode { defaut, externe, integre };
 
 // A link that passed the check: an http or https address with a host, or a mailto or tel
-// link with an address or number. Made only by lienDeDonnees, lienApplication, lienMail and
-// lienTelephone; it cannot be changed afterwards.
+// link with an address or number. Made only by lienDeDonnees, lienApplication, lienMail,
+// lienTelephone and lienDiscussion; it cannot be changed afterwards.
 class LienVerifie final {
 public:
     const QUrl& url() const { return _url; }
@@ -28,8 +28,11 @@ private:
 
     friend std::optional<LienVerifie> lienDeDonnees(const QString& texte);
     friend std::optional<LienVerifie> lienApplication(const QUrl& adresse);
-    friend std::optional<LienVerifie> lienMail(const QString& adresse, const QString& sujet);
+    friend std::optional<LienVerifie> lienMail(const QString& adresse, const QString& sujet,
+                                               const QString& corps);
     friend std::optional<LienVerifie> lienTelephone(const QString& numero);
+    friend std::optional<LienVerifie> lienDiscussion(const QString& hote, const QString& numero,
+                                                     const QString& message);
 
     QUrl _url;
 };
@@ -43,15 +46,23 @@ std::optional<LienVerifie> lienDeDonnees(const QString& texte);
 // to the same check as a link from data, with no scheme added: none when it fails it.
 std::optional<LienVerifie> lienApplication(const QUrl& adresse);
 
-// "mailto:" + adresse, with a "subject" query when sujet is not empty; both percent-encoded
-// (a space as %20), so neither can add a field of its own. None when adresse is not an
+// "mailto:" + adresse, then "?subject=" + sujet and "&body=" + corps, each pair left out
+// when its text is empty. Everything is percent-encoded (a space as %20, a "?" of the
+// address as %3F), so no text can add a field of its own. None when adresse is not an
 // address (no "@" between two non-empty parts).
-std::optional<LienVerifie> lienMail(const QString& adresse, const QString& sujet = {});
+std::optional<LienVerifie> lienMail(const QString& adresse, const QString& sujet = {},
+                                    const QString& corps = {});
 
 // "tel:" + numero, white space removed. None when numero holds no digit, or anything but
 // digits, "+" and the separators "-", ".", "(", ")" (and "*", "#" of a dialling sequence,
 // percent-encoded).
 std::optional<LienVerifie> lienTelephone(const QString& numero);
+
+// A chat service's click-to-chat address: "https://" + hote + "/" + the digits of numero
+// (every other character dropped), then "?text=" + message percent-encoded when message is
+// not empty. None when numero holds no digit or hote is not a plain host name.
+std::optional<LienVerifie> lienDiscussion(const QString& hote, const QString& numero,
+                                          const QString& message = {});
 
 // Whether the launcher can open lien. Throws socle::ErreurCanal when the launcher fails.
 QCoro::Task<bool> peutOuvrir(const LienVerifie& lien);

@@ -8,12 +8,17 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
 
-const QColor couleurTexte = QColor::fromRgba(0xFF212121);
-const QColor couleurNom = QColor::fromRgba(0xFF5F6368);
+const QColor accent = QColor::fromRgba(0xFF036A9C);
+const QColor accentFonce = QColor::fromRgba(0xFF02557D);
+const QColor couleurNom = QColor::fromRgba(0xE6FFFFFF);
+constexpr qreal rayon = 12;
+// Room under the band for its shadow.
+constexpr int ombre = 3;
 
 } // namespace
 
@@ -22,33 +27,32 @@ LienSolutionsAccueil::LienSolutionsAccueil(QWidget* parent)
     setObjectName(QStringLiteral("LienSolutionsAccueil"));
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
     auto* ligne = new QHBoxLayout(this);
-    ligne->setContentsMargins(12, 8, 12, 8);
-    ligne->setSpacing(12);
+    ligne->setContentsMargins(16, 12, 12, 12 + ombre);
+    ligne->setSpacing(14);
     auto* symbole = new QLabel(this);
     symbole->setObjectName(QStringLiteral("symbole"));
-    Icones::montrer(symbole, Icones::material(u"devices"), 26, couleurTexte);
+    Icones::montrer(symbole, Icones::material(u"devices"), 28, Qt::white);
     ligne->addWidget(symbole);
     auto* textes = new QVBoxLayout;
     textes->setSpacing(2);
     _texte->setObjectName(QStringLiteral("texte"));
     _texte->setWordWrap(true);
-    QFont police = _texte->font();
-    police.setWeight(QFont::DemiBold);
-    _texte->setFont(police);
+    _texte->setFont(Theme::police(_texte->font(), 15, QFont::DemiBold));
     QPalette palette = _texte->palette();
-    palette.setColor(QPalette::WindowText, couleurTexte);
+    palette.setColor(QPalette::WindowText, Qt::white);
     _texte->setPalette(palette);
     _nom->setObjectName(QStringLiteral("nom"));
     _nom->setText(QStringLiteral("The Plumwick Group"));
     palette.setColor(QPalette::WindowText, couleurNom);
     _nom->setPalette(palette);
-    _nom->setFont(Theme::police(_nom->font(), Theme::taillePixels(_nom->font()) * 0.9));
+    _nom->setFont(Theme::police(_nom->font(), 12, QFont::Normal));
     textes->addWidget(_texte);
     textes->addWidget(_nom);
     ligne->addLayout(textes, 1);
     auto* fleche = new QLabel(this);
-    Icones::montrer(fleche, Icones::material(u"chevron_right"), 22, couleurNom);
+    Icones::montrer(fleche, Icones::material(u"chevron_right"), 24, Qt::white);
     ligne->addWidget(fleche);
     // Inside a button a label would take the button's text colour.
     for (QLabel* etiquette : {symbole, _texte, _nom, fleche})
@@ -63,6 +67,26 @@ QSize LienSolutionsAccueil::sizeHint() const {
 
 QSize LienSolutionsAccueil::minimumSizeHint() const {
     return layout()->minimumSize();
+}
+
+void LienSolutionsAccueil::paintEvent(QPaintEvent*) {
+    // A raised band: a soft shadow under a rounded accent-coloured face, darker while
+    // pressed or hovered, outlined while focused.
+    QPainter peintre(this);
+    peintre.setRenderHint(QPainter::Antialiasing);
+    const QRectF face = QRectF(rect()).adjusted(1, 0, -1, -ombre);
+    peintre.setPen(Qt::NoPen);
+    for (int i = 1; i <= ombre; ++i) {
+        peintre.setBrush(QColor(0, 0, 0, 28 / i));
+        peintre.drawRoundedRect(face.translated(0, i), rayon, rayon);
+    }
+    peintre.setBrush(isDown() || underMouse() ? accentFonce : accent);
+    peintre.drawRoundedRect(face, rayon, rayon);
+    if (hasFocus()) {
+        peintre.setPen(QPen(Qt::white, 2));
+        peintre.setBrush(Qt::NoBrush);
+        peintre.drawRoundedRect(face.adjusted(3, 3, -3, -3), rayon - 3, rayon - 3);
+    }
 }
 
 void LienSolutionsAccueil::changeEvent(QEvent* evenement) {

@@ -4,8 +4,9 @@
 
 class QLabel;
 
-// The home screen's banner to the maker's services page: "Logiciels et sites web pour
-// votre structure" with the maker's name. Tapping it opens the services page.
+// The home screen's banner to the maker's services page: a raised band in the page's accent
+// colour holding, in white, "Logiciels et sites web pour votre structure" with the maker's
+// name under it. Tapping it opens the services page.
 class LienSolutionsAccueil final : public QPushButton {
     Q_OBJECT
 public:
@@ -16,6 +17,7 @@ public:
 
 protected:
     void changeEvent(QEvent* evenement) override;
+    void paintEvent(QPaintEvent* evenement) override;
 
 private:
     void retranslate();

@@ -6,8 +6,9 @@
 //
 // --sortie writes the service's documents into the folder, under the names of the
 // endpoints; --asset writes the first-install medicine base (the document of
-// "medBaseJSON.php"). The same options always give the same bytes; the rota starts the day
-// before --date (default: today), since the rota day changes at 09:00, and runs 60 days on.
+// "medBaseJSON.php"), and the built-in services document "solutions.json" beside it. The same
+// options always give the same bytes; the rota starts the day before --date (default: today), since
+// the rota day changes at 09:00, and runs 60 days on.
 
 #include "actualites.h"
 #include "alea.h"
@@ -15,6 +16,7 @@
 #include "documents.h"
 #include "generateur_lieux.h"
 #include "generateur_medicaments.h"
+#include "solutions.h"
 
 #include <charconv>
 #include <filesystem>
@@ -47,6 +49,7 @@ void afficherUsage(std::ostream& flux) {
             "                           [--graine <n>]\n"
             "  --sortie       écrit les documents du service dans le dossier\n"
             "  --asset        écrit la base de médicaments de première installation\n"
+            "                 (et solutions.json dans le même dossier)\n"
             "  --medicaments  nombre de médicaments (défaut "
          << medicamentsParDefaut
          << ")\n"
@@ -112,8 +115,11 @@ void generer(const Options& options) {
     const json base = medicaments.base(options.medicaments);
     const std::string texteBase = documents::serialiser(base);
 
-    if (options.asset)
+    if (options.asset) {
         documents::ecrire(*options.asset, texteBase);
+        documents::ecrire(options.asset->parent_path() / "solutions.json",
+                          documents::serialiser(solutions::documentAsset()));
+    }
     if (!options.sortie)
         return;
 
@@ -143,6 +149,8 @@ void generer(const Options& options) {
     std::filesystem::create_directories(dossier / "ordonnances");
     documents::ecrire(dossier / "ordonnances" / "messages.php",
                       documents::serialiser(actualites::messages()));
+    documents::ecrire(dossier / "solutionsJSON.php",
+                      documents::serialiser(solutions::documentServi()));
     // Written last: a reader that sees the new versions finds the new documents.
     documents::ecrire(dossier / "allVersionJSON.php", documents::serialiser(versions));
 }

@@ -7,6 +7,7 @@
 #include "helpers/json_utils.h"
 #include "medicaments/categories.h"
 #include "medicaments/medicament.h"
+#include "solutions/solutions_contenu.h"
 
 #include <QDate>
 #include <QDir>
@@ -25,7 +26,7 @@ namespace {
 const QStringList documentsService = {
     u"allVersionJSON.php"_s, u"medBaseJSON.php"_s,         u"medNoticesJSON.php"_s,
     u"pharmaPureJSON.php"_s, u"pharmaDBVersionJSON.php"_s, u"gardePureJSON.php"_s,
-    u"infraPureJSON.php"_s,
+    u"infraPureJSON.php"_s,  u"solutionsJSON.php"_s,
 };
 
 struct Execution {
@@ -198,6 +199,20 @@ private Q_SLOTS:
         }
         for (const QString& region : constantes::listeDesRegion)
             QVERIFY2(villesParRegion.value(region).size() >= 3, qPrintable(region));
+
+        // Services document: the built-in copy is the one the module ships; the served one
+        // is a version higher, with one project more and an inactive one.
+        QCOMPARE(generer({u"--asset"_s, dossier.filePath(u"medBase.json"_s)}).code, 0);
+        QFile integre(u":/data/solutions.json"_s);
+        QVERIFY(integre.open(QIODevice::ReadOnly));
+        QCOMPARE(lire(dossier.filePath(u"solutions.json"_s)), integre.readAll());
+        const SolutionsContenu asset =
+            SolutionsContenu::fromJson(document(dossier.filePath(u"solutions.json"_s)));
+        const SolutionsContenu servi =
+            SolutionsContenu::fromJson(document(dossier.filePath(u"solutionsJSON.php"_s)));
+        QCOMPARE(servi.version(), asset.version() + 1);
+        QCOMPARE(servi.realisations().size(), asset.realisations().size() + 2);
+        QVERIFY(!servi.realisations().last().actif());
 
         // Facilities: fifteen texts each, or the whole list is refused.
         const json etablissements = document(dossier.filePath(u"infraPureJSON.php"_s));

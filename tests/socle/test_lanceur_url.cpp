@@ -145,6 +145,53 @@ private Q_SLOTS:
             attendu);
     }
 
+    // Mail with subject and body, and click-to-chat links.
+    void liensContact_data() {
+        QTest::addColumn<bool>("mail");
+        QTest::addColumn<QString>("texte"); // address or chat number
+        QTest::addColumn<QString>("sujet"); // subject or chat message
+        QTest::addColumn<QString>("corps");
+        QTest::addColumn<QString>("attendu"); // empty: refused
+        QTest::newRow("mail, sujet et corps")
+            << true << u"contact@x.org"_s << u"Devis & info"_s << u"a=b c"_s
+            << u"mailto:contact@x.org?subject=Devis%20%26%20info&body=a%3Db%20c"_s;
+        QTest::newRow("mail, corps seul")
+            << true << u"contact@x.org"_s << QString() << u"Bonjour,"_s
+            << u"mailto:contact@x.org?body=Bonjour%2C"_s;
+        QTest::newRow("mail, sans textes")
+            << true << u"contact@x.org"_s << QString() << QString() << u"mailto:contact@x.org"_s;
+        QTest::newRow("mail, point d'interrogation dans l'adresse")
+            << true << u"a@b.c?bcc=z@z"_s << u"S"_s << QString()
+            << u"mailto:a@b.c%3Fbcc=z@z?subject=S"_s;
+        QTest::newRow("discussion, message")
+            << false << u"+33 6-12"_s << u"Bonjour à vous"_s << QString()
+            << u"https://wa.me/33612?text=Bonjour%20%C3%A0%20vous"_s;
+        QTest::newRow("discussion, message à champs")
+            << false << u"237"_s << u"a&b=c#d"_s << QString()
+            << u"https://wa.me/237?text=a%26b%3Dc%23d"_s;
+        QTest::newRow("discussion, sans message")
+            << false << u"(237) 699"_s << QString() << QString() << u"https://wa.me/237699"_s;
+        QTest::newRow("discussion, sans chiffre")
+            << false << u"n/a"_s << u"x"_s << QString() << QString();
+    }
+    void liensContact() {
+        QFETCH(bool, mail);
+        QFETCH(QString, texte);
+        QFETCH(QString, sujet);
+        QFETCH(QString, corps);
+        QFETCH(QString, attendu);
+        QCOMPARE(enTexte(mail ? lanceur_url::lienMail(texte, sujet, corps)
+                              : lanceur_url::lienDiscussion(u"wa.me"_s, texte, sujet)),
+                 attendu);
+    }
+
+    // The chat host is a plain host name: nothing given there reaches the path or a user.
+    void lienDiscussion_hote() {
+        QVERIFY(lanceur_url::lienDiscussion(u"wa.me"_s, u"1"_s));
+        for (const QString& hote : {QString(), u"x.org/chemin"_s, u"moi@x.org"_s, u"x.org:80"_s})
+            QVERIFY2(!lanceur_url::lienDiscussion(hote, u"1"_s), qPrintable(hote));
+    }
+
     void appelsAuLanceur() {
         const std::optional<lanceur_url::LienVerifie> lien =
             lanceur_url::lienDeDonnees(u"exemple.cm"_s);
