@@ -57,8 +57,15 @@ AppStarter::AppStarter(QWidget* parent)
     _superposee->ajouter(_couche);
     socle::sansAttendre(_navigateur->push(new AppHome), "Accueil");
 
-    PreferencesAffichage::langue().ecouter(this, [this] { appliquerLangue(); });
+    // Each build in a language checks the data again (a change of the preference too).
+    PreferencesAffichage::langue().ecouter(this, [this] {
+        appliquerLangue();
+        socle::sansAttendre(verifierDonnees(), "Vérification des données");
+    });
     appliquerLangue();
+    socle::sansAttendre(verifierDonnees(), "Vérification des données");
+    // The system tells the application object when its locale changes.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 AppStarter::~AppStarter() = default;
@@ -86,8 +93,29 @@ QString AppStarter::langueActive() {
     return choisie.isEmpty() ? resoudreLangue(sourceLocales()()) : choisie;
 }
 
+bool AppStarter::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == QCoreApplication::instance() && evenement->type() == QEvent::LocaleChange)
+        suivreLangueAppareil();
+    return QWidget::eventFilter(objet, evenement);
+}
+
+void AppStarter::suivreLangueAppareil() {
+    // A stored language holds whatever the device says.
+    if (!PreferencesAffichage::langue().valeur().isEmpty())
+        return;
+    try {
+        if (langueActive() != _langueAppliquee)
+            appliquerLangue();
+    } catch (const std::exception& erreur) {
+        qCWarning(lcModule) << "Langue de l'appareil non suivie :" << erreur.what();
+    } catch (...) {
+        qCWarning(lcModule) << "Langue de l'appareil non suivie.";
+    }
+}
+
 void AppStarter::appliquerLangue() {
     const QString langue = langueActive();
+    _langueAppliquee = langue;
     // Formatting and the texts chosen where no view is at hand follow this locale.
     QLocale::setDefault(QLocale(langue));
     S::definirCourant(langue);
@@ -108,6 +136,4 @@ void AppStarter::appliquerLangue() {
     // Every widget re-sets its texts in place (QEvent::LanguageChange reaches them all).
     QEvent changement(QEvent::LanguageChange);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &changement);
-
-    socle::sansAttendre(verifierDonnees(), "Vérification des données");
 }

@@ -15,6 +15,8 @@ class QTranslator;
 // data-update overlay), hosts the message bars between the two, and applies the
 // interface language now and at every change of the language preference: every view
 // re-sets its texts in place, the controller stays, the first-install check runs again.
+// While no language is stored, a change of the device's language during the run is
+// followed too (the texts change; the data are not checked again).
 class AppStarter final : public QWidget {
     Q_OBJECT
 public:
@@ -35,11 +37,18 @@ public:
     // The data-update overlay's place in that layer.
     QWidget* couche() const { return _couche; }
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
 private:
+    // Puts the language in force in place: formatting locale, texts, Qt's own texts.
     void appliquerLangue();
+    // On a change of the device's locale: the new device language, unless one is stored.
+    void suivreLangueAppareil();
 
     Navigateur* _navigateur;
     CoucheSuperposee* _superposee;
     QWidget* _couche;
     QTranslator* _traducteurQt = nullptr;
+    QString _langueAppliquee;
 };

@@ -6,6 +6,7 @@
 #include "socle/navigateur.h"
 #include "socle/premiere_image.h"
 #include "socle/sans_attendre.h"
+#include "socle/tiroir.h"
 
 #include <QCoro/QCoroTimer>
 #include <QLoggingCategory>
@@ -32,6 +33,20 @@ QCoro::Task<void> montrerParDefaut(QPointer<QWidget> contexte) {
 
 void journaliserErreur(const char* etape, const char* raison) {
     qCWarning(lcModule) << etape << raison;
+}
+
+// Whether no page lies above the home. Its own drawer does not count: it is part of the
+// home, not a page above it; a dialog or any other page does.
+bool rienAuDessus(const QWidget* accueil) {
+    if (Navigateur::estCourante(accueil))
+        return true;
+    Navigateur* navigateur = Navigateur::le(accueil);
+    if (navigateur == nullptr || navigateur->profondeur() < 2)
+        return false;
+    const int dessus = navigateur->profondeur() - 1;
+    return qobject_cast<Tiroir*>(navigateur->page(dessus)) != nullptr &&
+           navigateur->page(dessus - 1) == navigateur->pageContenant(accueil) &&
+           Navigateur::estCourante(navigateur);
 }
 
 } // namespace
@@ -83,7 +98,7 @@ QCoro::Task<void> Planificateur::montrerMessage(QPointer<Planificateur> planific
     const std::chrono::milliseconds image(0);
     co_await QCoro::sleepFor(image);
     if (planificateur.isNull() || planificateur->_messageEnCours ||
-        VisiteGuidee::bloqueMessages() || !Navigateur::estCourante(planificateur->_accueil))
+        VisiteGuidee::bloqueMessages() || !rienAuDessus(planificateur->_accueil))
         co_return;
     planificateur->_messageEnCours = true;
     QPointer<QWidget> contexte = planificateur->_accueil;

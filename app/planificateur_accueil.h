@@ -15,8 +15,8 @@ namespace accueil {
 // What the home does later, on its own. After the first frame it waits 4 seconds, runs
 // the tour's start-up check, then shows the first unread important news item; that check
 // runs again whenever the news list changes, but never while an item is showing, while
-// the tour blocks messages or while a page lies above the home. It also replays the tour
-// from the drawer, once the drawer has gone.
+// the tour blocks messages or while a page lies above the home (the home's own open drawer
+// is not such a page). It also replays the tour from the drawer, once the drawer has gone.
 class Planificateur final : public QObject {
 public:
     // What shows an important item: actualites_page::montrerActualiteImportante unless

@@ -137,7 +137,7 @@ QCoro::Task<bool> MedController::_verifier() {
     const Travail travail(this);
     const Preferences& preferences = Preferences::instance();
     const std::optional<std::int64_t> premier = preferences.lireEntier(cleFirstInstall);
-    _dpmlStand = preferences.lireTexte(cleDpmlStand).value_or(QString());
+    _dpmlStand.definir(preferences.lireTexte(cleDpmlStand).value_or(QString()));
     if (premier == 1) {
         socle::sansAttendre(medUpdater(), "Vérification des versions");
         co_return false;
@@ -254,11 +254,12 @@ QCoro::Task<QString> MedController::_saveMedBase(QByteArray octets, QString* ver
         co_return installe;
     _liste.oublier();
     _resume.oublier();
-    _revisionBase.definir(_revisionBase.valeur() + 1);
+    // The stamp first, so that the views that read again on the new revision see it.
     if (!dpml.isEmpty()) {
-        _dpmlStand = dpml;
         ecrireTexte(cleDpmlStand, dpml);
+        _dpmlStand.definir(dpml);
     }
+    _revisionBase.definir(_revisionBase.valeur() + 1);
     co_return installe;
 }
 

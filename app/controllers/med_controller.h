@@ -103,8 +103,10 @@ public:
     PharmaGardesBloc& startGardesBloc();
     FavorisBloc& theFavorisBloc();
 
-    // Version stamp of the authorisation data of the installed base ("" when unknown).
-    QString dpmlStand() const { return _dpmlStand; }
+    // Version stamp of the authorisation data of the installed base ("" when unknown): read
+    // from the preferences at each check, replaced by each saved base that carries one.
+    QString dpmlStand() const { return _dpmlStand.valeur(); }
+    const Observable<QString>& dpmlStandSuivi() const { return _dpmlStand; }
     // Goes up by one each time a medicine base has been saved.
     const Observable<int>& revisionBase() const { return _revisionBase; }
 
@@ -195,5 +197,5 @@ private:
     // One signal per waiting attendreTravaux(), each emitted once.
     std::vector<std::shared_ptr<SignalVolUnique>> _attentesTravaux;
     int _demandesVerification = 0;
-    QString _dpmlStand;
+    Observable<QString> _dpmlStand;
 };

@@ -7,13 +7,16 @@
 #include "socle/sans_attendre.h"
 #include "socle/theme.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <utility>
 
 namespace {
 
@@ -104,6 +107,11 @@ UpdateOption::UpdateOption(QWidget* parent)
 
     // Hidden until a flag says otherwise: nothing covers the pages by default.
     hide();
+    // The focus falls back on the overlay itself when the dialog has nothing to focus.
+    setFocusPolicy(Qt::ClickFocus);
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        connect(application, &QApplication::focusChanged, this,
+                [this](QWidget*, QWidget* nouveau) { retenirFocus(nouveau); });
     _controleur.dataUpdating().ecouter(this, [this] { actualiser(); });
     _controleur.dataUpdateFailed().ecouter(this, [this] { actualiser(); });
     _controleur.newDataUpdateAvailable().ecouter(this, [this] { actualiser(); });
@@ -125,8 +133,51 @@ void UpdateOption::actualiser() {
     setVisible(dialogue != Dialogue::aucun);
     if (dialogue != Dialogue::aucun) {
         raise();
+        QWidget* actuel = QApplication::focusWidget();
+        if (actuel != nullptr && actuel != this && !isAncestorOf(actuel))
+            _focusAvant = actuel;
         setFocus();
+        return;
     }
+    // The page gets the focus back where it was.
+    QWidget* retour = std::exchange(_focusAvant, nullptr);
+    if (retour != nullptr && retour->isVisible() && retour->isEnabled())
+        retour->setFocus(Qt::OtherFocusReason);
+}
+
+void UpdateOption::retenirFocus(QWidget* nouveau) {
+    if (_affiche == Dialogue::aucun || !isVisible() || _retientFocus || nouveau == nullptr ||
+        nouveau == this || isAncestorOf(nouveau) || nouveau->window() != window())
+        return;
+    // Another overlay above the pages (the guided tour) may hold it.
+    if (parentWidget() != nullptr && parentWidget()->isAncestorOf(nouveau))
+        return;
+    _focusAvant = nouveau;
+    _retientFocus = true;
+    setFocus(Qt::OtherFocusReason);
+    _retientFocus = false;
+}
+
+bool UpdateOption::focusNextPrevChild(bool suivant) {
+    // Tab and Backtab go round the dialog's own controls; the page beneath is out of reach.
+    QWidget* depart = focusWidget() != nullptr ? focusWidget() : this;
+    QWidget* widget = depart;
+    for (int pas = 0; pas < 100000; ++pas) {
+        widget = suivant ? widget->nextInFocusChain() : widget->previousInFocusChain();
+        if (widget == nullptr || widget == depart)
+            break;
+        if (isAncestorOf(widget) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
+            widget->isVisibleTo(this)) {
+            widget->setFocus(suivant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
+
+void UpdateOption::keyPressEvent(QKeyEvent* evenement) {
+    // No key reaches anything beneath while a dialog shows.
+    evenement->accept();
 }
 
 void UpdateOption::construire(Dialogue dialogue) {

@@ -176,14 +176,17 @@ QCoro::Task<bool> PharmaGardesBloc::_getGardesOnlineAndSaveInDB(telechargement::
 QCoro::Task<bool> PharmaGardesBloc::reloadAndRefresh(telechargement::Sequence sequence) {
     QPointer<PharmaGardesBloc> garde(this);
     const bool telecharge = co_await _getGardesOnlineAndSaveInDB(sequence);
-    if (telecharge && !garde.isNull()) {
-        try {
-            co_await _publierNomsDuJour();
-        } catch (...) {
-            journaliserErreur(std::current_exception());
-        }
+    if (!telecharge || garde.isNull())
+        co_return telecharge;
+    // Stored but not read back: the screens would keep the old names, so the refresh
+    // failed (the update records no new rota version and reports the failure).
+    try {
+        co_await _publierNomsDuJour();
+    } catch (...) {
+        journaliserErreur(std::current_exception());
+        co_return false;
     }
-    co_return telecharge;
+    co_return true;
 }
 
 QCoro::Task<void> PharmaGardesBloc::_selfHealIfTodayMissing(telechargement::Sequence sequence) {

@@ -51,9 +51,10 @@ public:
     }
 
     // Downloads the rota and stores it; on success reads today's names again and
-    // publishes them. True when the rota was downloaded and stored; false otherwise (no
-    // network, time-out, a status other than 200, anything but a non-empty array of rota
-    // objects, a failure of the database), the stored rota then staying as it was. The
+    // publishes them. True when the rota was downloaded, stored and read back; false
+    // otherwise: no network, time-out, a status other than 200, anything but a non-empty
+    // array of rota objects, a failure of the database (the stored rota then staying as it
+    // was), or today's names that cannot be read back from the new rota. The
     // download belongs to `sequence` (its ceiling; once it is interrupted, nothing is asked
     // for and nothing more is read). Never throws.
     QCoro::Task<bool> reloadAndRefresh(telechargement::Sequence sequence = {});

@@ -142,8 +142,7 @@ QString dpmlStandInstalle() {
 } // namespace
 
 SourcesPage::SourcesPage(QWidget* parent)
-    : QWidget(parent), _dpmlStand(dpmlStandInstalle()), _titre(new QLabel),
-      _retour(new QToolButton) {
+    : QWidget(parent), _titre(new QLabel), _retour(new QToolButton) {
     setObjectName(QStringLiteral("SourcesPage"));
     setAutoFillBackground(true);
 
@@ -256,7 +255,8 @@ SourcesPage::SourcesPage(QWidget* parent)
         QStringLiteral(
             "Verzeichnis der zugelassenen Arzneimittel des Gesundheitsministeriums Kameruns "
             "(MINSANTE/SG/DPML).")};
-    registre.avecNote = !_dpmlStand.isEmpty();
+    // The date line shows only while a date is known.
+    registre.avecNote = true;
     registre.lien = new LienSource(liens_sources::urlRepertoireAmm(),
                                    liens_sources::libelleRepertoireAmm(), tailleLien);
     _noteRegistre = ajouterCarte(registre).note;
@@ -357,6 +357,11 @@ SourcesPage::SourcesPage(QWidget* parent)
     cadre->setSpacing(0);
     cadre->addWidget(tete);
     cadre->addWidget(defilement, 1);
+    // The date follows each saved base (a first install finished after the page opened,
+    // an update).
+    if (Localisateur::contient<MedController>())
+        Localisateur::trouver<MedController>().dpmlStandSuivi().ecouter(
+            this, [this] { actualiserNoteRegistre(); });
     retranslate();
 }
 
@@ -424,6 +429,12 @@ void SourcesPage::revenir() {
     Navigateur::revenirDepuis(this);
 }
 
+void SourcesPage::actualiserNoteRegistre() {
+    const QString note = noteRegistre(S::of(this), dpmlStandInstalle());
+    _noteRegistre->setText(note);
+    _noteRegistre->setHidden(note.isEmpty());
+}
+
 void SourcesPage::retranslate() {
     const S& s = S::of(this);
     _titre->setText(
@@ -435,8 +446,7 @@ void SourcesPage::retranslate() {
         texte.etiquette->setText(texte.interligne ? avecInterligne(choisi) : choisi);
         texte.etiquette->setAccessibleName(choisi);
     }
-    if (_noteRegistre != nullptr)
-        _noteRegistre->setText(noteRegistre(s, _dpmlStand));
+    actualiserNoteRegistre();
     _contact->setText(s.choisir(u"Questions ou suggestions : ", u"Questions or suggestions: ",
                                 u"Fragen oder Vorschläge: ") +
                       constantes::adresseContact);

@@ -15,7 +15,8 @@ class QToolButton;
 // (with links), the prices, the places, a disclaimer and a contact line. Root page of the
 // wide shell's sources section, and pushed from the narrow drawers.
 //
-// The date of the register's data is read once, when the page is built.
+// The date line of the register card follows the controller's date (and the language);
+// it is left out while no date is known.
 class SourcesPage final : public QWidget {
     Q_OBJECT
 public:
@@ -46,9 +47,9 @@ private:
     QWidget* titreSection(QString fr, QString en, QString de);
     void retranslate();
     void actualiserRetour();
+    void actualiserNoteRegistre();
     void revenir();
 
-    QString _dpmlStand;
     QList<Texte> _textes;
     QLabel* _titre;
     QToolButton* _retour;

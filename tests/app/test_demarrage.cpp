@@ -1,5 +1,6 @@
-// Start-up: the order of main, the language resolution, and a language change that
-// re-sets texts in place without re-creating the controller or the home screen.
+// Start-up: the order of main, the language resolution, a language change that re-sets
+// texts in place without re-creating the controller or the home screen, and a change of
+// the device's language during the run.
 
 #include "app_home.h"
 #include "app_starter.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -141,6 +143,47 @@ private Q_SLOTS:
         QCOMPARE(racine->navigateurRacine()->currentWidget(), accueil);
         QCOMPARE(controleur->demandesVerification(), demandes + 2);
         delete racine;
+    }
+
+    // The device's language changes during the run: followed while no language is stored
+    // (texts only, the data are not checked again); a stored language holds.
+    void changementDeLangueAppareil_data() {
+        QTest::addColumn<QString>("stockee");
+        QTest::addColumn<QString>("attendue");
+        QTest::newRow("aucune langue choisie: l'appareil") << QString() << u"de"_qs;
+        QTest::newRow("anglais choisi: il reste") << u"en"_qs << u"en"_qs;
+    }
+    void changementDeLangueAppareil() {
+        QFETCH(QString, stockee);
+        QFETCH(QString, attendue);
+        QStringList appareil{u"fr-FR"_qs};
+        AppStarter::definirLocalesAppareil([&appareil] { return appareil; });
+        const auto fin = qScopeGuard(
+            [] { AppStarter::definirLocalesAppareil([] { return QStringList{u"fr-FR"_qs}; }); });
+        attendre(PreferencesAffichage::choisirLangue(
+            stockee.isEmpty() ? std::nullopt : std::optional<QString>(stockee)));
+        AppStarter racine;
+        const QString avant = S::courant().nomLocale();
+        QCOMPARE(avant, stockee.isEmpty() ? u"fr"_qs : stockee);
+        MedController& controleur = Localisateur::trouver<MedController>();
+        const int demandes = controleur.demandesVerification();
+        // The texts of the start are in place before counting.
+        QTest::qWait(20);
+        CompteurLangue compteur;
+        racine.navigateurRacine()->currentWidget()->installEventFilter(&compteur);
+
+        appareil = QStringList{u"de-DE"_qs, u"fr-FR"_qs};
+        QEvent changement(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &changement);
+        QCOMPARE(S::courant().nomLocale(), attendue);
+        QCOMPARE(QLocale().name().left(2), attendue);
+        if (attendue != avant) {
+            QTRY_VERIFY(compteur.changements > 0);
+        } else {
+            QTest::qWait(20);
+            QCOMPARE(compteur.changements, 0);
+        }
+        QCOMPARE(controleur.demandesVerification(), demandes);
     }
 
     void deviceEspagnol_francais() {

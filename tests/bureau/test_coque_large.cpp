@@ -1,7 +1,7 @@
 // The wide-window shell: one navigator per section made on first display and kept,
 // choosing the current section again, the side menu (entries, prescription block, news
-// badge, collapsed rail kept across a restart, actions), the DansCoque / DansPanneau
-// markers and the about dialog.
+// badge, collapsed rail kept across a restart, actions), a section left holding still,
+// the DansCoque / DansPanneau markers and the about dialog.
 
 #include "actualites/actualites.h"
 #include "attendre.h"
@@ -36,9 +36,11 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <memory>
 
 using Rubrique = coque_large::Rubrique;
@@ -178,6 +180,9 @@ private Q_SLOTS:
         QVERIFY(navigateur->isVisible());
         QVERIFY(!f.coque->navigateur(Rubrique::medicaments)->isVisible());
         QCOMPARE(f.selectionnees(), QStringList{entree});
+        // A section's root page has nowhere to go back to.
+        const auto* retour = navigateur->page(0)->findChild<QToolButton*>(u"retour"_qs);
+        QVERIFY(retour == nullptr || !retour->isVisible());
     }
 
     void changerDeRubrique_gardeLaPile() {
@@ -199,6 +204,48 @@ private Q_SLOTS:
         QVERIFY(ouverte->isVisible());
         QCOMPARE(f.coque->navigateur(Rubrique::medicaments), medicaments);
         QCOMPARE(medicaments->page(0), racineMedicaments.data());
+    }
+
+    // A section left holds its timers and animations still; they go on where they stood
+    // when it is chosen again.
+    void rubriqueQuittee_figeeJusquAuRetour() {
+        Fenetre f;
+        QWidget* page = pageNommee(u"animee"_qs);
+        auto* repetee = new QTimer(page);
+        repetee->setInterval(20);
+        int tics = 0;
+        connect(repetee, &QTimer::timeout, page, [&tics] { ++tics; });
+        auto* unique = new QTimer(page);
+        unique->setSingleShot(true);
+        unique->setTimerType(Qt::PreciseTimer);
+        auto* animation = new QVariantAnimation(page);
+        animation->setStartValue(0.0);
+        animation->setEndValue(1.0);
+        animation->setDuration(60000);
+        f.coque->navigateur(Rubrique::medicaments)->push(page);
+        repetee->start();
+        unique->start(60000);
+        animation->start();
+        QTRY_VERIFY(tics > 0);
+        const int restant = unique->remainingTime();
+
+        f.cliquer(u"pharmacies");
+        QVERIFY(!repetee->isActive());
+        QVERIFY(!unique->isActive());
+        QCOMPARE(animation->state(), QAbstractAnimation::Paused);
+        const int figes = tics;
+        const int tempsAnimation = animation->currentTime();
+        QTest::qWait(100);
+        QCOMPARE(tics, figes);
+        QCOMPARE(animation->currentTime(), tempsAnimation);
+
+        f.cliquer(u"medicaments");
+        QCOMPARE(animation->state(), QAbstractAnimation::Running);
+        QVERIFY(unique->isActive());
+        // The time it had left, not a new minute.
+        QVERIFY(unique->remainingTime() <= restant);
+        QTRY_VERIFY(tics > figes);
+        QCOMPARE(repetee->interval(), 20);
     }
 
     void choisirLaRubriqueCourante_revientALaRacine() {

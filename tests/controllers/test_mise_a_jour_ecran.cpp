@@ -1,7 +1,7 @@
 // The data-update overlay driven by the real controller against the stand-in service: a
 // newer version on the service shows the offer, "later" hides it until the next check (a
 // change of language), "update" runs the update and replaces the data; a failed update
-// shows the failure until it is acknowledged.
+// shows the failure until it is acknowledged; the keyboard stays inside the dialog.
 
 #include "app_starter.h"
 #include "attendre.h"
@@ -14,8 +14,10 @@
 #include "tailles_test.h"
 #include "ui/preferences_affichage.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -121,6 +123,42 @@ private Q_SLOTS:
         QCOMPARE(Preferences::instance().lireTexte(MedController::cleMedBaseVersion), u"30"_s);
         QCOMPARE(Preferences::instance().lireTexte(MedController::clePharmaDbVersion), u"42"_s);
         QCOMPARE(Preferences::instance().lireTexte(MedController::cleGardeDbVersion), u"7"_s);
+    }
+
+    // While the dialog stands, the keyboard cannot reach the page beneath: Tab and Backtab
+    // go round the dialog, a page taking the focus gives it back, and once the dialog has
+    // gone the focus is where it was.
+    void offre_leClavierResteDansLeDialogue() {
+        AppStarter racine;
+        racine.resize(900, 700);
+        racine.show();
+        QApplication::setActiveWindow(&racine);
+        QVERIFY(QTest::qWaitForWindowActive(&racine));
+        QWidget* accueil = racine.navigateurRacine()->currentWidget();
+        accueil->setFocus();
+        auto* couche = racine.findChild<UpdateOption*>();
+        QTRY_COMPARE(couche->dialogueAffiche(), UpdateOption::Dialogue::offre);
+        const auto dansLaCouche = [couche] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus == couche || couche->isAncestorOf(focus);
+        };
+        QVERIFY(dansLaCouche());
+        QSet<QWidget*> visites;
+        for (int tab = 0; tab < 8; ++tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(dansLaCouche(), QApplication::focusWidget()->metaObject()->className());
+            visites.insert(QApplication::focusWidget());
+        }
+        QVERIFY(visites.contains(couche->findChildren<QPushButton*>(u"reporter"_s).last()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(dansLaCouche());
+        accueil->setFocus();
+        QVERIFY(dansLaCouche());
+        QCOMPARE(racine.navigateurRacine()->profondeur(), 1);
+
+        cliquer(couche, u"reporter"_s);
+        QTRY_COMPARE(couche->dialogueAffiche(), UpdateOption::Dialogue::aucun);
+        QCOMPARE(QApplication::focusWidget(), accueil);
     }
 
     void echec_montre_jusquAAcquittement() {

@@ -4,12 +4,14 @@
 
 #include "attendre.h"
 #include "banc_essai.h"
+#include "medicaments/connexion_cachee.h"
 #include "pharmacies/garde.h"
 #include "pharmacies/pharma_gardes_bloc.h"
 #include "pharmacies/pharma_gardes_db_helper.h"
 #include "socle/horloge.h"
 #include "socle/preferences.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <chrono>
@@ -55,6 +57,25 @@ void stockerCalendrier() {
 
 int lignesStockees() {
     return attendre(PharmaGardesDBHelper::instance().queryRowCount());
+}
+
+// Turns garde_table into a table that stores but cannot read back a day of the pharmacy
+// "N1": the rows go to a table beside it, and reading such a row's pharmacies fails (an
+// integer overflow); the rows stored before read as they are.
+void rendreIlisible() {
+    std::shared_ptr<socle::BaseDonnees> base =
+        attendre(PharmaGardesDBHelper::instance().database());
+    attendre(ConnexionCachee::avec(base, [](socle::BaseDonnees& b) {
+        b.executer("ALTER TABLE garde_table RENAME TO garde_reelle");
+        b.executer("CREATE VIEW garde_table AS SELECT _id, dates, groupes,"
+                   " CASE WHEN pharmacies = 'N1' THEN abs(-9223372036854775807 - 1)"
+                   " ELSE pharmacies END AS pharmacies FROM garde_reelle");
+        b.executer("CREATE TRIGGER garde_insertion INSTEAD OF INSERT ON garde_table BEGIN"
+                   " INSERT INTO garde_reelle (dates, groupes, pharmacies)"
+                   " VALUES (NEW.dates, NEW.groupes, NEW.pharmacies); END");
+        b.executer("CREATE TRIGGER garde_suppression INSTEAD OF DELETE ON garde_table BEGIN"
+                   " DELETE FROM garde_reelle WHERE _id = OLD._id; END");
+    }));
 }
 
 // The ways a rota download fails: a simulated fault, or a document served as is.
@@ -237,6 +258,26 @@ private Q_SLOTS:
         QCOMPARE(lignesStockees(), 2);
         QCOMPARE(bloc.gardesChargeesLe().valeur(), std::nullopt);
         QVERIFY(attendre(PharmaGardesDBHelper::instance().hasEntryForDate(u"13.12.2026"_s)));
+    }
+
+    // The new rota is stored but today's names cannot be read back from it: a failure,
+    // so that no new rota version is recorded, and the old names stay published.
+    void rechargementStockeMaisIlisible() {
+        stockerCalendrier();
+        PharmaGardesBloc bloc(nullptr, limitesCourtes);
+        QTRY_VERIFY_WITH_TIMEOUT(bloc.gardes().valeur() != nullptr, attenteStockage);
+        const NomsDeGarde avant = bloc.gardes().valeur();
+        QSignalSpy publications(&bloc.gardes(), &SignalObservable::change);
+        rendreIlisible();
+        _banc.servir(docGardes,
+                     "[{\"Date\":\"14.12.2026\",\"Groupe\":\"G\",\"Pharmacies\":\"N1\"}]"_ba);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error:"_s));
+        QVERIFY(!attendre(bloc.reloadAndRefresh()));
+        // Stored indeed, yet nothing new published.
+        QCOMPARE(lignesStockees(), 1);
+        QCOMPARE(publications.size(), 0);
+        QCOMPARE(bloc.gardes().valeur(), avant);
     }
 
     // A stored rota without today is downloaded again at start, at most once every 72

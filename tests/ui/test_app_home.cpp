@@ -1,7 +1,7 @@
 // The home screen: wide shell, two panels or one column by window size and live on resize,
 // tile grid and self-fitting label maths, tile actions, the home's drawer and its two
 // operations, the news button, and the important-news check (after the start-up tour,
-// one at a time, never under another page).
+// one at a time, never under another page, but over the home's own open drawer).
 
 #include "accueil_etroit.h"
 #include "actualites/actualite.h"
@@ -170,6 +170,23 @@ private Q_SLOTS:
         QCOMPARE(appelsMontrer, 0);
         Actualites::publier(nouvelles({{7, false}, {6, true}}), 2);
         QTRY_COMPARE(appelsMontrer, 1);
+    }
+
+    // The home's open drawer is part of the home, not a page above it: the item shows.
+    // A dialog above the drawer holds it back.
+    void actualiteImportante_tiroirOuvert() {
+        Fenetre f({500, 800});
+        tourDeBoucle();
+        f.accueil->_ouvrirMenu();
+        QVERIFY(f.tiroir() != nullptr);
+        Actualites::publier(nouvelles({{8, true}}), 1);
+        QTRY_COMPARE(appelsMontrer, 1);
+        QVERIFY(f.tiroir() != nullptr);
+
+        f.navigateur->push(new RouteModale);
+        Actualites::publier(nouvelles({{9, true}, {8, true}}), 2);
+        tourDeBoucle();
+        QCOMPARE(appelsMontrer, 1);
     }
 
     void disposition_data() {

@@ -1,7 +1,7 @@
 // The section drawer: its entries and their order in the three languages, its width, the
 // prescription rows following the service's flags, the entries that close the drawer and
-// open a page, and the mail and web-site launches (a refused or failed launch shows
-// nothing and breaks nothing).
+// open a page that its own back button leaves, and the mail and web-site launches (a
+// refused or failed launch shows nothing and breaks nothing).
 
 #include "attendre.h"
 #include "banc_essai.h"
@@ -21,9 +21,11 @@
 #include "visite/cibles_visite.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -208,9 +210,30 @@ private Q_SLOTS:
         QCOMPARE(f.navigateur->profondeur(), 2);
         QCOMPARE(f.navigateur->pageCourante()->objectName(), page);
         QCOMPARE(Tiroir::ouvert(f.page), nullptr);
-        // Going back shows the section page again, drawer closed.
-        QVERIFY(f.navigateur->pop());
+        // The page's own back button shows the section page again, drawer closed.
+        QWidget* ouverte = f.navigateur->pageCourante();
+        QToolButton* retour = nullptr;
+        QTRY_VERIFY((retour = ouverte->findChild<QToolButton*>(u"retour"_qs)) != nullptr &&
+                    retour->isVisible());
+        QTest::mouseClick(retour, Qt::LeftButton);
+        QCOMPARE(f.navigateur->profondeur(), 1);
         QVERIFY(Navigateur::estCourante(f.page));
+    }
+
+    // Pictures of a page still to come, pushed from the drawer, with its back button.
+    void captures() {
+        const QString dossier = qEnvironmentVariable("SORVANE_CAPTURES");
+        if (dossier.isEmpty())
+            QSKIP("SORVANE_CAPTURES names no folder");
+        QDir().mkpath(dossier);
+        for (const QString& langue : {u"fr"_qs, u"en"_qs, u"de"_qs}) {
+            choisirLangue(langue);
+            Fenetre f({500, 800});
+            FondTiroir* fond = f.ouvrirTiroir();
+            QTest::mouseClick(fond->findChild<QPushButton*>(u"entreeVerifier"_qs), Qt::LeftButton);
+            QTest::qWait(50);
+            QVERIFY(f.fenetre.grab().save(dossier + u"/page_provisoire_"_qs + langue + u".png"_qs));
+        }
     }
 
     void aPropos_ouvreLeDialogueSurLeTiroir() {

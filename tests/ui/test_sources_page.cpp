@@ -1,12 +1,15 @@
-// The sources page: its texts in the three languages, the register's date line, the
-// centred text column, the two links and the way in from a narrow drawer.
+// The sources page: its texts in the three languages, the register's date line (and how
+// it follows the installed base), the centred text column, the two links and the way in
+// from a narrow drawer.
 
 #include "attendre.h"
 #include "banc_essai.h"
+#include "controllers/med_controller.h"
 #include "faux_lanceur_url.h"
 #include "fenetre_test.h"
 #include "generated/l10n.h"
 #include "socle/barre_message.h"
+#include "socle/localisateur.h"
 #include "socle/navigateur.h"
 #include "socle/route_modale.h"
 #include "socle/tiroir.h"
@@ -20,7 +23,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
@@ -40,6 +46,26 @@ QStringList textesNommes(const QWidget* page, const QString& nom) {
     return resultat;
 }
 
+// A medicine base of one medicine, built from the register of the given date.
+QByteArray documentBase(const std::string& version, const std::string& dpmlStand) {
+    nlohmann::ordered_json document = nlohmann::ordered_json::object();
+    document["version"] = version;
+    document["dpmlStand"] = dpmlStand;
+    document["medicaments"] = nlohmann::ordered_json::array(
+        {nlohmann::ordered_json{{"Nom", "Doliprane"}, {"DCI", "paracetamol"}}});
+    return QByteArray::fromStdString(document.dump());
+}
+
+// Saves a picture of the window when SORVANE_CAPTURES names a folder.
+void capturer(QWidget& fenetre, const QString& nom) {
+    const QString dossier = qEnvironmentVariable("SORVANE_CAPTURES");
+    if (dossier.isEmpty())
+        return;
+    QDir().mkpath(dossier);
+    QTest::qWait(50);
+    QVERIFY(fenetre.grab().save(dossier + u'/' + nom + u".png"_qs));
+}
+
 struct Fenetre : FenetreTest {
     QWidget* page;
 
@@ -56,7 +82,11 @@ class TestSourcesPage final : public QObject {
     FauxLanceurUrl _lanceur;
 
 private Q_SLOTS:
-    void initTestCase() { RouteModale::definirAnimationsActives(false); }
+    void initTestCase() {
+        RouteModale::definirAnimationsActives(false);
+        _banc.activerCle();
+        _banc.demarrerService();
+    }
 
     void init() {
         choisirLangue(QStringLiteral("fr"));
@@ -123,7 +153,8 @@ private Q_SLOTS:
                               : u"Öffentliche Arzneimitteldatenbank"_qs));
         QCOMPARE(page.findChild<QLabel*>(u"contact"_qs)->text(), contact);
         // Without a known register date, the register card has no date line.
-        QCOMPARE(page.findChild<QLabel*>(u"noteCarte"_qs), nullptr);
+        const QLabel* note = page.findChild<QLabel*>(u"noteCarte"_qs);
+        QVERIFY(note == nullptr || note->isHidden());
     }
 
     void noteRegistre_data() {
@@ -270,6 +301,49 @@ private Q_SLOTS:
         QVERIFY(page != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(&f.fenetre));
         QVERIFY(!page->findChild<QToolButton*>(u"retour"_qs)->isVisible());
+    }
+
+    // The page opened before the first install: the date line comes with the installed
+    // base, follows the language, and follows a newer base.
+    void dateRegistre_suitLaBaseEtLaLangue() {
+        _banc.reinitialiser();
+        const QString asset = _banc.dossier().filePath(u"medBase.json"_qs);
+        QFile copie(asset);
+        QVERIFY(copie.open(QIODevice::WriteOnly));
+        copie.write(documentBase("1", "12/03/2024"));
+        copie.close();
+        MedController::Reglages reglages;
+        reglages.cheminAsset = asset;
+        reglages.delaiPrechargement = std::chrono::hours(1);
+        Localisateur::enregistrer(std::make_unique<MedController>(reglages));
+        const auto fin = qScopeGuard([] {
+            attendre(Localisateur::trouver<MedController>().attendreTravaux());
+            Localisateur::reinitialiser();
+            BancEssai::fermerBases();
+        });
+        MedController& controleur = Localisateur::trouver<MedController>();
+        choisirLangue(u"de"_qs);
+        Fenetre f({700, 900});
+        auto* page = new SourcesPage;
+        f.navigateur->push(page);
+        auto* note = page->findChild<QLabel*>(u"noteCarte"_qs);
+        QVERIFY(note != nullptr);
+        QVERIFY(!note->isVisible());
+
+        QVERIFY(attendre(controleur.checkIfFirstInstall()));
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), u"Stand des Verzeichnisses: 12.03.2024"_qs);
+        capturer(f.fenetre, u"sources_date_de"_qs);
+        choisirLangue(u"fr"_qs);
+        QTRY_COMPARE(note->text(), u"Données du répertoire mises à jour le 12/03/2024"_qs);
+        capturer(f.fenetre, u"sources_date_fr"_qs);
+        choisirLangue(u"en"_qs);
+        QTRY_COMPARE(note->text(), u"Directory data updated on 12/03/2024"_qs);
+        capturer(f.fenetre, u"sources_date_en"_qs);
+
+        _banc.servir(u"medBaseJSON.php"_qs, documentBase("2", "02/12/2026"));
+        QCOMPARE(attendre(controleur.reinitializeMedDb()), MedController::installe);
+        QCOMPARE(note->text(), u"Directory data updated on 02/12/2026"_qs);
     }
 };
 

@@ -135,8 +135,12 @@ void CoqueLarge::_choisir(Rubrique rubrique) {
             courant->popJusquAuPremier();
         return;
     }
+    // The section left keeps its pages but holds still; the one chosen goes on.
+    const auto quittee = static_cast<std::size_t>(indice(_rubrique));
+    _suspensions[quittee].suspendre(_emplacements[quittee]);
     _rubrique = rubrique;
     _pile->setCurrentIndex(indice(rubrique));
     _page(rubrique);
+    _suspensions[static_cast<std::size_t>(indice(rubrique))].reprendre();
     _menu->definirRubrique(rubrique);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bureau/elements_bureau/rubrique_coque.h"
+#include "socle/suspension.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,7 +19,8 @@ class Menu;
 // The frame of the application in a large window: the side menu on the left, a 1 pixel
 // line, and the current section filling the rest. Each section has its own navigator,
 // made on its first display and kept while the shell lives, so a section keeps its pages
-// while the user visits the others. The shell opens on the medicine section.
+// while the user visits the others. The shell opens on the medicine section. A section that
+// is not current is frozen: its timers and animations pause until it is chosen again.
 //
 // Only the sections area stands inside a DansCoque: the menu does not, nor any page
 // pushed on the root navigator (which covers the whole window, menu included).
@@ -53,6 +55,7 @@ private:
     coque_large::Rubrique _rubrique = coque_large::Rubrique::medicaments;
     std::array<QPointer<Navigateur>, nombreRubriques> _navigateurs;
     std::array<QWidget*, nombreRubriques> _emplacements{};
+    std::array<Suspension, nombreRubriques> _suspensions;
     coque_large::Menu* _menu;
     QFrame* _ligne;
     QStackedWidget* _pile;
