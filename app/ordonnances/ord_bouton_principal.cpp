@@ -23,7 +23,7 @@ OrdBoutonPrincipal::OrdBoutonPrincipal(const QString& libelle, std::function<voi
     police.setWeight(QFont::Medium);
     setFont(police);
     setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                 " border-radius: 24px; padding: 14px 24px; }"
+                                 " border-radius: 22px; padding: 14px 24px; }"
                                  " QPushButton:hover { background: %2; }"
                                  " QPushButton[occupe=\"true\"] { color: transparent; }"
                                  " QPushButton:disabled { background: rgba(0, 0, 0, 31);"
