@@ -14,6 +14,12 @@ IndicateurProgression::IndicateurProgression(QWidget* parent)
     connect(_rotation, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
+void IndicateurProgression::definirEpaisseur(qreal epaisseur) {
+    _epaisseur = epaisseur;
+    _retrait = epaisseur / 2;
+    update();
+}
+
 void IndicateurProgression::showEvent(QShowEvent* evenement) {
     _rotation->start();
     QWidget::showEvent(evenement);
@@ -27,10 +33,10 @@ void IndicateurProgression::hideEvent(QHideEvent* evenement) {
 void IndicateurProgression::paintEvent(QPaintEvent*) {
     QPainter peintre(this);
     peintre.setRenderHint(QPainter::Antialiasing);
-    QPen trait(palette().color(QPalette::Highlight), 4);
+    QPen trait(palette().color(QPalette::Highlight), _epaisseur);
     trait.setCapStyle(Qt::RoundCap);
     peintre.setPen(trait);
-    const QRectF zone = QRectF(rect()).adjusted(4, 4, -4, -4);
+    const QRectF zone = QRectF(rect()).adjusted(_retrait, _retrait, -_retrait, -_retrait);
     const int depart = -_rotation->currentValue().toInt() * 16;
     peintre.drawArc(zone, depart, 270 * 16);
 }

@@ -10,6 +10,9 @@ class IndicateurProgression final : public QWidget {
 public:
     explicit IndicateurProgression(QWidget* parent = nullptr);
     QSize sizeHint() const override { return {36, 36}; }
+    // A line of this width, its arc touching the widget's edges (a smaller indicator
+    // inside a button); by default 4 wide, 4 inside the edges.
+    void definirEpaisseur(qreal epaisseur);
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;
@@ -18,4 +21,6 @@ protected:
 
 private:
     QVariantAnimation* _rotation;
+    qreal _epaisseur = 4;
+    qreal _retrait = 4;
 };
