@@ -2,6 +2,7 @@
 
 #include "constantes.h"
 #include "helpers/json_utils.h"
+#include "ordonnances/ord_api.h"
 #include "ordonnances/ord_session.h"
 #include "ordonnances/pharma_session.h"
 #include "socle/client_http.h"
@@ -64,23 +65,6 @@ int compterNonLues(const QList<Actualite>& liste) {
 
 // The service's answer to "messages.php": a JSON object whose "ok" is true. Throws on
 // anything else.
-QCoro::Task<Json> recupererMessages() {
-    const QUrl url = constantes::urlOrdonnancesAPI().resolved(QUrl(QStringLiteral("messages.php")));
-    socle::OptionsHttp options;
-    options.delaiTotal = std::chrono::seconds(20);
-    if (const auto& jeton = OrdSession::instance().jeton())
-        options.entetes.append({QByteArrayLiteral("X-Ord-Jeton"), jeton->toUtf8()});
-    QCoro::Task<socle::ReponseHttp> requete = socle::ClientHttp::instance().get(url, options);
-    const socle::ReponseHttp reponse = co_await requete;
-    if (reponse.statut != 200)
-        throw std::runtime_error("news: HTTP status " + std::to_string(reponse.statut));
-    Json objet = json_utils::decodeJsonResponse(reponse);
-    const auto ok = objet.is_object() ? objet.find("ok") : objet.end();
-    if (!objet.is_object() || ok == objet.end() || !ok->is_boolean() || !ok->get<bool>())
-        throw std::runtime_error("news: the service refused the request");
-    co_return objet;
-}
-
 void journaliser(const char* etape, std::exception_ptr erreur) {
     try {
         std::rethrow_exception(erreur);
@@ -129,7 +113,7 @@ QCoro::Task<void> chargerMaintenant() {
 
     Json messages;
     try {
-        QCoro::Task<Json> requete = recupererMessages();
+        QCoro::Task<Json> requete = OrdApi::messages();
         const Json reponse = co_await requete;
         if (const auto trouve = reponse.find("messages"); trouve != reponse.end())
             messages = *trouve;

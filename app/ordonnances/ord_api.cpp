@@ -256,3 +256,8 @@ QCoro::Task<Json> OrdApi::clesAppareils() {
     Json reponse = co_await _get(u"cles_appareils.php"_s);
     co_return reponse;
 }
+
+QCoro::Task<Json> OrdApi::messages() {
+    Json reponse = co_await _get(u"messages.php"_s);
+    co_return reponse;
+}

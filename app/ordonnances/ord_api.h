@@ -83,4 +83,8 @@ public:
     static QCoro::Task<Json> enregistrerAppareil(QString nom, QString clePublique);
     // The answer object of every registered PC's key (its list "appareils").
     static QCoro::Task<Json> clesAppareils();
+
+    // The maker's news: the answer object (its list "messages"), with the doctor's token
+    // while a doctor is signed in.
+    static QCoro::Task<Json> messages();
 };
