@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,6 +23,12 @@ namespace {
 
 // Never a null pointer, even when empty: SQLite would bind a null pointer as NULL.
 constexpr std::string_view vide("");
+
+// The largest text (and the most rebuilt text) the rows can point into.
+constexpr std::size_t tailleMax = (std::size_t(1) << 31) - 1;
+
+// The fewest bytes of text the reservation of rows counts per medicine.
+constexpr std::size_t octetsParLigneEstimes = 256;
 
 // Nesting beyond this is left to nlohmann (which takes any depth).
 constexpr int profondeurMax = 500;
@@ -458,17 +463,43 @@ struct DocumentMedBase::Contenu {
     std::optional<std::size_t> dpmlStand;
     std::optional<Json> arbre;
     const Json* listeArbre = nullptr;
+    // A text of a row: a piece of the text, or of `textesPropres` (the texts that had to be
+    // rebuilt) when `propre` is set. Positions rather than views keep a row small (fewer
+    // pages to touch) and stay right when textesPropres grows.
+    struct Morceau {
+        std::uint32_t debut = 0;
+        std::uint32_t taille : 31 = 0;
+        std::uint32_t propre : 1 = 0;
+    };
+    struct LigneLue {
+        std::array<Morceau, col::nombre> textes;
+        bool fabricantDifferent = false;
+        bool indicatif = false;
+    };
     // The rows of the last "medicaments" list, read in the checking pass (while its
-    // elements are all objects), so that the text is read once; their texts point into
-    // the text or into `textesPropres` (a deque: its strings never move).
-    std::vector<col::LigneDocument> lignes;
-    std::deque<std::string> textesPropres;
+    // elements are all objects), so that the text is read once.
+    std::vector<LigneLue> lignes;
+    std::string textesPropres;
+
+    std::string_view vue(const Morceau& morceau) const {
+        if (morceau.taille == 0)
+            return vide;
+        return (morceau.propre ? std::string_view(textesPropres) : texte)
+            .substr(morceau.debut, morceau.taille);
+    }
     std::string tampon;
     std::string tamponCle;
 
     // The checking pass over the whole text: false when the reader does not take it.
     // Members repeated: the last one counts, as in nlohmann's tree.
     bool verifier() {
+        // Room for the rows at once, rather than growing (each growth copies them all and
+        // touches new pages): a medicine of the base takes some 450 bytes of text, so this
+        // is enough for the usual document and only reserved, not touched, beyond its rows.
+        // Positions are kept in 31 bits: a larger text goes to nlohmann's tree.
+        if (texte.size() > tailleMax)
+            return false;
+        lignes.reserve(texte.size() / octetsParLigneEstimes);
         Lecteur lecteur(texte);
         if (lecteur.suivant() != '{') {
             racineObjet = false;
@@ -518,9 +549,7 @@ struct DocumentMedBase::Contenu {
     // Reads and checks one medicine (an object, at depth 1) into a row, with the rules of
     // Medicament::fromJson: members repeated, the last one counts.
     bool lireLigne(Lecteur& lecteur) {
-        col::LigneDocument ligne;
-        ligne.textes.fill(vide);
-        bool indicatif = false;
+        LigneLue ligne;
         std::size_t index = std::size_t(-1);
         lecteur.prendre('{');
         if (!lecteur.prendre('}')) {
@@ -533,18 +562,26 @@ struct DocumentMedBase::Contenu {
                     const bool vrai = lecteur.suivant() == 't';
                     if (!lecteur.sauter(2))
                         return false;
-                    (index == col::indexPrixIndicatif ? indicatif : ligne.fabricantDifferent) =
-                        vrai;
+                    (index == col::indexPrixIndicatif ? ligne.indicatif
+                                                      : ligne.fabricantDifferent) = vrai;
                 } else if (index < col::nombre) {
                     std::optional<std::string_view> texte;
                     if (!lecteur.texteValeurVerifie(texte, tampon, 2))
                         return false;
-                    if (!texte)
-                        ligne.textes[index] = vide;
-                    else if (lecteur.dansLeTexte(*texte))
-                        ligne.textes[index] = *texte;
-                    else
-                        ligne.textes[index] = textesPropres.emplace_back(*texte);
+                    Morceau& morceau = ligne.textes[index];
+                    morceau = {};
+                    if (!texte || texte->empty()) {
+                    } else if (lecteur.dansLeTexte(*texte)) {
+                        morceau.debut = std::uint32_t(texte->data() - this->texte.data());
+                        morceau.taille = std::uint32_t(texte->size());
+                    } else {
+                        if (textesPropres.size() + texte->size() > tailleMax)
+                            return false;
+                        morceau.debut = std::uint32_t(textesPropres.size());
+                        morceau.taille = std::uint32_t(texte->size());
+                        morceau.propre = 1;
+                        textesPropres.append(*texte);
+                    }
                 } else if (!lecteur.sauter(2)) {
                     return false;
                 }
@@ -552,8 +589,6 @@ struct DocumentMedBase::Contenu {
             if (!lecteur.prendre('}'))
                 return false;
         }
-        if (indicatif)
-            ligne.textes[col::indexPrixSource] = col::prixSourceIndicatif;
         lignes.push_back(ligne);
         return true;
     }
@@ -624,8 +659,14 @@ void DocumentMedBase::parcourir(const std::function<void(const col::LigneDocumen
         }
         return;
     }
-    for (const col::LigneDocument& lue : _contenu->lignes)
-        f(lue);
+    for (const Contenu::LigneLue& lue : _contenu->lignes) {
+        for (std::size_t i = 0; i < col::nombre; ++i)
+            ligne.textes[i] = _contenu->vue(lue.textes[i]);
+        ligne.fabricantDifferent = lue.fabricantDifferent;
+        if (lue.indicatif)
+            ligne.textes[col::indexPrixSource] = col::prixSourceIndicatif;
+        f(ligne);
+    }
 }
 
 const Json& DocumentMedBase::liste(const Json& document) {
