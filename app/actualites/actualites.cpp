@@ -1,11 +1,8 @@
 #include "actualites/actualites.h"
 
-#include "constantes.h"
-#include "helpers/json_utils.h"
 #include "ordonnances/ord_api.h"
 #include "ordonnances/ord_session.h"
 #include "ordonnances/pharma_session.h"
-#include "socle/client_http.h"
 #include "socle/preferences.h"
 #include "socle/vol_unique.h"
 
@@ -13,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
-#include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcActualites, "sorvane.actualites")
 
