@@ -261,3 +261,98 @@ QCoro::Task<Json> OrdApi::messages() {
     Json reponse = co_await _get(u"messages.php"_s);
     co_return reponse;
 }
+
+// --- Operations still to build: each fails at once.
+namespace {
+[[noreturn]] void aConstruire() {
+    throw std::logic_error("operation not built yet");
+}
+} // namespace
+
+Medecin OrdApi::_profil(const Json&) {
+    aConstruire();
+}
+Ordonnance OrdApi::_ordonnance(const Json&) {
+    aConstruire();
+}
+std::vector<ModeleOrdonnance> OrdApi::_modeles(const Json&) {
+    aConstruire();
+}
+QCoro::Task<Medecin> OrdApi::connexion(QString, QString) {
+    aConstruire();
+}
+QCoro::Task<Medecin> OrdApi::inscription(Json) {
+    aConstruire();
+}
+QCoro::Task<OrdApi::Json> OrdApi::motDePasseOublie(QString, bool) {
+    aConstruire();
+}
+QCoro::Task<void> OrdApi::deconnexion() {
+    aConstruire();
+}
+QCoro::Task<Medecin> OrdApi::profil() {
+    aConstruire();
+}
+QCoro::Task<std::optional<Medecin>> OrdApi::profilHorsLigne() {
+    aConstruire();
+}
+QCoro::Task<Medecin> OrdApi::accepterConditions() {
+    aConstruire();
+}
+QCoro::Task<Medecin> OrdApi::modifierProfil(Json) {
+    aConstruire();
+}
+QCoro::Task<OrdApi::Json> OrdApi::changerMotDePasse(QString, QString) {
+    aConstruire();
+}
+QCoro::Task<OrdApi::Json> OrdApi::renvoyerConfirmation() {
+    aConstruire();
+}
+QCoro::Task<void> OrdApi::supprimerCompte(QString) {
+    aConstruire();
+}
+QCoro::Task<Medecin> OrdApi::envoyerFichier(QString, QByteArray, QString) {
+    aConstruire();
+}
+QCoro::Task<Medecin> OrdApi::supprimerImage(QString) {
+    aConstruire();
+}
+QCoro::Task<Medecin> OrdApi::supprimerDocument(std::int64_t) {
+    aConstruire();
+}
+QCoro::Task<Ordonnance> OrdApi::emettre(Json) {
+    aConstruire();
+}
+QCoro::Task<Ordonnance> OrdApi::ordonnance(QString) {
+    aConstruire();
+}
+QCoro::Task<Ordonnance> OrdApi::verifier(QString, std::optional<QString>) {
+    aConstruire();
+}
+QCoro::Task<Ordonnance> OrdApi::annuler(QString, QString) {
+    aConstruire();
+}
+QCoro::Task<std::pair<std::vector<OrdonnanceResume>, bool>> OrdApi::mesOrdonnances(int, QString) {
+    aConstruire();
+}
+QCoro::Task<std::vector<ModeleOrdonnance>> OrdApi::modeles() {
+    aConstruire();
+}
+QCoro::Task<std::vector<ModeleOrdonnance>> OrdApi::enregistrerModele(QString, Json) {
+    aConstruire();
+}
+QCoro::Task<std::vector<ModeleOrdonnance>> OrdApi::supprimerModele(std::int64_t) {
+    aConstruire();
+}
+QCoro::Task<std::vector<OrdApi::Json>> OrdApi::appareils() {
+    aConstruire();
+}
+QCoro::Task<std::vector<OrdApi::Json>> OrdApi::revoquerAppareil(std::int64_t) {
+    aConstruire();
+}
+QCoro::Task<OrdApi::Json> OrdApi::synchroniser(std::int64_t, Json) {
+    aConstruire();
+}
+QCoro::Task<OrdApi::Json> OrdApi::config() {
+    aConstruire();
+}

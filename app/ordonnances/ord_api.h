@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ordonnances/medecin.h"
+#include "ordonnances/ordonnance.h"
 #include "socle/client_http.h"
 
 #include <QByteArray>
@@ -8,10 +10,12 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // The request layer of the prescription service, and the operations of the doctor's side
 // built on it. Every member is static.
@@ -77,6 +81,51 @@ public:
     static QCoro::Task<std::optional<QByteArray>> image(QString type);
     // The images the prescription PDF took, by type; emptied after an image changes.
     static std::map<QString, std::optional<QByteArray>>& cacheImages();
+
+    // --- The doctor's operations. Each throws the OrdErreur of the answer unchanged, or a
+    // type error when a success answer lacks a key it reads.
+
+    // Reads object "medecin", publishes it as the signed-in doctor and keeps its JSON text
+    // in the offline cache ("profil", with "profil_jeton"), without waiting for the write.
+    static Medecin _profil(const Json& reponse);
+    // Object "ordonnance".
+    static Ordonnance _ordonnance(const Json& reponse);
+    // List "modeles", lenient.
+    static std::vector<ModeleOrdonnance> _modeles(const Json& reponse);
+
+    static QCoro::Task<Medecin> connexion(QString email, QString motDePasse);
+    static QCoro::Task<Medecin> inscription(Json champs);
+    static QCoro::Task<Json> motDePasseOublie(QString email, bool pharmacie = false);
+    // Never fails: the local session and the draft are cleared whatever the service says.
+    static QCoro::Task<void> deconnexion();
+    static QCoro::Task<Medecin> profil();
+    // The cached profile, only while the token it was written under is held; never fails.
+    static QCoro::Task<std::optional<Medecin>> profilHorsLigne();
+    static QCoro::Task<Medecin> accepterConditions();
+    static QCoro::Task<Medecin> modifierProfil(Json champs);
+    static QCoro::Task<Json> changerMotDePasse(QString actuel, QString nouveau);
+    static QCoro::Task<Json> renvoyerConfirmation();
+    static QCoro::Task<void> supprimerCompte(QString motDePasse);
+    static QCoro::Task<Medecin> envoyerFichier(QString type, QByteArray octets, QString nomFichier);
+    static QCoro::Task<Medecin> supprimerImage(QString type);
+    static QCoro::Task<Medecin> supprimerDocument(std::int64_t id);
+    static QCoro::Task<Ordonnance> emettre(Json brouillon);
+    static QCoro::Task<Ordonnance> ordonnance(QString code);
+    static QCoro::Task<Ordonnance> verifier(QString code, std::optional<QString> pin = {});
+    static QCoro::Task<Ordonnance> annuler(QString code, QString motif);
+    // (rows, more): more only when "suivante" is JSON true.
+    static QCoro::Task<std::pair<std::vector<OrdonnanceResume>, bool>>
+    mesOrdonnances(int page, QString recherche = {});
+    static QCoro::Task<std::vector<ModeleOrdonnance>> modeles();
+    static QCoro::Task<std::vector<ModeleOrdonnance>> enregistrerModele(QString nom, Json lignes);
+    static QCoro::Task<std::vector<ModeleOrdonnance>> supprimerModele(std::int64_t id);
+    // List "appareils", strict: each element copied.
+    static QCoro::Task<std::vector<Json>> appareils();
+    static QCoro::Task<std::vector<Json>> revoquerAppareil(std::int64_t id);
+    // "resultats", which must be a list.
+    static QCoro::Task<Json> synchroniser(std::int64_t appareilId, Json ordonnances);
+    // The settings answer object.
+    static QCoro::Task<Json> config();
 
     // Registers this PC's public key (standard Base64) under a name. Answers a copy of the
     // answer's object "appareil" (the new PC's "id" and "nom").
