@@ -5,7 +5,9 @@
 // --- Still to build: the upload fails at once; nothing is pending.
 void OrdSynchro::demarrer() {}
 
-QCoro::Task<int> OrdSynchro::lancer() { throw std::logic_error("operation not built yet"); }
+QCoro::Task<int> OrdSynchro::lancer() {
+    throw std::logic_error("operation not built yet");
+}
 
 const Observable<int>& OrdSynchro::enAttente() {
     static Observable<int> valeur(0);
