@@ -63,7 +63,7 @@ void EntreeEspaceMedecin::actualiser() {
 
 void EntreeEspaceMedecin::ouvrirEspaceMedecin() {
     if (Navigateur* navigateur = drawer_menu::fermerTiroir(this))
-        ouvrirEspaceMedecin(navigateur);
+        ::ouvrirEspaceMedecin(navigateur);
 }
 
 void EntreeEspaceMedecin::ouvrirEspacePharmacie() {

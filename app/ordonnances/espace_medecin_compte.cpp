@@ -158,6 +158,55 @@ QString huitCaracteres(const S& s) {
     return s.choisir(u"8 caractères au moins", u"At least 8 characters", u"Mindestens 8 Zeichen");
 }
 
+// The texts the actions below show. They are chosen outside the coroutines: g++ 12 cannot
+// hold a string literal in a coroutine's frame.
+QString nouveauMotDePasse(const S& s) {
+    return s.choisir(u"Nouveau mot de passe", u"New password", u"Neues Passwort");
+}
+QString enregistrer(const S& s) {
+    return s.choisir(u"Enregistrer", u"Save", u"Speichern");
+}
+QString changerMotDePasse(const S& s) {
+    return s.choisir(u"Changer le mot de passe", u"Change password", u"Passwort ändern");
+}
+QString motDePasseModifie(const S& s) {
+    return s.choisir(u"Mot de passe modifié.", u"Password changed.", u"Passwort geändert.");
+}
+QString emailEnvoye(const S& s) {
+    return s.choisir(u"E-mail envoyé.", u"E-mail sent.", u"E-Mail gesendet.");
+}
+QString supprimerLeCompte(const S& s) {
+    return s.choisir(u"Supprimer le compte", u"Delete account", u"Konto löschen");
+}
+QString supprimerDefinitivement(const S& s) {
+    return s.choisir(u"Supprimer définitivement", u"Delete permanently", u"Endgültig löschen");
+}
+QString compteSupprime(const S& s) {
+    return s.choisir(u"Le compte a été supprimé.", u"The account has been deleted.",
+                     u"Das Konto wurde gelöscht.");
+}
+bool enAttenteDEnvoi(const OrdLocale& ligne) {
+    return ligne.statut() == u"attente";
+}
+QString explicationSuppression(const S& s) {
+    return s.choisir(
+        u"Votre compte sera supprimé tout de suite : connexion, e-mail, téléphone, adresse, "
+        u"justificatifs, signature, cachet, logo, modèles et postes hors ligne. Les ordonnances "
+        u"déjà émises restent valables ; vos nom, spécialité et n° d'Ordre restent pour leur "
+        u"vérification jusqu'à la fin du délai de conservation. Cette action est définitive. "
+        u"Confirmez avec votre mot de passe.",
+        u"Your account will be deleted immediately: sign-in, e-mail, phone, address, supporting "
+        u"documents, signature, stamp, logo, templates and offline PCs. Prescriptions already "
+        u"issued remain valid; your name, specialty and council number are kept for their "
+        u"verification until the end of the retention period. This cannot be undone. Confirm "
+        u"with your password.",
+        u"Ihr Konto wird sofort gelöscht: Anmeldung, E-Mail, Telefon, Adresse, Nachweise, "
+        u"Unterschrift, Stempel, Logo, Vorlagen und Offline-PCs. Bereits ausgestellte Rezepte "
+        u"bleiben gültig; Ihr Name, Ihre Fachrichtung und Ihre Kammernummer bleiben für deren "
+        u"Prüfung bis zum Ende der Aufbewahrungsfrist gespeichert. Das lässt sich nicht "
+        u"rückgängig machen. Bestätigen Sie mit Ihrem Passwort.");
+}
+
 // The focus and the scroll position of a list that is built again.
 struct Position {
     QString focus;
@@ -672,15 +721,15 @@ QCoro::Task<void> VueCompte::_changerMdp() {
     QPointer<VueCompte> garde(this);
     const S& s = S::of(this);
     ChampDialogue actuel{.libelle = motDePasseActuel(s), .masque = true};
-    ChampDialogue nouveau{.libelle = s.choisir(u"Nouveau mot de passe", u"New password",
-                                               u"Neues Passwort"),
+    ChampDialogue nouveau{.libelle = nouveauMotDePasse(s),
                           .aide = huitCaracteres(s),
                           .masque = true};
-    const QString enregistrer = s.choisir(u"Enregistrer", u"Save", u"Speichern");
-    const QString titre = s.choisir(u"Changer le mot de passe", u"Change password",
-                                    u"Passwort ändern");
+    const QString confirmer = enregistrer(s);
+    const QString titre = changerMotDePasse(s);
+    // Built before the wait: g++ 12 mishandles a braced list inside a co_await.
+    const QList<ChampDialogue> champs{actuel, nouveau};
     const std::optional<QStringList> textes =
-        co_await demanderTextes(this, {actuel, nouveau}, enregistrer, titre);
+        co_await demanderTextes(this, champs, confirmer, titre);
     if (!textes || !garde || textes->size() < 2)
         co_return;
     if (textes->at(1).size() < 8) {
@@ -698,9 +747,7 @@ QCoro::Task<void> VueCompte::_changerMdp() {
     if (!garde)
         co_return;
     afficherMessage(this, erreur ? messageErreurOrd(this, erreur)
-                                 : S::of(this).choisir(u"Mot de passe modifié.",
-                                                       u"Password changed.",
-                                                       u"Passwort geändert."));
+                                 : motDePasseModifie(S::of(this)));
 }
 
 QCoro::Task<void> VueCompte::_renvoyerEmail() {
@@ -714,8 +761,7 @@ QCoro::Task<void> VueCompte::_renvoyerEmail() {
     if (!garde)
         co_return;
     afficherMessage(this, erreur ? messageErreurOrd(this, erreur)
-                                 : S::of(this).choisir(u"E-mail envoyé.", u"E-mail sent.",
-                                                       u"E-Mail gesendet."));
+                                 : emailEnvoye(S::of(this)));
 }
 
 QCoro::Task<void> VueCompte::_supprimerCompte() {
@@ -729,9 +775,7 @@ QCoro::Task<void> VueCompte::_supprimerCompte() {
     std::exception_ptr erreur;
     try {
         const std::vector<OrdLocale> lignes = co_await OrdLocales::duMedecin(id);
-        enAttente = std::count_if(lignes.begin(), lignes.end(), [](const OrdLocale& ligne) {
-            return ligne.statut() == u"attente";
-        });
+        enAttente = std::count_if(lignes.begin(), lignes.end(), enAttenteDEnvoi);
     } catch (...) {
         erreur = std::current_exception();
     }
@@ -747,28 +791,13 @@ QCoro::Task<void> VueCompte::_supprimerCompte() {
     }
 
     const S& s = S::of(this);
-    const QString titre = s.choisir(u"Supprimer le compte", u"Delete account", u"Konto löschen");
-    const QString explication = s.choisir(
-        u"Votre compte sera supprimé tout de suite : connexion, e-mail, téléphone, adresse, "
-        u"justificatifs, signature, cachet, logo, modèles et postes hors ligne. Les ordonnances "
-        u"déjà émises restent valables ; vos nom, spécialité et n° d'Ordre restent pour leur "
-        u"vérification jusqu'à la fin du délai de conservation. Cette action est définitive. "
-        u"Confirmez avec votre mot de passe.",
-        u"Your account will be deleted immediately: sign-in, e-mail, phone, address, supporting "
-        u"documents, signature, stamp, logo, templates and offline PCs. Prescriptions already "
-        u"issued remain valid; your name, specialty and council number are kept for their "
-        u"verification until the end of the retention period. This cannot be undone. Confirm "
-        u"with your password.",
-        u"Ihr Konto wird sofort gelöscht: Anmeldung, E-Mail, Telefon, Adresse, Nachweise, "
-        u"Unterschrift, Stempel, Logo, Vorlagen und Offline-PCs. Bereits ausgestellte Rezepte "
-        u"bleiben gültig; Ihr Name, Ihre Fachrichtung und Ihre Kammernummer bleiben für deren "
-        u"Prüfung bis zum Ende der Aufbewahrungsfrist gespeichert. Das lässt sich nicht "
-        u"rückgängig machen. Bestätigen Sie mit Ihrem Passwort.");
-    const QString confirmer =
-        s.choisir(u"Supprimer définitivement", u"Delete permanently", u"Endgültig löschen");
+    const QString titre = supprimerLeCompte(s);
+    const QString explication = explicationSuppression(s);
+    const QString confirmer = supprimerDefinitivement(s);
     ChampDialogue motDePasse{.libelle = motDePasseActuel(s), .masque = true};
+    const QList<ChampDialogue> champs{motDePasse};
     const std::optional<QStringList> textes =
-        co_await demanderTextes(this, {motDePasse}, confirmer, titre, QString(), explication);
+        co_await demanderTextes(this, champs, confirmer, titre, QString(), explication);
     if (!textes || textes->isEmpty() || textes->first().isEmpty() || !garde)
         co_return;
 
@@ -788,11 +817,7 @@ QCoro::Task<void> VueCompte::_supprimerCompte() {
     }
     if (hote) {
         BarreMessage::masquerCourante(hote);
-        BarreMessage::afficher(hote,
-                               S::of(hote).choisir(u"Le compte a été supprimé.",
-                                                   u"The account has been deleted.",
-                                                   u"Das Konto wurde gelöscht."),
-                               std::chrono::seconds(4));
+        BarreMessage::afficher(hote, compteSupprime(S::of(hote)), std::chrono::seconds(4));
     }
 }
 

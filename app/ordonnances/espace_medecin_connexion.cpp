@@ -30,7 +30,7 @@ namespace {
 const QColor bleuClair = QColor::fromRgba(0xFF0494DA);
 const QColor gris38 = QColor(0, 0, 0, 97);
 
-QString email(const S& s) {
+QString libelleEmail(const S& s) {
     return s.choisir(u"E-mail", u"E-mail", u"E-Mail");
 }
 
@@ -46,6 +46,29 @@ QString styleBoutonTexte(const QColor& couleur) {
         .arg(couleur.name());
 }
 
+// The texts of the forgotten-password action, chosen outside its coroutine (g++ 12 cannot
+// hold a string literal in a coroutine's frame).
+QString envoyer(const S& s) {
+    return s.choisir(u"Envoyer", u"Send", u"Senden");
+}
+QString explicationOubli(const S& s) {
+    return s.choisir(
+        u"Indiquez votre adresse e-mail. Si un compte existe, vous recevrez un lien pour choisir "
+        u"un nouveau mot de passe.",
+        u"Enter your e-mail address. If an account exists, you will receive a link to choose a "
+        u"new password.",
+        u"Geben Sie Ihre E-Mail-Adresse ein. Wenn ein Konto existiert, erhalten Sie einen Link, "
+        u"um ein neues Passwort zu wählen.");
+}
+QString lienEnvoye(const S& s) {
+    return s.choisir(u"Si un compte existe pour cette adresse, un e-mail vient d'être envoyé. "
+                     u"Pensez à regarder dans les courriers indésirables.",
+                     u"If an account exists for this address, an e-mail has just been sent. "
+                     u"Please also check your spam folder.",
+                     u"Wenn für diese Adresse ein Konto existiert, wurde gerade eine E-Mail "
+                     u"gesendet. Sehen Sie bitte auch im Spam-Ordner nach.");
+}
+
 // Whether the service takes registrations: true until the settings say otherwise.
 bool inscriptionsOuvertes() {
     return true;
@@ -57,7 +80,7 @@ bool inscriptionsOuvertes() {
 
 VueConnexion::VueConnexion(QWidget* parent)
     : QScrollArea(parent),
-      _email(new ChampFormulaire([](const S& s) { return email(s); })),
+      _email(new ChampFormulaire([](const S& s) { return libelleEmail(s); })),
       _oeil(new QToolButton),
       _motDePasse(new ChampFormulaire(
           [](const S& s) { return s.choisir(u"Mot de passe", u"Password", u"Passwort"); }, _oeil)),
@@ -169,21 +192,17 @@ QCoro::Task<void> VueConnexion::_connecter() {
 QCoro::Task<void> VueConnexion::_mdpOublie() {
     QPointer<VueConnexion> garde(this);
     const S& s = S::of(this);
-    ChampDialogue champ{.libelle = email(s),
+    ChampDialogue champ{.libelle = libelleEmail(s),
                         .initial = _email->texte().trimmed(),
                         .clavier = ChampDialogue::Clavier::email,
                         .majuscules = ChampDialogue::Majuscules::aucune};
-    const QString envoyer = s.choisir(u"Envoyer", u"Send", u"Senden");
+    const QString confirmer = envoyer(s);
     const QString titre = mdpOublie(s);
-    const QString explication = s.choisir(
-        u"Indiquez votre adresse e-mail. Si un compte existe, vous recevrez un lien pour choisir "
-        u"un nouveau mot de passe.",
-        u"Enter your e-mail address. If an account exists, you will receive a link to choose a "
-        u"new password.",
-        u"Geben Sie Ihre E-Mail-Adresse ein. Wenn ein Konto existiert, erhalten Sie einen Link, "
-        u"um ein neues Passwort zu wählen.");
+    const QString explication = explicationOubli(s);
+    // Built before the wait: g++ 12 mishandles a braced list inside a co_await.
+    const QList<ChampDialogue> champs{champ};
     const std::optional<QStringList> textes =
-        co_await demanderTextes(this, {champ}, envoyer, titre, QString(), explication);
+        co_await demanderTextes(this, champs, confirmer, titre, QString(), explication);
     if (!textes || textes->isEmpty() || !garde)
         co_return;
     const QString adresse = textes->first().trimmed();
@@ -197,15 +216,7 @@ QCoro::Task<void> VueConnexion::_mdpOublie() {
     }
     if (!garde)
         co_return;
-    afficherMessage(this,
-                    erreur ? messageErreurOrd(this, erreur)
-                           : S::of(this).choisir(
-                                 u"Si un compte existe pour cette adresse, un e-mail vient d'être "
-                                 u"envoyé. Pensez à regarder dans les courriers indésirables.",
-                                 u"If an account exists for this address, an e-mail has just been "
-                                 u"sent. Please also check your spam folder.",
-                                 u"Wenn für diese Adresse ein Konto existiert, wurde gerade eine "
-                                 u"E-Mail gesendet. Sehen Sie bitte auch im Spam-Ordner nach."));
+    afficherMessage(this, erreur ? messageErreurOrd(this, erreur) : lienEnvoye(S::of(this)));
 }
 
 void VueConnexion::basculerMasque() {

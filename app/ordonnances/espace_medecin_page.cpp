@@ -28,6 +28,8 @@ using espace_medecin::VueErreur;
 
 namespace {
 
+constexpr const char* quoiProfilGarde = "Profil gardé";
+
 bool estReseau(const std::exception_ptr& erreur) {
     try {
         std::rethrow_exception(erreur);
@@ -118,7 +120,7 @@ QCoro::Task<void> EspaceMedecinPage::_actualiser() {
             try {
                 cache = co_await OrdApi::profilHorsLigne();
             } catch (...) {
-                journal_ordonnances::journaliserEchec("Profil gardé", std::current_exception());
+                journal_ordonnances::journaliserEchec(quoiProfilGarde, std::current_exception());
             }
             if (cache) {
                 session.publier(std::make_shared<const Medecin>(std::move(*cache)));

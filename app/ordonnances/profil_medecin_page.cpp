@@ -43,6 +43,11 @@ QLabel* texteSecondaire(const QString& nom, QWidget* parent) {
     return etiquette;
 }
 
+// Chosen outside the save's coroutine: g++ 12 cannot hold a string literal in its frame.
+QString enregistre(const S& s) {
+    return s.choisir(u"Enregistré", u"Saved", u"Gespeichert");
+}
+
 QWidget* colonneCarte(QVBoxLayout*& colonne) {
     auto* contenu = new QWidget;
     colonne = new QVBoxLayout(contenu);
@@ -161,10 +166,10 @@ ChampFormulaire* ProfilMedecinPage::_champ(const QString& cle, Texte libelle, Cl
         cadenas->setObjectName(QStringLiteral("cadenas"));
         Icones::montrer(cadenas, Icones::material(u"lock"), 18, ord_ui::secondaire);
     }
-    auto texte = obligatoire ? Texte([libelle](const S& s) { return libelle(s) + u" *"; })
+    auto texte = obligatoire ? Texte([libelle](const S& s) { return libelle(s) + QStringLiteral(" *"); })
                              : std::move(libelle);
     auto* champ = new ChampFormulaire(std::move(texte), cadenas);
-    champ->setObjectName(u"champ_" + cle);
+    champ->setObjectName(QStringLiteral("champ_") + cle);
     champ->setContentsMargins(0, 0, 0, 0);
     QLineEdit* edition = champ->edition();
     edition->setText(valeur(_initial, cle));
@@ -221,7 +226,7 @@ QCoro::Task<void> ProfilMedecinPage::_enregistrer() {
         afficherMessage(this, messageErreurOrd(this, erreur));
         co_return;
     }
-    afficherMessage(this, S::of(this).choisir(u"Enregistré", u"Saved", u"Gespeichert"));
+    afficherMessage(this, enregistre(S::of(this)));
     Navigateur::revenirDepuis(this);
 }
 
@@ -247,6 +252,6 @@ void ProfilMedecinPage::retranslate() {
                                  u"no longer be changed. If something is wrong, write to us.",
                                  u"Nach der Prüfung können Name und Kammernummer nicht mehr "
                                  u"geändert werden. Schreiben Sie uns, falls etwas falsch ist."));
-    _email->setText(s.choisir(u"E-mail", u"E-mail", u"E-Mail") + u"\u00a0: " + _initial.email());
+    _email->setText(s.choisir(u"E-mail", u"E-mail", u"E-Mail") + QStringLiteral("\u00a0: ") + _initial.email());
     _bouton->definirLibelle(s.choisir(u"Enregistrer", u"Save", u"Speichern"));
 }
