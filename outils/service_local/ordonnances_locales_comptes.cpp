@@ -3,7 +3,6 @@
 // sides' supporting documents, the registered PCs and the service's settings.
 
 #include "ordonnances_locales.h"
-
 #include "ordonnances_locales_outils.h"
 
 #include <algorithm>
@@ -73,16 +72,16 @@ std::string maintenantUtc(const char* format) {
 // Fast settings: the stand-in hashes at every reset, and the tests reset often.
 std::string hacher(const std::string& motDePasse) {
     char hache[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hache, motDePasse.data(), motDePasse.size(),
-                          crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) != 0)
+    if (crypto_pwhash_str(hache, motDePasse.data(), motDePasse.size(), crypto_pwhash_OPSLIMIT_MIN,
+                          crypto_pwhash_MEMLIMIT_MIN) != 0)
         throw std::runtime_error("hachage du mot de passe impossible");
     return hache;
 }
 
 bool motDePasseCorrect(const json& element, const std::string& motDePasse) {
     const std::string hache = texte(element, "mot_de_passe_hache");
-    return !hache.empty() && crypto_pwhash_str_verify(hache.c_str(), motDePasse.data(),
-                                                      motDePasse.size()) == 0;
+    return !hache.empty() &&
+           crypto_pwhash_str_verify(hache.c_str(), motDePasse.data(), motDePasse.size()) == 0;
 }
 
 // How one field of a form is checked.
@@ -127,12 +126,9 @@ const std::vector<RegleChamp>& reglesProfil(bool pharmacie) {
         {"adresse", false},
         {"telephone", true, motifTelephone, "telephone_invalide"}};
     static const std::vector<RegleChamp> officine{
-        {"nom", true},
-        {"numero_ordre", true, motifNumeroOrdre, "numero_ordre_invalide"},
-        {"responsable", true},
-        {"ville", true},
-        {"adresse", false},
-        {"telephone", true, motifTelephone, "telephone_invalide"}};
+        {"nom", true},         {"numero_ordre", true, motifNumeroOrdre, "numero_ordre_invalide"},
+        {"responsable", true}, {"ville", true},
+        {"adresse", false},    {"telephone", true, motifTelephone, "telephone_invalide"}};
     return pharmacie ? officine : medecin;
 }
 
@@ -388,8 +384,8 @@ json OrdonnancesLocales::inscrire(const std::string& corps, bool pharmacie,
     fiche["email"] = email;
     fiche["email_verifie"] = false;
     if (pharmacie) {
-        for (const char* cle : {"nom", "responsable", "numero_ordre", "telephone", "ville",
-                                "adresse"})
+        for (const char* cle :
+             {"nom", "responsable", "numero_ordre", "telephone", "ville", "adresse"})
             fiche[cle] = lus[cle];
         fiche["pays"] = pays;
     } else {
@@ -437,7 +433,8 @@ json OrdonnancesLocales::inscriptionPharmacie(const httplib::Request&, const std
 }
 
 // The same answer whether an account has that address or not: nobody learns which
-// addresses hold an account.
+// addresses hold an account. Requests are limited per address like sign-ins, on a count of
+// their own, so that they never lock the account's sign-in.
 json OrdonnancesLocales::motDePasseOublie(const httplib::Request&, const std::string& corps,
                                           httplib::Response& reponse) {
     const json demande = corpsJson(corps);
@@ -448,7 +445,7 @@ json OrdonnancesLocales::motDePasseOublie(const httplib::Request&, const std::st
     if (!email.erreur.empty())
         return echec(reponse, 422, email.erreur, "email");
     std::lock_guard verrou(m_verrou);
-    const std::string cle = cleTentatives(role == "pharmacie", email.valeur);
+    const std::string cle = "oubli:" + cleTentatives(role == "pharmacie", email.valeur);
     if (tropDeTentatives(cle))
         return echec(reponse, 429, "trop_de_tentatives");
     noterEchec(cle);
@@ -753,10 +750,9 @@ json OrdonnancesLocales::appareils(const httplib::Request& requete, const std::s
     if (!octets || octets->size() != crypto_sign_PUBLICKEYBYTES)
         return echec(reponse, 422, "champ_invalide", "cle_publique");
 
-    const auto actifs = std::count_if(m_appareils.begin(), m_appareils.end(),
-                                      [&](const Appareil& a) {
-                                          return a.medecin == medecinId && !a.revoque;
-                                      });
+    const auto actifs =
+        std::count_if(m_appareils.begin(), m_appareils.end(),
+                      [&](const Appareil& a) { return a.medecin == medecinId && !a.revoque; });
     if (actifs >= m_limiteAppareils)
         return echec(reponse, 403, "trop_d_appareils");
     Appareil nouveau{m_prochainAppareil++, nom, cle, medecinId};
