@@ -19,25 +19,30 @@ using json = nlohmann::ordered_json;
 constexpr std::int64_t jour = 86'400;
 
 constexpr const char* nomsPatients[] = {
-    "Ngo Bassa Marie",   "Etoundi Jean-Paul", "Fotso Aline",       "Nkoulou Samuel",
-    "Abena Christelle",  "Mvondo Patrick",    "Ewane Sandrine",    "Kamga Hervé",
-    "Njoya Aïcha",       "Tamba Yves",        "Onana Brigitte",    "Mbarga Lucien",
-    "Ndzi Clarisse",     "Atangana Rodrigue", "Bella Estelle",     "Eyenga Joseph",
-    "Manga Félicité",    "Owona Thierry",     "Djoumessi Larissa", "Essomba Gaston",
+    "Ngo Bassa Marie",  "Etoundi Jean-Paul", "Fotso Aline",       "Nkoulou Samuel",
+    "Abena Christelle", "Mvondo Patrick",    "Ewane Sandrine",    "Kamga Hervé",
+    "Njoya Aïcha",      "Tamba Yves",        "Onana Brigitte",    "Mbarga Lucien",
+    "Ndzi Clarisse",    "Atangana Rodrigue", "Bella Estelle",     "Eyenga Joseph",
+    "Manga Félicité",   "Owona Thierry",     "Djoumessi Larissa", "Essomba Gaston",
 };
 constexpr const char* posologies[] = {
-    "1 comprimé matin et soir",        "1 comprimé par jour, le matin",
-    "2 comprimés 3 fois par jour",     "1 cuillère-mesure 3 fois par jour",
-    "1 application le soir",           "1 comprimé toutes les 8 heures si douleur",
+    "1 comprimé matin et soir",    "1 comprimé par jour, le matin",
+    "2 comprimés 3 fois par jour", "1 cuillère-mesure 3 fois par jour",
+    "1 application le soir",       "1 comprimé toutes les 8 heures si douleur",
 };
 constexpr const char* durees[] = {"3 jours", "5 jours", "7 jours", "10 jours", "1 mois"};
 constexpr const char* quantites[] = {"1 boîte", "2 boîtes", "1 flacon", "3 boîtes"};
 // In the order the templates take them.
-constexpr const char* substancesCourantes[] = {
-    "artéméther + luméfantrine", "paracétamol", "amoxicilline", "ibuprofène", "amlodipine",
-    "métronidazole", "oméprazole", "salbutamol"};
+constexpr const char* substancesCourantes[] = {"artéméther + luméfantrine",
+                                               "paracétamol",
+                                               "amoxicilline",
+                                               "ibuprofène",
+                                               "amlodipine",
+                                               "métronidazole",
+                                               "oméprazole",
+                                               "salbutamol"};
 constexpr const char* motifs[] = {"Erreur de posologie", "Patient réorienté vers un spécialiste",
-                            "Ordonnance refaite"};
+                                  "Ordonnance refaite"};
 
 // A text member that reads as information: not missing, not a number, not a placeholder.
 std::string texteUtile(const json& objet, const char* cle) {
@@ -49,7 +54,8 @@ std::string texteUtile(const json& objet, const char* cle) {
     if (debut == std::string::npos)
         return {};
     texte = texte.substr(debut, texte.find_last_not_of(" \t") - debut + 1);
-    if (texte == "#" || texte.starts_with("Pas d'information") || texte.starts_with("pas d'information"))
+    if (texte == "#" || texte.starts_with("Pas d'information") ||
+        texte.starts_with("pas d'information"))
         return {};
     // A doubly encoded text carries "Ã" or "Â" before its second byte.
     if (texte.find("\xC3\x83") != std::string::npos || texte.find("\xC3\x82") != std::string::npos)
@@ -59,11 +65,11 @@ std::string texteUtile(const json& objet, const char* cle) {
 
 json ligne(const std::string& libelle, const std::string& dci, const std::string& forme,
            const std::string& conditionnement, const std::string& amm, const std::string& atc) {
-    return json{{"libelle", libelle},     {"dci", dci},
-                {"forme", forme},         {"conditionnement", conditionnement},
-                {"amm", amm},             {"code_atc", atc},
-                {"posologie", ""},        {"duree", ""},
-                {"quantite", "1"},        {"non_substituable", false},
+    return json{{"libelle", libelle},  {"dci", dci},
+                {"forme", forme},      {"conditionnement", conditionnement},
+                {"amm", amm},          {"code_atc", atc},
+                {"posologie", ""},     {"duree", ""},
+                {"quantite", "1"},     {"non_substituable", false},
                 {"texte_libre", false}};
 }
 
@@ -229,18 +235,19 @@ json modeles(const std::vector<json>& catalogue) {
         return l;
     };
     json liste = json::array();
-    liste.push_back({{"nom", "Paludisme simple, adulte"},
-                     {"lignes",
-                      {prise(0, "4 comprimés matin et soir", "3 jours", "1 boîte"),
-                       prise(1, "1 comprimé toutes les 8 heures si fièvre", "5 jours",
-                             "1 boîte")}}});
-    liste.push_back({{"nom", "Angine, enfant"},
-                     {"lignes",
-                      {prise(2, "Selon le poids, 2 fois par jour", "7 jours", "1 boîte"),
-                       prise(3, "Selon le poids, toutes les 8 heures si douleur", "3 jours",
-                             "1 boîte")}}});
-    liste.push_back({{"nom", "Hypertension, suivi"},
-                     {"lignes", {prise(4, "1 comprimé par jour, le matin", "1 mois", "3 boîtes")}}});
+    liste.push_back(
+        {{"nom", "Paludisme simple, adulte"},
+         {"lignes",
+          {prise(0, "4 comprimés matin et soir", "3 jours", "1 boîte"),
+           prise(1, "1 comprimé toutes les 8 heures si fièvre", "5 jours", "1 boîte")}}});
+    liste.push_back(
+        {{"nom", "Angine, enfant"},
+         {"lignes",
+          {prise(2, "Selon le poids, 2 fois par jour", "7 jours", "1 boîte"),
+           prise(3, "Selon le poids, toutes les 8 heures si douleur", "3 jours", "1 boîte")}}});
+    liste.push_back(
+        {{"nom", "Hypertension, suivi"},
+         {"lignes", {prise(4, "1 comprimé par jour, le matin", "1 mois", "3 boîtes")}}});
     return liste;
 }
 

@@ -23,8 +23,8 @@ std::vector<nlohmann::ordered_json> lignesCatalogue(const std::filesystem::path&
 //    "delivrances": [{"apres" (seconds after the issue), "lignes": [{"ordre", "quantite",
 //                     "substitue_par"}]}]}
 // The dispensings follow the rounds: every line of a round before the next round starts.
-nlohmann::ordered_json ordonnances(const std::vector<nlohmann::ordered_json>& catalogue,
-                                   int nombre, std::uint32_t graine);
+nlohmann::ordered_json ordonnances(const std::vector<nlohmann::ordered_json>& catalogue, int nombre,
+                                   std::uint32_t graine);
 
 // A few templates: [{"nom", "lignes"}].
 nlohmann::ordered_json modeles(const std::vector<nlohmann::ordered_json>& catalogue);

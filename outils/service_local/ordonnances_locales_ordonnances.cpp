@@ -2,15 +2,14 @@
 // the PIN, cancellation, the doctor's history and templates, dispensing rounds, the
 // pharmacy's history and the upload of prescriptions issued offline.
 
-#include "ordonnances_locales.h"
-
 #include "generateur_prescriptions.h"
-
+#include "ordonnances_locales.h"
 #include "ordonnances_locales_outils.h"
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <ranges>
 
 using namespace ord_locales;
 using json = nlohmann::ordered_json;
@@ -26,9 +25,9 @@ constexpr std::int64_t dureeBlocagePin = 3600;
 constexpr std::size_t parPage = 20;
 constexpr std::size_t envoisMax = 50;
 constexpr std::size_t longueurTexteLigne = 500;
-constexpr std::array<const char*, 9> clesTexteLigne{"libelle",   "dci",      "forme",
-                                                    "conditionnement", "amm", "code_atc",
-                                                    "posologie", "duree",    "quantite"};
+constexpr std::array<const char*, 9> clesTexteLigne{"libelle",         "dci",   "forme",
+                                                    "conditionnement", "amm",   "code_atc",
+                                                    "posologie",       "duree", "quantite"};
 
 std::string rogner(const std::string& texte) {
     const auto debut = texte.find_first_not_of(" \t\r\n");
@@ -59,12 +58,12 @@ std::optional<long> entierPositif(const std::string& texte) {
 // Lower case, accents of Latin letters dropped: what a search compares.
 std::string replier(const std::string& texte) {
     static const std::pair<const char*, char> accents[] = {
-        {"à", 'a'}, {"â", 'a'}, {"ä", 'a'}, {"á", 'a'}, {"ç", 'c'}, {"é", 'e'}, {"è", 'e'},
-        {"ê", 'e'}, {"ë", 'e'}, {"î", 'i'}, {"ï", 'i'}, {"í", 'i'}, {"ô", 'o'}, {"ö", 'o'},
-        {"ó", 'o'}, {"ù", 'u'}, {"û", 'u'}, {"ü", 'u'}, {"ú", 'u'}, {"ÿ", 'y'}, {"ñ", 'n'},
-        {"À", 'a'}, {"Â", 'a'}, {"Ä", 'a'}, {"Ç", 'c'}, {"É", 'e'}, {"È", 'e'}, {"Ê", 'e'},
-        {"Ë", 'e'}, {"Î", 'i'}, {"Ï", 'i'}, {"Ô", 'o'}, {"Ö", 'o'}, {"Ù", 'u'}, {"Û", 'u'},
-        {"Ü", 'u'}};
+        {"à", 'a'}, {"â", 'a'}, {"ä", 'a'}, {"á", 'a'}, {"ç", 'c'}, {"é", 'e'},
+        {"è", 'e'}, {"ê", 'e'}, {"ë", 'e'}, {"î", 'i'}, {"ï", 'i'}, {"í", 'i'},
+        {"ô", 'o'}, {"ö", 'o'}, {"ó", 'o'}, {"ù", 'u'}, {"û", 'u'}, {"ü", 'u'},
+        {"ú", 'u'}, {"ÿ", 'y'}, {"ñ", 'n'}, {"À", 'a'}, {"Â", 'a'}, {"Ä", 'a'},
+        {"Ç", 'c'}, {"É", 'e'}, {"È", 'e'}, {"Ê", 'e'}, {"Ë", 'e'}, {"Î", 'i'},
+        {"Ï", 'i'}, {"Ô", 'o'}, {"Ö", 'o'}, {"Ù", 'u'}, {"Û", 'u'}, {"Ü", 'u'}};
     std::string sortie;
     for (std::size_t i = 0; i < texte.size();) {
         bool remplace = false;
@@ -317,7 +316,7 @@ std::string OrdonnancesLocales::statutCourant(const Ordonnance& o) const {
 }
 
 OrdonnancesLocales::Ordonnance OrdonnancesLocales::nouvelle(const json& medecin,
-                                                           std::int64_t emission) {
+                                                            std::int64_t emission) {
     static constexpr char alphabet[] =
         "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     Ordonnance o;
@@ -379,10 +378,11 @@ json OrdonnancesLocales::versJson(const Ordonnance& o, Vue vue) const {
             lignes.push_back({{"ordre", ligne["ordre"]},
                               {"quantite", ligne["quantite"]},
                               {"substitue_par", ligne["substitue_par"]}});
-        historique.push_back({{"quand", isoUtc(evenement["quand"].get<std::int64_t>())},
-                              {"tour", evenement["tour"]},
-                              {"pharmacie", {{"nom", evenement["nom"]}, {"ville", evenement["ville"]}}},
-                              {"lignes", std::move(lignes)}});
+        historique.push_back(
+            {{"quand", isoUtc(evenement["quand"].get<std::int64_t>())},
+             {"tour", evenement["tour"]},
+             {"pharmacie", {{"nom", evenement["nom"]}, {"ville", evenement["ville"]}}},
+             {"lignes", std::move(lignes)}});
     }
     j["delivrance"] = json{
         {"tour_courant", o.tourCourant},
@@ -524,22 +524,24 @@ json OrdonnancesLocales::liste(const httplib::Request& requete, const std::strin
     const json* medecin = medecinConnecte(requete);
     if (medecin == nullptr)
         return echec(reponse, 401, "non_connecte");
-    const auto page = entierPositif(
-        requete.has_param("page") ? requete.get_param_value("page") : std::string("1"));
+    const auto page = entierPositif(requete.has_param("page") ? requete.get_param_value("page")
+                                                              : std::string("1"));
     if (!page)
         return echec(reponse, 422, "champ_invalide", "page");
     const std::string recherche = replier(rogner(requete.get_param_value("q")));
     const std::int64_t medecinId = (*medecin)["compte"]["id"].get<std::int64_t>();
 
+    // Newest first; of two issued in the same second, the one made last.
     std::vector<const Ordonnance*> trouvees;
-    for (const Ordonnance& o : m_ordonnances) {
+    for (const Ordonnance& o : std::views::reverse(m_ordonnances)) {
         if (o.medecin == medecinId &&
             (recherche.empty() ||
              replier(texte(o.patient, "nom")).find(recherche) != std::string::npos))
             trouvees.push_back(&o);
     }
-    std::stable_sort(trouvees.begin(), trouvees.end(),
-                     [](const Ordonnance* a, const Ordonnance* b) { return a->emission > b->emission; });
+    std::stable_sort(
+        trouvees.begin(), trouvees.end(),
+        [](const Ordonnance* a, const Ordonnance* b) { return a->emission > b->emission; });
 
     json lignes = json::array();
     const std::size_t debut = static_cast<std::size_t>(*page - 1) * parPage;
@@ -557,7 +559,8 @@ json OrdonnancesLocales::liste(const httplib::Request& requete, const std::strin
         ligne["renouvellements"] = o.renouvellements;
         ligne["tour_courant"] = o.tourCourant;
         ligne["derniere_delivrance"] =
-            o.historique.empty() ? json() : json(isoUtc(o.historique.back()["quand"].get<std::int64_t>()));
+            o.historique.empty() ? json()
+                                 : json(isoUtc(o.historique.back()["quand"].get<std::int64_t>()));
         lignes.push_back(std::move(ligne));
     }
     json sortie = succes("ordonnances", std::move(lignes));
@@ -661,7 +664,8 @@ json OrdonnancesLocales::enregistrerDelivrance(Ordonnance& o, const json& pharma
         const std::string substitut = rogner(texte(ligne, "substitue_par"));
         if (quantite.size() > 80 * 4 || substitut.size() > 255 * 4)
             return echec(reponse, 422, "champ_trop_long", "lignes");
-        retenues.push_back({{"ordre", ordre}, {"quantite", quantite}, {"substitue_par", substitut}});
+        retenues.push_back(
+            {{"ordre", ordre}, {"quantite", quantite}, {"substitue_par", substitut}});
     }
     for (const json& ligne : retenues) {
         if (o.lignesDelivrees.contains(ligne["ordre"].get<int>()))
@@ -740,8 +744,8 @@ json OrdonnancesLocales::delivrances(const httplib::Request& requete, const std:
     const json* pharmacie = pharmacieConnectee(requete);
     if (pharmacie == nullptr)
         return echec(reponse, 401, "non_connecte");
-    const auto page = entierPositif(
-        requete.has_param("page") ? requete.get_param_value("page") : std::string("1"));
+    const auto page = entierPositif(requete.has_param("page") ? requete.get_param_value("page")
+                                                              : std::string("1"));
     if (!page)
         return echec(reponse, 422, "champ_invalide", "page");
     const json& pharmacieId = (*pharmacie)["compte"]["id"];
@@ -753,7 +757,7 @@ json OrdonnancesLocales::delivrances(const httplib::Request& requete, const std:
     };
     std::vector<Ligne> trouvees;
     for (const Ordonnance& o : m_ordonnances) {
-        for (const json& evenement : o.historique) {
+        for (const json& evenement : std::views::reverse(o.historique)) {
             if (evenement["pharmacie"] == pharmacieId)
                 trouvees.push_back({evenement["quand"].get<std::int64_t>(), &o, &evenement});
         }
@@ -847,8 +851,7 @@ json OrdonnancesLocales::synchroniserUne(const json& element, const json& fiche,
     if (!lignes && (code == "ordonnance_vide" || code == "trop_de_lignes"))
         return refuser(code == "ordonnance_vide" ? "ordonnance_vide" : "trop_de_lignes");
     const auto renouvellements = lireRenouvellements(lu);
-    if (!patient || !lignes || !renouvellements ||
-        valeurs["n"] != std::to_string(lignes->size()))
+    if (!patient || !lignes || !renouvellements || valeurs["n"] != std::to_string(lignes->size()))
         return refuser("contenu_invalide");
 
     const std::int64_t medecinId = fiche["id"].get<std::int64_t>();
