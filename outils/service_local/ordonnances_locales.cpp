@@ -1,6 +1,7 @@
 #include "ordonnances_locales.h"
 
 #include "generateur_ordonnances.h"
+#include "generateur_prescriptions.h"
 #include "ordonnances_locales_outils.h"
 
 #include <random>
@@ -8,9 +9,12 @@
 using namespace ord_locales;
 using json = nlohmann::ordered_json;
 
-OrdonnancesLocales::OrdonnancesLocales(TableSimulations& simulations) : m_simulations(simulations) {
+OrdonnancesLocales::OrdonnancesLocales(TableSimulations& simulations,
+                                       const std::filesystem::path& donnees)
+    : m_simulations(simulations) {
     if (sodium_init() < 0)
         throw std::runtime_error("libsodium indisponible");
+    m_catalogue = generateur_prescriptions::lignesCatalogue(donnees / "medBaseJSON.php", 40);
     reinitialiser();
 }
 
@@ -33,6 +37,9 @@ void OrdonnancesLocales::reinitialiser() {
     m_forcees.clear();
     m_journal = json::array();
     reinitialiserComptes();
+
+    // Prescriptions
+    reinitialiserOrdonnances();
 }
 
 void OrdonnancesLocales::installer(httplib::Server& serveur) {
@@ -56,6 +63,23 @@ void OrdonnancesLocales::installer(httplib::Server& serveur) {
     serveur.Get(
         "/_controle/ordonnances/journal",
         [this](const httplib::Request&, httplib::Response& reponse) { lireJournal(reponse); });
+
+    // Prescriptions
+    route(serveur, "POST", "creer.php", &OrdonnancesLocales::creer);
+    route(serveur, "GET", "detail.php", &OrdonnancesLocales::detail);
+    route(serveur, "GET", "verifier.php", &OrdonnancesLocales::verifier);
+    route(serveur, "POST", "verifier.php", &OrdonnancesLocales::verifier);
+    route(serveur, "POST", "annuler.php", &OrdonnancesLocales::annuler);
+    route(serveur, "GET", "liste.php", &OrdonnancesLocales::liste);
+    route(serveur, "GET", "modeles.php", &OrdonnancesLocales::modeles);
+    route(serveur, "POST", "modeles.php", &OrdonnancesLocales::modeles);
+    route(serveur, "POST", "delivrer.php", &OrdonnancesLocales::delivrer);
+    route(serveur, "GET", "delivrances.php", &OrdonnancesLocales::delivrances);
+    route(serveur, "POST", "synchroniser.php", &OrdonnancesLocales::synchroniser);
+    serveur.Post("/_controle/ordonnances/regler",
+                 [this](const httplib::Request& requete, httplib::Response& reponse) {
+                     regler(requete.body, reponse);
+                 });
 }
 
 void OrdonnancesLocales::route(httplib::Server& serveur, const char* methode,

@@ -5,11 +5,13 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <httplib.h>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,10 +33,16 @@
 //   POST /_controle/ordonnances/compte          {"email", "pharmacie": false, "compte": {keys
 //        of the account record}, "conditions_a_accepter": bool}; a new "statut" also sets
 //        "identite_modifiable" and "peut_emettre" / "peut_delivrer" unless given
-// The failure modes of /_controle/simuler apply to these files too.
+//   POST /_controle/ordonnances/regler          any of {"delivrance_ouverte": false,
+//        "avancer_jours": n (the service's clock moves on), "conditions_a_accepter": doctor id
+//        (that doctor must accept the terms again), "revoquer_appareil": PC id}
+// The failure modes of /_controle/simuler apply to these files too; "lent:<ms>" on one file
+// (for instance "ordonnances/creer.php") makes only that file's answers late.
 class OrdonnancesLocales final {
 public:
-    explicit OrdonnancesLocales(TableSimulations& simulations);
+    // `donnees`: the data folder, whose medicine base gives the sample prescriptions' lines.
+    explicit OrdonnancesLocales(TableSimulations& simulations,
+                                const std::filesystem::path& donnees = {});
     OrdonnancesLocales(const OrdonnancesLocales&) = delete;
     OrdonnancesLocales& operator=(const OrdonnancesLocales&) = delete;
 
@@ -134,4 +142,66 @@ private:
     // Per side and e-mail, the times of the recent failed password checks.
     std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> m_tentatives;
     std::int64_t m_prochainDocument = 1;
+    // Prescriptions
+    struct Ordonnance {
+        std::string id;
+        std::int64_t medecin = 0;
+        std::string cleClient;
+        std::string pin;
+        std::string statut = "valide"; // "valide", "partielle", "delivree", "annulee"
+        std::string motif;
+        std::string formatPapier = "A5";
+        Json medecinCopie = Json::object();
+        Json patient = Json::object();
+        Json lignes = Json::array(); // the 11 keys of a line and its "ordre"
+        int renouvellements = 0;
+        std::int64_t emission = 0;   // seconds since the epoch, UTC
+        std::int64_t expiration = 0; // last second of validity
+        int tourCourant = 0;
+        std::set<int> lignesDelivrees;
+        // Each {"quand" (seconds), "tour", "pharmacie" (id), "nom", "ville", "lignes",
+        // "statut" (after it), "cle"}.
+        Json historique = Json::array();
+        std::optional<std::int64_t> prochainePossible;
+        int essaisPin = 0;
+        std::int64_t pinBloqueJusqua = 0;
+        std::string resume;    // the signed summary of an offline issue
+        std::string signature; // base64url
+    };
+    enum class Vue { Medecin, Publique, AvecPin };
+
+    Json creer(const httplib::Request&, const std::string& corps, httplib::Response&);
+    Json detail(const httplib::Request&, const std::string&, httplib::Response&);
+    Json verifier(const httplib::Request&, const std::string& corps, httplib::Response&);
+    Json annuler(const httplib::Request&, const std::string& corps, httplib::Response&);
+    Json liste(const httplib::Request&, const std::string&, httplib::Response&);
+    Json modeles(const httplib::Request&, const std::string& corps, httplib::Response&);
+    Json delivrer(const httplib::Request&, const std::string& corps, httplib::Response&);
+    Json delivrances(const httplib::Request&, const std::string&, httplib::Response&);
+    Json synchroniser(const httplib::Request&, const std::string& corps, httplib::Response&);
+    void regler(const std::string& corps, httplib::Response& reponse);
+
+    // Under the lock.
+    void reinitialiserOrdonnances();
+    std::int64_t maintenant() const;
+    Ordonnance* ordonnance(const std::string& id);
+    std::string statutCourant(const Ordonnance& ordonnance) const;
+    Json versJson(const Ordonnance& ordonnance, Vue vue) const;
+    Json modelesDe(std::int64_t medecin) const;
+    Ordonnance nouvelle(const Json& medecin, std::int64_t emission);
+    // The PIN check shared by verification and dispensing; an error envelope, or null.
+    Json controlerPin(Ordonnance& ordonnance, const Json& demande, httplib::Response& reponse);
+    // Records one dispensing; an error envelope, or null.
+    Json enregistrerDelivrance(Ordonnance& ordonnance, const Json& pharmacie, const Json& lignes,
+                               const std::string& cle, std::int64_t quand,
+                               httplib::Response& reponse);
+    Json synchroniserUne(const Json& element, const Json& fiche, const Appareil& appareil);
+
+    std::vector<Json> m_catalogue; // lines made from the medicine base, for the samples
+    std::vector<Ordonnance> m_ordonnances;
+    std::map<std::int64_t, Json> m_modeles; // per doctor, the list of {"id", "nom", "lignes"}
+    std::int64_t m_prochainModele = 1;
+    std::set<std::int64_t> m_appareilsRevoques;
+    std::int64_t m_decalage = 0; // seconds added to the clock
+    bool m_delivranceOuverte = true;
 };
