@@ -69,11 +69,6 @@ QString lienEnvoye(const S& s) {
                      u"gesendet. Sehen Sie bitte auch im Spam-Ordner nach.");
 }
 
-// Whether the service takes registrations: true until the settings say otherwise.
-bool inscriptionsOuvertes() {
-    return true;
-}
-
 } // namespace
 
 // --- VueConnexion --------------------------------------------------------------------------
@@ -144,7 +139,7 @@ VueConnexion::VueConnexion(QWidget* parent)
                        " color: %2; font-weight: 600; background: transparent; }"
                        " QPushButton:hover, QPushButton:focus { background: rgba(3, 106, 156, 20); }")
             .arg(bleuClair.name(), ord_ui::bleu.name()));
-    _creer->setVisible(inscriptionsOuvertes());
+    _creer->setVisible(OrdReglages::inscriptionsOuvertes());
     _colonne->addWidget(_creer);
     _colonne->addStretch(1);
     setWidget(contenu);
@@ -238,7 +233,7 @@ void VueConnexion::resizeEvent(QResizeEvent* evenement) {
 
 void VueConnexion::showEvent(QShowEvent* evenement) {
     QScrollArea::showEvent(evenement);
-    _creer->setVisible(inscriptionsOuvertes());
+    _creer->setVisible(OrdReglages::inscriptionsOuvertes());
     _colonne->setContentsMargins(ordMargesListe(this));
 }
 
