@@ -68,8 +68,8 @@ QLabel* texte(const QString& contenu, int taille, QFont::Weight graisse, const Q
 QLabel* texteAere(const QString& contenu, QWidget* parent, const QString& nom) {
     QLabel* etiquette = texte({}, 14, QFont::Normal, Theme::texte, parent, nom);
     etiquette->setTextFormat(Qt::RichText);
-    etiquette->setText(QStringLiteral("<p style=\"line-height:140%\">%1</p>")
-                           .arg(contenu.toHtmlEscaped()));
+    etiquette->setText(
+        QStringLiteral("<p style=\"line-height:140%\">%1</p>").arg(contenu.toHtmlEscaped()));
     etiquette->setAccessibleName(contenu);
     return etiquette;
 }
@@ -323,11 +323,10 @@ CarteStatut::CarteStatut(const Medecin& medecin, QWidget* parent) : QWidget(pare
     } else if (medecin.refuse() || medecin.suspendu()) {
         glyphe = QStringLiteral("block");
         couleur = rouge;
-        titre = medecin.refuse() ? s.choisir(u"Inscription non validée",
-                                             u"Registration not approved",
-                                             u"Registrierung nicht bestätigt")
-                                 : s.choisir(u"Compte suspendu", u"Account suspended",
-                                             u"Konto gesperrt");
+        titre = medecin.refuse()
+                    ? s.choisir(u"Inscription non validée", u"Registration not approved",
+                                u"Registrierung nicht bestätigt")
+                    : s.choisir(u"Compte suspendu", u"Account suspended", u"Konto gesperrt");
         corps = s.choisir(u"Pour toute question, écrivez-nous\u00a0: ",
                           u"If you have any questions, write to us: ",
                           u"Bei Fragen schreiben Sie uns: ") +
@@ -355,12 +354,12 @@ CarteStatut::CarteStatut(const Medecin& medecin, QWidget* parent) : QWidget(pare
     ligne->addWidget(symbole, 0, Qt::AlignTop);
     auto* colonne = new QVBoxLayout;
     colonne->setSpacing(6);
-    colonne->addWidget(texte(titre, 16, QFont::Bold, couleur, contenu, QStringLiteral("titreStatut")));
+    colonne->addWidget(
+        texte(titre, 16, QFont::Bold, couleur, contenu, QStringLiteral("titreStatut")));
     if (!medecin.motifStatut().isEmpty())
-        colonne->addWidget(texte(s.choisir(u"Motif", u"Reason", u"Grund") + u"\u00a0: "_s +
-                                     medecin.motifStatut(),
-                                 14, QFont::DemiBold, Theme::texte, contenu,
-                                 QStringLiteral("motifStatut")));
+        colonne->addWidget(
+            texte(s.choisir(u"Motif", u"Reason", u"Grund") + u"\u00a0: "_s + medecin.motifStatut(),
+                  14, QFont::DemiBold, Theme::texte, contenu, QStringLiteral("motifStatut")));
     colonne->addWidget(texteAere(corps, contenu, QStringLiteral("texteStatut")));
     ligne->addLayout(colonne, 1);
 
@@ -380,17 +379,15 @@ CarteOrdonnances::CarteOrdonnances(const Medecin& medecin, std::function<void(QW
     auto* colonne = new QVBoxLayout(contenu);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(0);
-    _nouvelle = new LigneCompte(QStringLiteral("note_add"),
-                                s.choisir(u"Nouvelle ordonnance", u"New prescription",
-                                          u"Neues Rezept"),
-                                {}, true, contenu);
+    _nouvelle = new LigneCompte(
+        QStringLiteral("note_add"),
+        s.choisir(u"Nouvelle ordonnance", u"New prescription", u"Neues Rezept"), {}, true, contenu);
     _nouvelle->setObjectName(QStringLiteral("ligneNouvelleOrdonnance"));
     _nouvelle->definirTitreGras(true);
     _nouvelle->setEnabled(_peutEmettre);
-    auto* mes = new LigneCompte(QStringLiteral("history"),
-                                s.choisir(u"Mes ordonnances", u"My prescriptions",
-                                          u"Meine Rezepte"),
-                                {}, true, contenu);
+    auto* mes = new LigneCompte(
+        QStringLiteral("history"),
+        s.choisir(u"Mes ordonnances", u"My prescriptions", u"Meine Rezepte"), {}, true, contenu);
     mes->setObjectName(QStringLiteral("ligneMesOrdonnances"));
     colonne->addWidget(_nouvelle);
     colonne->addWidget(separateur(contenu));
@@ -408,11 +405,11 @@ CarteOrdonnances::CarteOrdonnances(const Medecin& medecin, std::function<void(QW
 
 void CarteOrdonnances::actualiser() {
     const S& s = S::of(this);
-    _nouvelle->definirSousTitre(
-        _peutEmettre ? lignes(s, OrdBrouillon::instance().nombreLignes().valeur())
-                     : s.choisir(u"Confirmez d\u2019abord votre adresse e-mail.",
-                                 u"Confirm your e-mail address first.",
-                                 u"Bestätigen Sie zuerst Ihre E-Mail-Adresse."));
+    _nouvelle->definirSousTitre(_peutEmettre
+                                    ? lignes(s, OrdBrouillon::instance().nombreLignes().valeur())
+                                    : s.choisir(u"Confirmez d\u2019abord votre adresse e-mail.",
+                                                u"Confirm your e-mail address first.",
+                                                u"Bestätigen Sie zuerst Ihre E-Mail-Adresse."));
 }
 
 // --- Etape ---------------------------------------------------------------------------------
@@ -433,8 +430,8 @@ Etape::Etape(bool faite, bool enCours, const QString& titre, const QString& expl
     ligne->addWidget(symbole, 0, Qt::AlignTop);
     auto* colonne = new QVBoxLayout;
     colonne->setSpacing(4);
-    colonne->addWidget(texte(titre, 15, faite ? QFont::Normal : QFont::DemiBold, Theme::texte,
-                             this, QStringLiteral("titreEtape")));
+    colonne->addWidget(texte(titre, 15, faite ? QFont::Normal : QFont::DemiBold, Theme::texte, this,
+                             QStringLiteral("titreEtape")));
     if (!explication.isEmpty())
         colonne->addWidget(texte(explication, 13, QFont::Normal, ord_ui::secondaire, this,
                                  QStringLiteral("explicationEtape")));
@@ -501,9 +498,7 @@ void VueCompte::construire() {
     setWidget(contenu);
 
     // The same place and the same control as before the rebuild.
-    QTimer::singleShot(0, this, [this, avant] {
-        verticalScrollBar()->setValue(avant.defilement);
-    });
+    QTimer::singleShot(0, this, [this, avant] { verticalScrollBar()->setValue(avant.defilement); });
     if (!avant.focus.isEmpty())
         if (auto* cible = contenu->findChild<QWidget*>(avant.focus))
             cible->setFocus(Qt::OtherFocusReason);
@@ -515,14 +510,14 @@ QWidget* VueCompte::carteEtapes(const S& s, const Medecin& medecin) {
     auto* colonne = new QVBoxLayout(contenu);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(0);
-    colonne->addWidget(new Etape(true, false,
-                                 s.choisir(u"Compte créé", u"Account created", u"Konto erstellt")));
+    colonne->addWidget(
+        new Etape(true, false, s.choisir(u"Compte créé", u"Account created", u"Konto erstellt")));
 
     QPushButton* renvoyer = nullptr;
     if (!medecin.emailVerifie()) {
-        renvoyer = boutonTexte(s.choisir(u"Renvoyer l'e-mail", u"Resend the e-mail",
-                                         u"E-Mail erneut senden"),
-                               ord_ui::bleu, {}, 0, nullptr, QStringLiteral("renvoyerEmail"));
+        renvoyer = boutonTexte(
+            s.choisir(u"Renvoyer l'e-mail", u"Resend the e-mail", u"E-Mail erneut senden"),
+            ord_ui::bleu, {}, 0, nullptr, QStringLiteral("renvoyerEmail"));
         connect(renvoyer, &QPushButton::clicked, this,
                 [this] { socle::sansAttendre(_renvoyerEmail(), "Renvoi de la confirmation"); });
     }
@@ -542,12 +537,13 @@ QWidget* VueCompte::carteEtapes(const S& s, const Medecin& medecin) {
 
     const bool documents = medecin.nombreDocuments() > 0;
     QPushButton* justifier = boutonTexte(
-        documents ? s.choisir(u"Voir les justificatifs", u"View documents", u"Nachweise ansehen")
-                  : s.choisir(u"Ajouter les justificatifs", u"Add documents",
-                              u"Nachweise hinzufügen"),
+        documents
+            ? s.choisir(u"Voir les justificatifs", u"View documents", u"Nachweise ansehen")
+            : s.choisir(u"Ajouter les justificatifs", u"Add documents", u"Nachweise hinzufügen"),
         ord_ui::bleu, documents ? QStringLiteral("folder_open") : QStringLiteral("add_a_photo"), 18,
         nullptr, QStringLiteral("etapeJustificatifs"));
-    connect(justifier, &QPushButton::clicked, this, [this] { _ouvrir(new JustificatifsPage(false)); });
+    connect(justifier, &QPushButton::clicked, this,
+            [this] { _ouvrir(new JustificatifsPage(false)); });
     colonne->addWidget(new Etape(
         documents, false,
         s.choisir(u"Justificatifs envoyés", u"Supporting documents sent", u"Nachweise gesendet"),
@@ -579,8 +575,8 @@ QWidget* VueCompte::carteCompte(const S& s, const Medecin& medecin) {
     };
     auto ligne = [&](const char* nom, const char* glyphe, const QString& titre,
                      const QString& sousTitre, bool chevron) {
-        auto* resultat = new LigneCompte(QString::fromLatin1(glyphe), titre, sousTitre, chevron,
-                                         contenu);
+        auto* resultat =
+            new LigneCompte(QString::fromLatin1(glyphe), titre, sousTitre, chevron, contenu);
         resultat->setObjectName(QString::fromLatin1(nom));
         ajouter(resultat);
         return resultat;
@@ -590,26 +586,27 @@ QWidget* VueCompte::carteCompte(const S& s, const Medecin& medecin) {
     for (const QString& partie : {medecin.specialite(), medecin.numeroOrdre()})
         if (!partie.isEmpty())
             profil.append(partie);
-    LigneCompte* lp = ligne("ligneProfil", "badge",
-                            s.choisir(u"Mon profil", u"My profile", u"Mein Profil"),
-                            profil.join(u" · "_s), true);
+    LigneCompte* lp =
+        ligne("ligneProfil", "badge", s.choisir(u"Mon profil", u"My profile", u"Mein Profil"),
+              profil.join(u" · "_s), true);
     connect(lp, &QAbstractButton::clicked, this, [this] { _ouvrir(new ProfilMedecinPage); });
 
     LigneCompte* ls = ligne(
-        "ligneSignature", "draw", s.choisir(u"Ma signature", u"My signature", u"Meine Unterschrift"),
-        medecin.aSignature() ? s.choisir(u"Signature enregistrée", u"Signature saved",
-                                         u"Unterschrift gespeichert")
-                             : s.choisir(u"Aucune signature enregistrée", u"No signature saved",
-                                         u"Keine Unterschrift gespeichert"),
+        "ligneSignature", "draw",
+        s.choisir(u"Ma signature", u"My signature", u"Meine Unterschrift"),
+        medecin.aSignature()
+            ? s.choisir(u"Signature enregistrée", u"Signature saved", u"Unterschrift gespeichert")
+            : s.choisir(u"Aucune signature enregistrée", u"No signature saved",
+                        u"Keine Unterschrift gespeichert"),
         true);
     connect(ls, &QAbstractButton::clicked, this, [this] { _ouvrir(new SignaturePage); });
 
     const QString enregistre = s.choisir(u"Enregistré", u"Saved", u"Gespeichert");
     const QString nonEnregistre = s.choisir(u"Non enregistré", u"Not set", u"Nicht hinterlegt");
-    LigneCompte* lc = ligne("ligneCachet", "approval",
-                            s.choisir(u"Cachet (facultatif)", u"Stamp (optional)",
-                                      u"Stempel (optional)"),
-                            medecin.aCachet() ? enregistre : nonEnregistre, true);
+    LigneCompte* lc =
+        ligne("ligneCachet", "approval",
+              s.choisir(u"Cachet (facultatif)", u"Stamp (optional)", u"Stempel (optional)"),
+              medecin.aCachet() ? enregistre : nonEnregistre, true);
     connect(lc, &QAbstractButton::clicked, this,
             [this] { _ouvrir(new ImageOrdonnancePage(QStringLiteral("cachet"))); });
 
@@ -619,9 +616,9 @@ QWidget* VueCompte::carteCompte(const S& s, const Medecin& medecin) {
     else if (medecin.structureLieeLogo())
         logo = s.choisir(u"Logo de ", u"Logo of ", u"Logo von ") +
                medecin.structureLieeNom().value_or(QString());
-    LigneCompte* ll = ligne("ligneLogo", "local_hospital",
-                            s.choisir(u"Logo (facultatif)", u"Logo (optional)", u"Logo (optional)"),
-                            logo, true);
+    LigneCompte* ll =
+        ligne("ligneLogo", "local_hospital",
+              s.choisir(u"Logo (facultatif)", u"Logo (optional)", u"Logo (optional)"), logo, true);
     connect(ll, &QAbstractButton::clicked, this,
             [this] { _ouvrir(new ImageOrdonnancePage(QStringLiteral("logo"))); });
 
@@ -669,22 +666,21 @@ QWidget* VueCompte::carteCompte(const S& s, const Medecin& medecin) {
     }
     haut->addWidget(segments);
     grille->addLayout(haut);
-    QLabel* aide = texte(s.choisir(u"Format de vos ordonnances imprimées. Vous pouvez le changer "
-                                   u"à tout moment.",
-                                   u"Size of your printed prescriptions. You can change it at "
-                                   u"any time.",
-                                   u"Format Ihrer gedruckten Rezepte. Sie können es jederzeit "
-                                   u"ändern."),
-                         13, QFont::Normal, ord_ui::secondaire, papier,
-                         QStringLiteral("aidePapier"));
+    QLabel* aide =
+        texte(s.choisir(u"Format de vos ordonnances imprimées. Vous pouvez le changer "
+                        u"à tout moment.",
+                        u"Size of your printed prescriptions. You can change it at "
+                        u"any time.",
+                        u"Format Ihrer gedruckten Rezepte. Sie können es jederzeit "
+                        u"ändern."),
+              13, QFont::Normal, ord_ui::secondaire, papier, QStringLiteral("aidePapier"));
     aide->setContentsMargins(40, 0, 0, 0);
     grille->addWidget(aide);
     ajouter(papier);
 
-    LigneCompte* lm = ligne("ligneMotDePasse", "lock",
-                            s.choisir(u"Changer le mot de passe", u"Change password",
-                                      u"Passwort ändern"),
-                            {}, false);
+    LigneCompte* lm = ligne(
+        "ligneMotDePasse", "lock",
+        s.choisir(u"Changer le mot de passe", u"Change password", u"Passwort ändern"), {}, false);
     connect(lm, &QAbstractButton::clicked, this,
             [this] { socle::sansAttendre(_changerMdp(), "Changement du mot de passe"); });
     LigneCompte* ld = ligne("ligneDeconnexion", "logout",
@@ -721,9 +717,8 @@ QCoro::Task<void> VueCompte::_changerMdp() {
     QPointer<VueCompte> garde(this);
     const S& s = S::of(this);
     ChampDialogue actuel{.libelle = motDePasseActuel(s), .masque = true};
-    ChampDialogue nouveau{.libelle = nouveauMotDePasse(s),
-                          .aide = huitCaracteres(s),
-                          .masque = true};
+    ChampDialogue nouveau{
+        .libelle = nouveauMotDePasse(s), .aide = huitCaracteres(s), .masque = true};
     const QString confirmer = enregistrer(s);
     const QString titre = changerMotDePasse(s);
     // Built before the wait: g++ 12 mishandles a braced list inside a co_await.
@@ -746,8 +741,7 @@ QCoro::Task<void> VueCompte::_changerMdp() {
     }
     if (!garde)
         co_return;
-    afficherMessage(this, erreur ? messageErreurOrd(this, erreur)
-                                 : motDePasseModifie(S::of(this)));
+    afficherMessage(this, erreur ? messageErreurOrd(this, erreur) : motDePasseModifie(S::of(this)));
 }
 
 QCoro::Task<void> VueCompte::_renvoyerEmail() {
@@ -760,8 +754,7 @@ QCoro::Task<void> VueCompte::_renvoyerEmail() {
     }
     if (!garde)
         co_return;
-    afficherMessage(this, erreur ? messageErreurOrd(this, erreur)
-                                 : emailEnvoye(S::of(this)));
+    afficherMessage(this, erreur ? messageErreurOrd(this, erreur) : emailEnvoye(S::of(this)));
 }
 
 QCoro::Task<void> VueCompte::_supprimerCompte() {

@@ -29,8 +29,8 @@ QWidget* carteDuPoste(const Medecin& medecin);
 class LigneCompte final : public QAbstractButton {
     Q_OBJECT
 public:
-    LigneCompte(const QString& glyphe, const QString& titre, const QString& sousTitre,
-                bool chevron, QWidget* parent = nullptr);
+    LigneCompte(const QString& glyphe, const QString& titre, const QString& sousTitre, bool chevron,
+                QWidget* parent = nullptr);
 
     QString titre() const;
     QString sousTitre() const;

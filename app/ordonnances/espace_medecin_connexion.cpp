@@ -40,9 +40,10 @@ QString mdpOublie(const S& s) {
 }
 
 QString styleBoutonTexte(const QColor& couleur) {
-    return QStringLiteral("QPushButton { border: none; border-radius: 4px; padding: 8px 12px;"
-                          " color: %1; font-weight: 600; background: transparent; }"
-                          " QPushButton:hover, QPushButton:focus { background: rgba(0, 0, 0, 18); }")
+    return QStringLiteral(
+               "QPushButton { border: none; border-radius: 4px; padding: 8px 12px;"
+               " color: %1; font-weight: 600; background: transparent; }"
+               " QPushButton:hover, QPushButton:focus { background: rgba(0, 0, 0, 18); }")
         .arg(couleur.name());
 }
 
@@ -74,8 +75,7 @@ QString lienEnvoye(const S& s) {
 // --- VueConnexion --------------------------------------------------------------------------
 
 VueConnexion::VueConnexion(QWidget* parent)
-    : QScrollArea(parent),
-      _email(new ChampFormulaire([](const S& s) { return libelleEmail(s); })),
+    : QScrollArea(parent), _email(new ChampFormulaire([](const S& s) { return libelleEmail(s); })),
       _oeil(new QToolButton),
       _motDePasse(new ChampFormulaire(
           [](const S& s) { return s.choisir(u"Mot de passe", u"Password", u"Passwort"); }, _oeil)),
@@ -135,9 +135,10 @@ VueConnexion::VueConnexion(QWidget* parent)
     _creer->setIcon(Icones::icone(Icones::material(u"person_add"), ord_ui::bleu));
     _creer->setIconSize(QSize(20, 20));
     _creer->setStyleSheet(
-        QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 20px; padding: 10px 16px;"
-                       " color: %2; font-weight: 600; background: transparent; }"
-                       " QPushButton:hover, QPushButton:focus { background: rgba(3, 106, 156, 20); }")
+        QStringLiteral(
+            "QPushButton { border: 1px solid %1; border-radius: 20px; padding: 10px 16px;"
+            " color: %2; font-weight: 600; background: transparent; }"
+            " QPushButton:hover, QPushButton:focus { background: rgba(3, 106, 156, 20); }")
             .arg(bleuClair.name(), ord_ui::bleu.name()));
     _creer->setVisible(OrdReglages::inscriptionsOuvertes());
     _colonne->addWidget(_creer);
@@ -176,9 +177,9 @@ QCoro::Task<void> VueConnexion::_connecter() {
     if (!garde)
         co_return;
     if (erreur) {
-        marquerChampEnErreur({{QStringLiteral("email"), _email},
-                              {QStringLiteral("mot_de_passe"), _motDePasse}},
-                             erreur);
+        marquerChampEnErreur(
+            {{QStringLiteral("email"), _email}, {QStringLiteral("mot_de_passe"), _motDePasse}},
+            erreur);
         afficherMessage(this, messageErreurOrd(this, erreur));
     }
     _bouton->definirOccupe(false);
@@ -249,8 +250,8 @@ void VueConnexion::retranslate() {
                            u"Melden Sie sich an oder erstellen Sie ein Konto, um elektronische "
                            u"Rezepte auszustellen.")
                      .toHtmlEscaped()));
-    _oeil->setIcon(Icones::icone(
-        Icones::material(_masque ? u"visibility" : u"visibility_off"), ord_ui::secondaire));
+    _oeil->setIcon(Icones::icone(Icones::material(_masque ? u"visibility" : u"visibility_off"),
+                                 ord_ui::secondaire));
     _oeil->setToolTip(_masque ? s.choisir(u"Afficher", u"Show", u"Anzeigen")
                               : s.choisir(u"Masquer", u"Hide", u"Verbergen"));
     _oublie->setText(mdpOublie(s));

@@ -106,8 +106,7 @@ bool marquerChampEnErreur(const std::map<QString, ChampFormulaire*>& champs,
         const auto trouve = champs.find(*ord.champ());
         if (trouve == champs.end() || trouve->second == nullptr)
             return false;
-        trouve->second->definirErreur(
-            [erreur](const S& s) { return messageErreurOrd(s, erreur); });
+        trouve->second->definirErreur([erreur](const S& s) { return messageErreurOrd(s, erreur); });
         return true;
     } catch (...) {
     }

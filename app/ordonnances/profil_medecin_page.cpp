@@ -60,9 +60,10 @@ QWidget* colonneCarte(QVBoxLayout*& colonne) {
 
 const std::vector<QString>& ProfilMedecinPage::cles() {
     static const std::vector<QString> liste{
-        QStringLiteral("nom"),           QStringLiteral("prenom"), QStringLiteral("numero_ordre"),
-        QStringLiteral("specialite"),    QStringLiteral("structure_nom"),
-        QStringLiteral("ville"),         QStringLiteral("adresse"), QStringLiteral("telephone")};
+        QStringLiteral("nom"),           QStringLiteral("prenom"),
+        QStringLiteral("numero_ordre"),  QStringLiteral("specialite"),
+        QStringLiteral("structure_nom"), QStringLiteral("ville"),
+        QStringLiteral("adresse"),       QStringLiteral("telephone")};
     return liste;
 }
 
@@ -133,8 +134,7 @@ ProfilMedecinPage::ProfilMedecinPage(QWidget* parent)
                                    u"Praxis, Klinik oder Krankenhaus")));
     lieu->addWidget(
         _champ(QStringLiteral("ville"), libelle(u"Ville", u"City", u"Stadt"), C::texte, true));
-    lieu->addWidget(
-        _champ(QStringLiteral("adresse"), libelle(u"Adresse", u"Address", u"Adresse")));
+    lieu->addWidget(_champ(QStringLiteral("adresse"), libelle(u"Adresse", u"Address", u"Adresse")));
     lieu->addWidget(_champ(QStringLiteral("telephone"), libelle(u"Téléphone", u"Phone", u"Telefon"),
                            C::telephone, true));
     _colonne->addWidget(new OrdCarte(carteLieu));
@@ -142,9 +142,8 @@ ProfilMedecinPage::ProfilMedecinPage(QWidget* parent)
     _email = texteSecondaire(QStringLiteral("emailProfil"), contenu);
     _email->setContentsMargins(4, 0, 4, 16);
     _colonne->addWidget(_email);
-    _bouton = new OrdBoutonPrincipal(QString(), [this] {
-        socle::sansAttendre(_enregistrer(), "Enregistrement du profil");
-    });
+    _bouton = new OrdBoutonPrincipal(
+        QString(), [this] { socle::sansAttendre(_enregistrer(), "Enregistrement du profil"); });
     _bouton->setObjectName(QStringLiteral("enregistrer"));
     _colonne->addWidget(_bouton);
     _colonne->addStretch(1);
@@ -166,8 +165,10 @@ ChampFormulaire* ProfilMedecinPage::_champ(const QString& cle, Texte libelle, Cl
         cadenas->setObjectName(QStringLiteral("cadenas"));
         Icones::montrer(cadenas, Icones::material(u"lock"), 18, ord_ui::secondaire);
     }
-    auto texte = obligatoire ? Texte([libelle](const S& s) { return libelle(s) + QStringLiteral(" *"); })
-                             : std::move(libelle);
+    auto texte =
+        obligatoire
+            ? Texte([libelle](const S& s) -> QString { return libelle(s) + QStringLiteral(" *"); })
+            : std::move(libelle);
     auto* champ = new ChampFormulaire(std::move(texte), cadenas);
     champ->setObjectName(QStringLiteral("champ_") + cle);
     champ->setContentsMargins(0, 0, 0, 0);
@@ -252,6 +253,7 @@ void ProfilMedecinPage::retranslate() {
                                  u"no longer be changed. If something is wrong, write to us.",
                                  u"Nach der Prüfung können Name und Kammernummer nicht mehr "
                                  u"geändert werden. Schreiben Sie uns, falls etwas falsch ist."));
-    _email->setText(s.choisir(u"E-mail", u"E-mail", u"E-Mail") + QStringLiteral("\u00a0: ") + _initial.email());
+    _email->setText(s.choisir(u"E-mail", u"E-mail", u"E-Mail") + QStringLiteral("\u00a0: ") +
+                    _initial.email());
     _bouton->definirLibelle(s.choisir(u"Enregistrer", u"Save", u"Speichern"));
 }

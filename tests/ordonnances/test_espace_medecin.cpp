@@ -20,6 +20,7 @@
 #include "ordonnances/ord_reglages.h"
 #include "ordonnances/ord_session.h"
 #include "socle/barre_message.h"
+#include "socle/travailleur_base.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -62,7 +63,7 @@ QStringList textesVisibles(const QWidget* racine, const QString& nom) {
     for (const QLabel* etiquette : racine->findChildren<QLabel*>(nom))
         if (etiquette->isVisibleTo(racine))
             resultat.append(etiquette->accessibleName().isEmpty() ? etiquette->text()
-                                                                   : etiquette->accessibleName());
+                                                                  : etiquette->accessibleName());
     return resultat;
 }
 
@@ -82,7 +83,8 @@ class TestEspaceMedecin final : public QObject {
         QUrl adresse = _banc.service().base();
         adresse.setPath(chemin);
         const auto reponse = _banc.service().envoyer(
-            methode, adresse, corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
+            methode, adresse,
+            corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
         return Json::parse(reponse.corps.toStdString(), nullptr, false);
     }
     // The requests the service received since the test's own sign-in, as "METHOD target
@@ -103,8 +105,17 @@ class TestEspaceMedecin final : public QObject {
     // The sample verified doctor signed in through the client, the way the form does it.
     void connecter() {
         attendre(OrdApi::connexion(emailVerifie, mdpVerifie));
+        finirEcritures();
         _depart = 0;
         _depart = static_cast<int>(journal().size());
+    }
+    // Lets the offline store's writes started without waiting (the profile copy of each
+    // sign-in) end before the fixture swaps the databases folder.
+    static void finirEcritures() {
+        for (int tour = 0; tour < 20; ++tour) {
+            QCoreApplication::processEvents();
+            socle::TravailleurBase::instance().attendre();
+        }
     }
     static EspaceMedecinPage* ouvrir(FenetreTest& f) {
         ouvrirEspaceMedecin(f.navigateur);
@@ -128,6 +139,8 @@ private Q_SLOTS:
         _depart = 0;
         OrdApi::_definirDelaisPourTests(std::chrono::milliseconds(2000));
     }
+
+    void cleanup() { finirEcritures(); }
 
     // What an opening shows, by what the session holds and what the service answers.
     void ouverture_data() {
@@ -218,8 +231,8 @@ private Q_SLOTS:
         QTest::newRow("mot de passe d'espaces")
             << u"a@b.cm"_s << u"   "_s << QString() << QString()
             << uR"({"email":"a@b.cm","mot_de_passe":"   ","appareil":"Sorvane windows"})"_s;
-        QTest::newRow("e-mail blanc") << u"   "_s << u"pw"_s << u"Obligatoire"_s << QString()
-                                      << QString();
+        QTest::newRow("e-mail blanc")
+            << u"   "_s << u"pw"_s << u"Obligatoire"_s << QString() << QString();
         QTest::newRow("rien") << QString() << QString() << u"Obligatoire"_s << u"Obligatoire"_s
                               << QString();
     }
@@ -248,7 +261,8 @@ private Q_SLOTS:
         QVERIFY(vue->bouton()->occupe());
         QTRY_COMPARE(message(vue), u"E-mail ou mot de passe incorrect."_s);
         QVERIFY(!vue->bouton()->occupe());
-        QCOMPARE(journal(), QStringList{u"POST /apps/sorvane/API/ordonnances/connexion.php "_s + corps});
+        QCOMPARE(journal(),
+                 QStringList{u"POST /apps/sorvane/API/ordonnances/connexion.php "_s + corps});
         QCOMPARE(vue->motDePasse()->edition()->text(), mdp);
     }
 
@@ -298,12 +312,12 @@ private Q_SLOTS:
 
         QTest::newRow("vérifié") << u"verifie"_s << QString() << u"Compte vérifié"_s
                                  << u"verified"_s << true << false;
-        QTest::newRow("en attente") << u"en_attente"_s << QString()
-                                    << u"Compte en cours de vérification"_s << u"hourglass_top"_s
-                                    << false << true;
-        QTest::newRow("refusé avec motif") << u"refuse"_s << u"Numéro inconnu"_s
-                                           << u"Inscription non validée"_s << u"block"_s << false
-                                           << false;
+        QTest::newRow("en attente")
+            << u"en_attente"_s << QString() << u"Compte en cours de vérification"_s
+            << u"hourglass_top"_s << false << true;
+        QTest::newRow("refusé avec motif")
+            << u"refuse"_s << u"Numéro inconnu"_s << u"Inscription non validée"_s << u"block"_s
+            << false << false;
         QTest::newRow("suspendu") << u"suspendu"_s << u"X"_s << u"Compte suspendu"_s << u"block"_s
                                   << false << false;
         QTest::newRow("vide") << QString() << QString() << u"Compte en cours de vérification"_s
@@ -331,7 +345,7 @@ private Q_SLOTS:
                                  espace_medecin::adresseSupport()});
         QCOMPARE(vue->findChild<QWidget*>(u"CarteOrdonnances"_s) != nullptr, ordonnances);
         QCOMPARE(vue->findChild<QWidget*>(u"carteEtapes"_s) != nullptr, etapes);
-        QCOMPARE(textesVisibles(vue, u"OrdTitreSection"_s), QStringList{u"Dr Rose Ekwalla"_s});
+        QCOMPARE(textesVisibles(vue, u"OrdTitreSection"_s), QStringList{u"Dr Ekwalla Rose"_s});
     }
 
     // Steps of an account under review with a confirmed e-mail and no document.
@@ -358,12 +372,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("nouvelle");
         QTest::addColumn<QString>("logo");
 
-        QTest::newRow("brouillon de 3") << true << 3 << u"Brouillon\u00a0: 3 médicaments"_s
-                                        << u"Logo de CHU"_s;
-        QTest::newRow("brouillon de 1") << true << 1 << u"Brouillon\u00a0: 1 médicament"_s
-                                        << u"Logo de CHU"_s;
-        QTest::newRow("sans brouillon") << true << 0 << u"Préparer une ordonnance"_s
-                                        << u"Logo de CHU"_s;
+        QTest::newRow("brouillon de 3")
+            << true << 3 << u"Brouillon\u00a0: 3 médicaments"_s << u"Logo de CHU"_s;
+        QTest::newRow("brouillon de 1")
+            << true << 1 << u"Brouillon\u00a0: 1 médicament"_s << u"Logo de CHU"_s;
+        QTest::newRow("sans brouillon")
+            << true << 0 << u"Préparer une ordonnance"_s << u"Logo de CHU"_s;
         QTest::newRow("e-mail à confirmer")
             << false << 3 << u"Confirmez d\u2019abord votre adresse e-mail."_s << u"Logo de CHU"_s;
     }
@@ -380,8 +394,8 @@ private Q_SLOTS:
         attendre(brouillon.enregistrer());
         auto* vue = new VueCompte;
         FenetreTest f(vue, {900, 700});
-        vue->definirMedecin(std::make_shared<const Medecin>(
-            medecin(u"verifie"_s, [&](Medecin::Champs& c) {
+        vue->definirMedecin(
+            std::make_shared<const Medecin>(medecin(u"verifie"_s, [&](Medecin::Champs& c) {
                 c.peutEmettre = peutEmettre;
                 c.structureLieeLogo = true;
                 c.structureLieeNom = u"CHU"_s;
@@ -418,8 +432,10 @@ private Q_SLOTS:
             QTRY_VERIFY(vue->findChild<QPushButton*>(u"segmentA4"_s) != nullptr &&
                         vue->findChild<QPushButton*>(u"segmentA4"_s)->isChecked());
             QCOMPARE(OrdSession::instance().medecin().valeur()->formatPapier(), u"A4"_s);
-            QCOMPARE(journal().mid(avant),
-                     QStringList{uR"(POST /apps/sorvane/API/ordonnances/profil.php {"format_papier":"A4"})"_s});
+            QCOMPARE(
+                journal().mid(avant),
+                QStringList{
+                    uR"(POST /apps/sorvane/API/ordonnances/profil.php {"format_papier":"A4"})"_s});
         } else {
             QTRY_COMPARE(message(vue), messageReseau);
             QVERIFY(vue->findChild<QPushButton*>(u"segmentA5"_s)->isChecked());
@@ -507,7 +523,8 @@ private Q_SLOTS:
                 EspaceMedecinPage* page = ouvrir(f);
                 QTRY_VERIFY(page->charge());
                 QVERIFY(QTest::qWaitForWindowExposed(&f.fenetre));
-                QVERIFY(f.fenetre.grab().save(dossier + u"/medecin_connexion_"_s + langue + u".png"_s));
+                QVERIFY(
+                    f.fenetre.grab().save(dossier + u"/medecin_connexion_"_s + langue + u".png"_s));
             }
             {
                 connecter();
@@ -515,7 +532,8 @@ private Q_SLOTS:
                 EspaceMedecinPage* page = ouvrir(f);
                 QVERIFY(QSignalSpy(page, &EspaceMedecinPage::actualise).wait(10000));
                 QVERIFY(QTest::qWaitForWindowExposed(&f.fenetre));
-                QVERIFY(f.fenetre.grab().save(dossier + u"/medecin_compte_"_s + langue + u".png"_s));
+                QVERIFY(
+                    f.fenetre.grab().save(dossier + u"/medecin_compte_"_s + langue + u".png"_s));
             }
         }
     }

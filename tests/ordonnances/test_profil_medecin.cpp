@@ -11,6 +11,7 @@
 #include "ordonnances/ord_session.h"
 #include "ordonnances/profil_medecin_page.h"
 #include "socle/barre_message.h"
+#include "socle/travailleur_base.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -39,8 +40,8 @@ class TestProfilMedecin final : public QObject {
     QStringList journal() {
         QUrl adresse = _banc.service().base();
         adresse.setPath(u"/_controle/ordonnances/journal"_s);
-        const Json entrees =
-            Json::parse(_banc.service().envoyer("GET", adresse).corps.toStdString(), nullptr, false);
+        const Json entrees = Json::parse(
+            _banc.service().envoyer("GET", adresse).corps.toStdString(), nullptr, false);
         QStringList lignes;
         for (const Json& entree : entrees)
             lignes.append(QString::fromStdString(entree.value("methode", "") + " " +
@@ -52,6 +53,11 @@ class TestProfilMedecin final : public QObject {
     // The sample verified doctor, signed in; identity as the service has it.
     void connecter() {
         attendre(OrdApi::connexion(u"medecin.verifie@exemple.cm"_s, u"ordonnance-12"_s));
+        // The profile copy of the sign-in is written without waiting: let it end.
+        for (int tour = 0; tour < 20; ++tour) {
+            QCoreApplication::processEvents();
+            socle::TravailleurBase::instance().attendre();
+        }
         _depart = 0;
         _depart = static_cast<int>(journal().size());
     }
@@ -88,14 +94,13 @@ private Q_SLOTS:
         QTest::newRow("rien de changé") << Valeurs{} << QString() << QString();
         QTest::newRow("espaces autour seulement")
             << Valeurs{{u"ville"_s, u"  Douala "_s}} << QString() << QString();
-        QTest::newRow("téléphone seul")
-            << Valeurs{{u"telephone"_s, u" 699 00 00 00 "_s}}
-            << uR"({"telephone":"699 00 00 00"})"_s << QString();
+        QTest::newRow("téléphone seul") << Valeurs{{u"telephone"_s, u" 699 00 00 00 "_s}}
+                                        << uR"({"telephone":"699 00 00 00"})"_s << QString();
         QTest::newRow("ville et spécialité, dans l'ordre du formulaire")
-            << Valeurs{{u"ville"_s, u"Yaoundé"_s}, {u"specialite"_s, u"Cardiologie"_s}}
-            << uR"({"specialite":"Cardiologie","ville":"Yaoundé"})"_s << QString();
-        QTest::newRow("ville blanche") << Valeurs{{u"ville"_s, u"   "_s}} << QString()
-                                       << u"Obligatoire"_s;
+            << Valeurs{{u"ville"_s, u"Kribi"_s}, {u"specialite"_s, u"Cardiologie"_s}}
+            << uR"({"specialite":"Cardiologie","ville":"Kribi"})"_s << QString();
+        QTest::newRow("ville blanche")
+            << Valeurs{{u"ville"_s, u"   "_s}} << QString() << u"Obligatoire"_s;
     }
     void enregistrer() {
         QFETCH(Valeurs, saisie);
@@ -123,7 +128,8 @@ private Q_SLOTS:
             QVERIFY(journal().isEmpty());
             return;
         }
-        QCOMPARE(journal(), QStringList{u"POST /apps/sorvane/API/ordonnances/profil.php "_s + corps});
+        QCOMPARE(journal(),
+                 QStringList{u"POST /apps/sorvane/API/ordonnances/profil.php "_s + corps});
         QCOMPARE(message(f.navigateur), u"Enregistré"_s);
     }
 
@@ -168,18 +174,18 @@ private Q_SLOTS:
         ProfilMedecinPage* page = ouvrir(f);
 
         for (const QString& cle : ProfilMedecinPage::cles()) {
-            const bool identite =
-                cle == u"nom" || cle == u"prenom" || cle == u"numero_ordre";
+            const bool identite = cle == u"nom" || cle == u"prenom" || cle == u"numero_ordre";
             ChampFormulaire* champ = page->champ(cle);
             QCOMPARE(champ->edition()->isReadOnly(), identite && !modifiable);
             QCOMPARE(champ->findChild<QLabel*>(u"cadenas"_s) != nullptr, identite && !modifiable);
-            const bool obligatoire = cle == u"nom" || cle == u"numero_ordre" ||
-                                     cle == u"ville" || cle == u"telephone";
+            const bool obligatoire =
+                cle == u"nom" || cle == u"numero_ordre" || cle == u"ville" || cle == u"telephone";
             QCOMPARE(champ->findChild<QLabel*>(u"libelleChamp"_s)->text().endsWith(u" *"),
                      obligatoire);
         }
         QCOMPARE(page->findChild<QLabel*>(u"noteVerrou"_s) != nullptr, !modifiable);
-        QCOMPARE(page->findChild<QLabel*>(u"emailProfil"_s)->text(), u"E-mail\u00a0: r@exemple.cm"_s);
+        QCOMPARE(page->findChild<QLabel*>(u"emailProfil"_s)->text(),
+                 u"E-mail\u00a0: r@exemple.cm"_s);
 
         // The name is empty: locked, it is not the doctor's to fill.
         QTest::mouseClick(page->findChild<OrdBoutonPrincipal*>(u"enregistrer"_s), Qt::LeftButton);
