@@ -61,6 +61,8 @@ QLabel* texte(const QString& contenu, int taille, QFont::Weight graisse, const Q
     QPalette palette = etiquette->palette();
     palette.setColor(QPalette::WindowText, couleur);
     etiquette->setPalette(palette);
+    // Inside a row (a button) a label would take the button's text role otherwise.
+    etiquette->setForegroundRole(QPalette::WindowText);
     return etiquette;
 }
 
@@ -79,6 +81,7 @@ QLabel* icone(const QString& glyphe, int taille, const QColor& couleur, QWidget*
     Icones::montrer(etiquette, Icones::material(glyphe), taille, couleur);
     etiquette->setFixedSize(taille, taille);
     etiquette->setAlignment(Qt::AlignCenter);
+    etiquette->setForegroundRole(QPalette::WindowText);
     return etiquette;
 }
 
