@@ -2,7 +2,9 @@
 
 #include "table_simulations.h"
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <httplib.h>
 #include <map>
@@ -25,6 +27,12 @@
 //        "autres" (an object of further keys), each written only when given}
 //   GET  /_controle/ordonnances/journal         every request received, in order: "methode",
 //        "cible" (the raw target), "jeton", "type_contenu", "corps", "parties" (multipart)
+//   GET  /_controle/ordonnances/config          the settings that "config.php" answers
+//   POST /_controle/ordonnances/config          {key: value, ...} set in the settings; a null
+//                                               value removes the key
+//   POST /_controle/ordonnances/compte          {"email", "pharmacie": false, "compte": {keys
+//        of the account record}, "conditions_a_accepter": bool}; a new "statut" also sets
+//        "identite_modifiable" and "peut_emettre" / "peut_delivrer" unless given
 //   POST /_controle/ordonnances/regler          any of {"delivrance_ouverte": false,
 //        "avancer_jours": n (the service's clock moves on), "conditions_a_accepter": doctor id
 //        (that doctor must accept the terms again), "revoquer_appareil": PC id}
@@ -57,6 +65,8 @@ private:
         std::string nom;
         std::string cle;
         std::int64_t medecin = 0;
+        bool revoque = false;
+        std::string dernierContact; // ISO-8601 UTC, "" before any contact
     };
 
     void route(httplib::Server& serveur, const char* methode, const std::string& fichier,
@@ -94,6 +104,44 @@ private:
     std::map<std::string, Json> m_forcees;
     Json m_journal = Json::array();
 
+    // Accounts
+    // The settings "config.php" answers beside "ok".
+    static Json configParDefaut();
+    void reinitialiserComptes();
+    void installerComptes(httplib::Server& serveur);
+    Json* pharmacieConnectee(const httplib::Request& requete);
+    Json* compteParEmail(bool pharmacie, const std::string& email);
+    static std::string cleTentatives(bool pharmacie, const std::string& email);
+    bool tropDeTentatives(const std::string& cle);
+    void noterEchec(const std::string& cle);
+    Json inscription(const httplib::Request&, const std::string& corps, httplib::Response&);
+    Json inscriptionPharmacie(const httplib::Request&, const std::string& corps,
+                              httplib::Response&);
+    Json inscrire(const std::string& corps, bool pharmacie, httplib::Response& reponse);
+    Json motDePasseOublie(const httplib::Request&, const std::string& corps, httplib::Response&);
+    Json deconnexion(const httplib::Request&, const std::string&, httplib::Response&);
+    Json profilPharmacie(const httplib::Request&, const std::string&, httplib::Response&);
+    Json actionProfil(const httplib::Request&, const std::string& corps, httplib::Response&);
+    Json actionProfilPharmacie(const httplib::Request&, const std::string& corps,
+                               httplib::Response&);
+    Json agirSurProfil(const httplib::Request& requete, const std::string& corps, bool pharmacie,
+                       httplib::Response& reponse);
+    Json modifierProfil(const Json& demande, bool pharmacie, Json& element,
+                        httplib::Response& reponse);
+    // The account, its sessions and pictures go; its PCs are revoked.
+    void supprimerCompteSous(bool pharmacie, std::int64_t id);
+    Json fichiersPharmacie(const httplib::Request&, const std::string& corps, httplib::Response&);
+    Json traiterFichiers(const httplib::Request& requete, const std::string& corps, bool pharmacie,
+                         httplib::Response& reponse);
+    Json appareilsDe(std::int64_t medecin) const;
+    Json listeAppareils(const httplib::Request&, const std::string&, httplib::Response&);
+    Json config(const httplib::Request&, const std::string&, httplib::Response&);
+    void modifierCompteControle(const std::string& corps, httplib::Response& reponse);
+
+    Json m_config;
+    // Per side and e-mail, the times of the recent failed password checks.
+    std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> m_tentatives;
+    std::int64_t m_prochainDocument = 1;
     // Prescriptions
     struct Ordonnance {
         std::string id;
@@ -136,7 +184,6 @@ private:
     // Under the lock.
     void reinitialiserOrdonnances();
     std::int64_t maintenant() const;
-    Json* pharmacieConnectee(const httplib::Request& requete);
     Ordonnance* ordonnance(const std::string& id);
     std::string statutCourant(const Ordonnance& ordonnance) const;
     Json versJson(const Ordonnance& ordonnance, Vue vue) const;

@@ -315,13 +315,6 @@ std::int64_t OrdonnancesLocales::maintenant() const {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count() + m_decalage;
 }
 
-json* OrdonnancesLocales::pharmacieConnectee(const httplib::Request& requete) {
-    const auto session = m_sessions.find(requete.get_header_value("X-Ord-Jeton"));
-    if (session == m_sessions.end() || !session->second.pharmacie)
-        return nullptr;
-    return compte(true, session->second.compte);
-}
-
 OrdonnancesLocales::Ordonnance* OrdonnancesLocales::ordonnance(const std::string& id) {
     for (Ordonnance& o : m_ordonnances) {
         if (o.id == id)
