@@ -259,7 +259,6 @@ void OrdonnancesLocales::reinitialiserOrdonnances() {
     m_ordonnances.clear();
     m_modeles.clear();
     m_prochainModele = 1;
-    m_appareilsRevoques.clear();
     m_decalage = 0;
     m_delivranceOuverte = true;
 
@@ -903,10 +902,10 @@ json OrdonnancesLocales::synchroniser(const httplib::Request& requete, const std
         std::find_if(m_appareils.begin(), m_appareils.end(), [&](const Appareil& a) {
             return a.id == appareilId && a.medecin == fiche["id"].get<std::int64_t>();
         });
-    if (m_appareilsRevoques.contains(appareilId))
-        return echec(reponse, 403, "appareil_revoque");
     if (appareil == m_appareils.end())
         return echec(reponse, 403, "appareil_inconnu");
+    if (appareil->revoque)
+        return echec(reponse, 403, "appareil_revoque");
     if (texte(fiche, "statut") != "verifie" || !fiche.value("peut_emettre", false))
         return echec(reponse, 403, "non_autorise");
     if (!demande.contains("ordonnances") || !demande["ordonnances"].is_array())
@@ -917,6 +916,7 @@ json OrdonnancesLocales::synchroniser(const httplib::Request& requete, const std
     json resultats = json::array();
     for (const json& element : demande["ordonnances"])
         resultats.push_back(synchroniserUne(element, fiche, *appareil));
+    appareil->dernierContact = isoUtc(maintenant());
     return succes("resultats", std::move(resultats));
 }
 
@@ -927,12 +927,5 @@ void OrdonnancesLocales::regler(const std::string& corps, httplib::Response& rep
         m_delivranceOuverte = demande["delivrance_ouverte"].get<bool>();
     if (demande.contains("avancer_jours") && demande["avancer_jours"].is_number())
         m_decalage += static_cast<std::int64_t>(demande["avancer_jours"].get<double>() * jour);
-    if (demande.contains("conditions_a_accepter") &&
-        demande["conditions_a_accepter"].is_number_integer()) {
-        if (json* medecin = compte(false, demande["conditions_a_accepter"].get<std::int64_t>()))
-            (*medecin)["conditions_a_accepter"] = true;
-    }
-    if (demande.contains("revoquer_appareil") && demande["revoquer_appareil"].is_number_integer())
-        m_appareilsRevoques.insert(demande["revoquer_appareil"].get<std::int64_t>());
     reponse.set_content(R"({"regle":true})", typeJson);
 }

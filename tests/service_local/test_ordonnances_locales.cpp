@@ -382,11 +382,17 @@ void TestOrdonnancesLocales::emissionRepeteeRendLaMemeOrdonnance() {
 
 void TestOrdonnancesLocales::conditionsAAccepterAvantDEmettre() {
     const std::string session = jeton(connexionMedecin);
-    EGAL(controle(u"regler"_s, {{"conditions_a_accepter", 12}}).statut, 200);
+    EGAL(controle(u"compte"_s,
+                  {{"email", connexionMedecin["email"]}, {"conditions_a_accepter", true}})
+             .statut,
+         200);
     const Reponse reponse =
         appeler("POST", u"creer.php"_s, brouillon("c", json::array({ligne("X")})), session);
     EGAL(reponse.statut, 403);
     EGAL(reponse.corps["erreur"], "conditions_a_accepter");
+    EGAL(appeler("POST", u"profil.php"_s, {{"action", "accepter_conditions"}}, session).statut,
+         200);
+    QVERIFY(creer(session, brouillon("c", json::array({ligne("X")}))).is_object());
 }
 
 void TestOrdonnancesLocales::annulation() {
@@ -666,7 +672,9 @@ void TestOrdonnancesLocales::synchronisationSignee() {
     EGAL(appeler("POST", u"verifier.php"_s, {{"id", id}, {"pin", "4821"}}).statut, 200);
 
     // A revoked PC uploads nothing more.
-    EGAL(controle(u"regler"_s, {{"revoquer_appareil", poste.id}}).statut, 200);
+    EGAL(appeler("POST", u"appareils.php"_s, {{"action", "revoquer"}, {"id", poste.id}}, session)
+             .statut,
+         200);
     r = appeler("POST", u"synchroniser.php"_s, corps, session);
     EGAL(r.statut, 403);
     EGAL(r.corps["erreur"], "appareil_revoque");
