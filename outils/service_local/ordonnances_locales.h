@@ -16,7 +16,9 @@
 #include <vector>
 
 // The prescription service of the stand-in, with state: the sample accounts, sign-ins with
-// random tokens, the doctors' pictures and registered PCs. Serves only its own files under
+// random tokens, the doctors' pictures and registered PCs, the prescriptions (45 samples of
+// the first doctor who may issue, dispensed at the first pharmacy) with their dispensing
+// rounds, and the templates. Serves only its own files under
 // "/apps/sorvane/API/ordonnances/"; every other file there stays with the document server.
 //
 // Controls, for tests (JSON bodies):
