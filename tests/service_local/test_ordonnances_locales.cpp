@@ -134,6 +134,7 @@ class TestOrdonnancesLocales final : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void cleanup();
     void refus_data();
     void refus();
     void emissionRepeteeRendLaMemeOrdonnance();
@@ -147,6 +148,7 @@ private Q_SLOTS:
     void synchronisationSignee();
     void synchronisationRefusee_data();
     void synchronisationRefusee();
+    void reponseRetenueSurUneSeuleRoute();
 
 private:
     struct Reponse {
@@ -219,6 +221,10 @@ void TestOrdonnancesLocales::initTestCase() {
 
 void TestOrdonnancesLocales::init() {
     EGAL(controle(u"reinitialiser"_s, json::object()).statut, 200);
+}
+
+void TestOrdonnancesLocales::cleanup() {
+    QVERIFY(m_service.reinitialiser());
 }
 
 void TestOrdonnancesLocales::refus_data() {
@@ -747,6 +753,24 @@ void TestOrdonnancesLocales::synchronisationRefusee() {
     EGAL(appeler("GET", u"detail.php?id="_s + QString::fromStdString(id), nullptr, session)
              .corps["erreur"],
          "introuvable");
+}
+
+void TestOrdonnancesLocales::reponseRetenueSurUneSeuleRoute() {
+    // What screen tests use to hold one answer back while the others come.
+    const std::string session = jeton(connexionMedecin);
+    QVERIFY(m_service.simuler(u"ordonnances/creer.php"_s, u"bloque"_s));
+    QNetworkRequest requete(m_service.url(u"ordonnances/creer.php"_s));
+    requete.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+    requete.setRawHeader("X-Ord-Jeton", QByteArray::fromStdString(session));
+    QNetworkReply* retenue = m_reseau.post(
+        requete, QByteArray::fromStdString(brouillon("r", json::array({ligne("X")})).dump()));
+
+    EGAL(appeler("GET", u"liste.php?page=1"_s, nullptr, session).statut, 200);
+    QVERIFY(!retenue->isFinished());
+    QVERIFY(m_service.simuler(u"ordonnances/creer.php"_s, u"normal"_s));
+    QTRY_VERIFY(retenue->isFinished());
+    EGAL(retenue->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    delete retenue;
 }
 
 QTEST_GUILESS_MAIN(TestOrdonnancesLocales)
