@@ -13,6 +13,7 @@
 #include "socle/sans_attendre.h"
 
 #include <QCryptographicHash>
+#include <QScopeGuard>
 #include <sodium.h>
 #include <stdexcept>
 
@@ -283,7 +284,14 @@ QByteArray empreinteJeton(const std::optional<QString>& jeton) {
 // Keeps the profile for working offline, bound to the token it came with. The binding is
 // emptied first, so that a write cut short never pairs one doctor's profile with another's
 // token.
+int& copiesEnCours() {
+    static int nombre = 0;
+    return nombre;
+}
+
 QCoro::Task<void> ecrireProfil(QByteArray profil, QByteArray empreinte) {
+    ++copiesEnCours();
+    const auto fin = qScopeGuard([] { --copiesEnCours(); });
     const QString cleJeton = u"profil_jeton"_s;
     auto delier = OrdLocales::ecrireCache(cleJeton, QByteArray());
     co_await delier;
@@ -362,6 +370,10 @@ QString OrdApi::_jeton(const Json& reponse) {
     if (jeton == nullptr || !jeton->is_string())
         throw lecture_ord::ErreurTypeOrd("jeton");
     return QString::fromStdString(jeton->get<std::string>());
+}
+
+int OrdApi::_copiesProfilEnCours() {
+    return copiesEnCours();
 }
 
 bool OrdApi::_suivante(const Json& reponse) {
