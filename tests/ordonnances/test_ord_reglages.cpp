@@ -81,7 +81,9 @@ private Q_SLOTS:
     }
 
     // The offline copies of the profile an answer started land before the databases go.
-    void cleanup() { QTRY_COMPARE_WITH_TIMEOUT(OrdApi::_copiesProfilEnCours(), 0, attenteStockage); }
+    void cleanup() {
+        QTRY_COMPARE_WITH_TIMEOUT(OrdApi::_copiesProfilEnCours(), 0, attenteStockage);
+    }
 
     void init() {
         _banc.reinitialiser();
@@ -115,19 +117,19 @@ private Q_SLOTS:
             << uR"({"url_verification":"https://verif.exemple.cm/o"})"_s << false << false << true
             << u"https://verif.exemple.cm/o/"_s << cm;
         QTest::newRow("adresse avec barre")
-            << uR"({"url_verification":"https://verif.exemple.cm/v/"})"_s << false << false
-            << true << u"https://verif.exemple.cm/v/"_s << cm;
+            << uR"({"url_verification":"https://verif.exemple.cm/v/"})"_s << false << false << true
+            << u"https://verif.exemple.cm/v/"_s << cm;
         for (const char* refusee : {"http://verif.exemple.cm/o/", "ftp://verif.exemple.cm/o/",
                                     "verif.exemple.cm/o/", "https://", "https:///o/", "httpsx"})
             QTest::newRow(refusee)
                 << QString::fromStdString(Json{{"url_verification", refusee}}.dump()) << false
                 << false << true << urlIntegree << cm;
-        QTest::newRow("adresse nombre") << uR"({"url_verification":42})"_s << false << false
-                                        << true << urlIntegree << cm;
-        QTest::newRow("pays vide") << uR"({"pays":[]})"_s << false << false << true << urlIntegree
-                                   << cm;
-        QTest::newRow("pays sans objet") << uR"({"pays":[1,"SN"]})"_s << false << false << true
-                                         << urlIntegree << cm;
+        QTest::newRow("adresse nombre")
+            << uR"({"url_verification":42})"_s << false << false << true << urlIntegree << cm;
+        QTest::newRow("pays vide")
+            << uR"({"pays":[]})"_s << false << false << true << urlIntegree << cm;
+        QTest::newRow("pays sans objet")
+            << uR"({"pays":[1,"SN"]})"_s << false << false << true << urlIntegree << cm;
         QTest::newRow("deux pays")
             << uR"({"pays":[{"code":"SN","validite_jours":30},"x",{"code":"CI"}]})"_s << false
             << false << true << urlIntegree << u"SN:30,CI:90"_s;
@@ -160,14 +162,13 @@ private Q_SLOTS:
         QCOMPARE(cameroun.nom, u"Cameroun"_s);
         QCOMPARE(cameroun.ordreMedecins, u"Ordre National des Médecins du Cameroun (ONMC)"_s);
 
-        const Json premiere{
-            {"actif", true},
-            {"inscriptions_ouvertes", false},
-            {"url_verification", "https://a.cm/v/"},
-            {"pays", Json::array({Json{{"code", "SN"},
-                                       {"nom", "Sénégal"},
-                                       {"ordre_medecins", "Ordre SN"},
-                                       {"validite_jours", 30}}})}};
+        const Json premiere{{"actif", true},
+                            {"inscriptions_ouvertes", false},
+                            {"url_verification", "https://a.cm/v/"},
+                            {"pays", Json::array({Json{{"code", "SN"},
+                                                       {"nom", "Sénégal"},
+                                                       {"ordre_medecins", "Ordre SN"},
+                                                       {"validite_jours", 30}}})}};
         OrdReglages::_appliquer(premiere);
         OrdReglages::_appliquer(Json{{"url_verification", "ftp://b.cm/"},
                                      {"pays", Json::array()},
@@ -212,7 +213,8 @@ private Q_SLOTS:
     // Without network the copy kept from the last run applies.
     void copieGardeeHorsLigne() {
         QVERIFY(Preferences::instance().ecrireTexte(
-            cleConfig(), uR"({"ok":true,"pharmacies_actif":true,"pays":[{"code":"SN","validite_jours":30}]})"_s));
+            cleConfig(),
+            uR"({"ok":true,"pharmacies_actif":true,"pays":[{"code":"SN","validite_jours":30}]})"_s));
         pointerSur(BancEssai::adresseSansService());
         attendre(OrdReglages::charger());
         QVERIFY(!OrdReglages::espaceVisible().valeur());
