@@ -357,8 +357,10 @@ json OrdonnancesLocales::inscrire(const std::string& corps, bool pharmacie,
     const std::string pays = texte(demande, "pays");
     if (pays.empty())
         return echec(reponse, 422, "champ_obligatoire", "pays");
-    bool paysConnu = false;
-    if (m_config.contains("pays") && m_config["pays"].is_array()) {
+    // Without a list of countries in the settings, the clients offer their own: any code.
+    bool paysConnu =
+        !m_config.contains("pays") || !m_config["pays"].is_array() || m_config["pays"].empty();
+    if (!paysConnu) {
         for (const json& element : m_config["pays"])
             paysConnu = paysConnu || (element.is_object() && element.value("code", "") == pays);
     }
@@ -574,9 +576,9 @@ void OrdonnancesLocales::supprimerCompteSous(bool pharmacie, std::int64_t id) {
     });
     if (!pharmacie) {
         m_images.erase(id);
-        for (Appareil& appareil : m_appareils) {
+        for (const Appareil& appareil : m_appareils) {
             if (appareil.medecin == id)
-                appareil.revoque = true;
+                m_appareilsRevoques.insert(appareil.id);
         }
     }
     json& table = m_comptes[pharmacie ? "pharmacies" : "medecins"];
@@ -694,7 +696,7 @@ json OrdonnancesLocales::appareilsDe(std::int64_t medecin) const {
             continue;
         json element{{"id", appareil.id},
                      {"nom", appareil.nom},
-                     {"statut", appareil.revoque ? "revoque" : "actif"}};
+                     {"statut", m_appareilsRevoques.contains(appareil.id) ? "revoque" : "actif"}};
         if (!appareil.dernierContact.empty())
             element["dernier_contact"] = appareil.dernierContact;
         liste.push_back(std::move(element));
@@ -733,7 +735,7 @@ json OrdonnancesLocales::appareils(const httplib::Request& requete, const std::s
             });
         if (appareil == m_appareils.end())
             return echec(reponse, 404, "introuvable", "id");
-        appareil->revoque = true;
+        m_appareilsRevoques.insert(appareil->id);
         return json{{"ok", true}, {"appareils", appareilsDe(medecinId)}};
     }
     if (action != "enregistrer")
@@ -751,8 +753,9 @@ json OrdonnancesLocales::appareils(const httplib::Request& requete, const std::s
         return echec(reponse, 422, "champ_invalide", "cle_publique");
 
     const auto actifs =
-        std::count_if(m_appareils.begin(), m_appareils.end(),
-                      [&](const Appareil& a) { return a.medecin == medecinId && !a.revoque; });
+        std::count_if(m_appareils.begin(), m_appareils.end(), [&](const Appareil& a) {
+            return a.medecin == medecinId && !m_appareilsRevoques.contains(a.id);
+        });
     if (actifs >= m_limiteAppareils)
         return echec(reponse, 403, "trop_d_appareils");
     Appareil nouveau{m_prochainAppareil++, nom, cle, medecinId};
