@@ -96,24 +96,6 @@ QFrame* separateur(QWidget* parent) {
     return ligne;
 }
 
-// A flat button with a coloured text and an optional icon.
-QPushButton* boutonTexte(const QString& libelle, const QColor& couleur, const QString& glyphe,
-                         int tailleIcone, QWidget* parent, const QString& nom) {
-    auto* bouton = new QPushButton(libelle, parent);
-    bouton->setObjectName(nom);
-    bouton->setCursor(Qt::PointingHandCursor);
-    bouton->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; border-radius: 4px; padding: 8px 12px;"
-                       " color: %1; font-weight: 600; background: transparent; }"
-                       " QPushButton:hover, QPushButton:focus { background: rgba(0, 0, 0, 18); }")
-            .arg(couleur.name()));
-    if (!glyphe.isEmpty()) {
-        bouton->setIcon(Icones::icone(Icones::material(glyphe), couleur));
-        bouton->setIconSize(QSize(tailleIcone, tailleIcone));
-    }
-    return bouton;
-}
-
 QString lignes(const S& s, qint64 n) {
     return s.choisir(
         s.compter(n, u"Préparer une ordonnance", u"Brouillon\u00a0: 1 médicament",
@@ -220,6 +202,23 @@ struct Position {
 
 QString adresseSupport() {
     return QStringLiteral(SORVANE_EMAIL_SUPPORT);
+}
+
+QPushButton* boutonTexte(const QString& libelle, const QColor& couleur, const QString& glyphe,
+                         int tailleIcone, QWidget* parent, const QString& nom) {
+    auto* bouton = new QPushButton(libelle, parent);
+    bouton->setObjectName(nom);
+    bouton->setCursor(Qt::PointingHandCursor);
+    bouton->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; border-radius: 4px; padding: 8px 12px;"
+                       " color: %1; font-weight: 600; background: transparent; }"
+                       " QPushButton:hover, QPushButton:focus { background: rgba(0, 0, 0, 18); }")
+            .arg(couleur.name()));
+    if (!glyphe.isEmpty()) {
+        bouton->setIcon(Icones::icone(Icones::material(glyphe), couleur));
+        bouton->setIconSize(QSize(tailleIcone, tailleIcone));
+    }
+    return bouton;
 }
 
 QWidget* carteDuPoste(const Medecin&) {

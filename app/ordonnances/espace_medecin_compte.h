@@ -10,6 +10,7 @@
 #include <memory>
 
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 class S;
 
@@ -18,6 +19,11 @@ namespace espace_medecin {
 
 // The support mailbox shown on a refused or suspended account (a build setting).
 QString adresseSupport();
+
+// A flat text button named nom in couleur, with the icon glyphe (none when empty) of
+// tailleIcone pixels.
+QPushButton* boutonTexte(const QString& libelle, const QColor& couleur, const QString& glyphe,
+                         int tailleIcone, QWidget* parent, const QString& nom);
 
 // The registered-PC card of a verified doctor, placed under the prescriptions card, or
 // nothing while there is none to place.

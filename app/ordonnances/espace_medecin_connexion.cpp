@@ -2,6 +2,7 @@
 
 #include "generated/l10n.h"
 #include "ordonnances/dialogue_textes.h"
+#include "ordonnances/espace_medecin_compte.h"
 #include "ordonnances/inscription_medecin_page.h"
 #include "ordonnances/ord_api.h"
 #include "ordonnances/ord_bouton_principal.h"
@@ -39,14 +40,6 @@ QString mdpOublie(const S& s) {
                      u"Passwort vergessen?");
 }
 
-QString styleBoutonTexte(const QColor& couleur) {
-    return QStringLiteral(
-               "QPushButton { border: none; border-radius: 4px; padding: 8px 12px;"
-               " color: %1; font-weight: 600; background: transparent; }"
-               " QPushButton:hover, QPushButton:focus { background: rgba(0, 0, 0, 18); }")
-        .arg(couleur.name());
-}
-
 // The texts of the forgotten-password action, chosen outside its coroutine (g++ 12 cannot
 // hold a string literal in a coroutine's frame).
 QString envoyer(const S& s) {
@@ -79,8 +72,8 @@ VueConnexion::VueConnexion(QWidget* parent)
       _oeil(new QToolButton),
       _motDePasse(new ChampFormulaire(
           [](const S& s) { return s.choisir(u"Mot de passe", u"Password", u"Passwort"); }, _oeil)),
-      _oublie(new QPushButton), _bouton(new OrdBoutonPrincipal(QString())),
-      _creer(new QPushButton) {
+      _oublie(boutonTexte({}, ord_ui::bleu, {}, 0, nullptr, QStringLiteral("mdpOublie"))),
+      _bouton(new OrdBoutonPrincipal(QString())), _creer(new QPushButton) {
     setObjectName(QStringLiteral("VueConnexion"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
@@ -122,9 +115,6 @@ VueConnexion::VueConnexion(QWidget* parent)
     _oeil->setIconSize(QSize(20, 20));
     champs->addWidget(_motDePasse);
 
-    _oublie->setObjectName(QStringLiteral("mdpOublie"));
-    _oublie->setCursor(Qt::PointingHandCursor);
-    _oublie->setStyleSheet(styleBoutonTexte(ord_ui::bleu));
     champs->addWidget(_oublie, 0, Qt::AlignRight);
     _bouton->setObjectName(QStringLiteral("seConnecter"));
     champs->addWidget(_bouton);
@@ -264,7 +254,7 @@ void VueConnexion::retranslate() {
 VueErreur::VueErreur(std::function<void()> reessayer, std::function<void()> deconnecter,
                      QWidget* parent)
     : QWidget(parent), _message(new QLabel(this)), _actualiser(new QPushButton(this)),
-      _deconnecter(new QPushButton(this)) {
+      _deconnecter(boutonTexte({}, ord_ui::bleu, {}, 0, this, QStringLiteral("deconnecter"))) {
     setObjectName(QStringLiteral("VueErreur"));
     auto* colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(24, 24, 24, 24);
@@ -288,9 +278,6 @@ VueErreur::VueErreur(std::function<void()> reessayer, std::function<void()> deco
                        " QPushButton:hover, QPushButton:focus { background: %2; }")
             .arg(ord_ui::bleu.name(), ord_ui::bleu.darker(120).name()));
     colonne->addWidget(_actualiser, 0, Qt::AlignHCenter);
-    _deconnecter->setObjectName(QStringLiteral("deconnecter"));
-    _deconnecter->setCursor(Qt::PointingHandCursor);
-    _deconnecter->setStyleSheet(styleBoutonTexte(ord_ui::bleu));
     colonne->addWidget(_deconnecter, 0, Qt::AlignHCenter);
     colonne->addStretch(1);
     connect(_actualiser, &QPushButton::clicked, this, std::move(reessayer));
