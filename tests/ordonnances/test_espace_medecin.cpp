@@ -348,6 +348,26 @@ private Q_SLOTS:
         QCOMPARE(textesVisibles(vue, u"OrdTitreSection"_s), QStringList{u"Dr Ekwalla Rose"_s});
     }
 
+    // A language change re-sets the texts in place: the account view, and the sign-in form
+    // with the error under its field.
+    void changementDeLangue() {
+        FenetreTest f(new QWidget, {900, 700});
+        EspaceMedecinPage* page = ouvrir(f);
+        QTRY_VERIFY(page->charge());
+        VueConnexion* connexion = page->vueConnexion();
+        QTest::mouseClick(connexion->bouton(), Qt::LeftButton);
+        QCOMPARE(connexion->email()->erreur(), u"Obligatoire"_s);
+
+        auto* vue = new VueCompte;
+        f.navigateur->push(vue);
+        vue->definirMedecin(std::make_shared<const Medecin>(medecin(u"suspendu"_s)));
+        appliquerLangue(u"de"_s);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QTRY_COMPARE(textesVisibles(vue, u"titreStatut"_s), QStringList{u"Konto gesperrt"_s});
+        QCOMPARE(vue->findChild<LigneCompte*>(u"ligneDeconnexion"_s)->titre(), u"Abmelden"_s);
+        QCOMPARE(connexion->email()->erreur(), u"Pflichtfeld"_s);
+    }
+
     // Steps of an account under review with a confirmed e-mail and no document.
     void etapes() {
         auto* vue = new VueCompte;
