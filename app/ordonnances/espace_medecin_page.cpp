@@ -6,6 +6,7 @@
 #include "ordonnances/journal_ordonnances.h"
 #include "ordonnances/ord_api.h"
 #include "ordonnances/ord_brouillon.h"
+#include "ordonnances/ord_champ_formulaire.h"
 #include "ordonnances/ord_erreur.h"
 #include "ordonnances/ord_session.h"
 #include "ordonnances/ord_synchro.h"
@@ -16,6 +17,7 @@
 #include "socle/tirer_pour_actualiser.h"
 #include "ui/barre_titre.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -156,8 +158,12 @@ void EspaceMedecinPage::afficherVue() {
         _erreurVue->definirErreur(_erreurActualisation);
     if (vue == _tirer && _compte->medecin() != medecin)
         _compte->definirMedecin(medecin);
-    if (_pile->currentWidget() != vue)
-        _pile->setCurrentWidget(vue);
+    if (_pile->currentWidget() == vue)
+        return;
+    // A password typed for an earlier sign-in does not wait in the form after a sign-out.
+    if (vue == _connexion)
+        _connexion->motDePasse()->edition()->clear();
+    _pile->setCurrentWidget(vue);
 }
 
 void EspaceMedecinPage::showEvent(QShowEvent* evenement) {

@@ -277,6 +277,13 @@ private Q_SLOTS:
         QTest::keyClick(vue->motDePasse()->edition(), Qt::Key_Return);
         QTRY_COMPARE(page->vueCourante(), page->vueCompte());
         QVERIFY(OrdSession::instance().jeton());
+
+        // Signing out brings the form back without the password.
+        QTest::mouseClick(page->vueCompte()->findChild<LigneCompte*>(u"ligneDeconnexion"_s),
+                          Qt::LeftButton);
+        QTRY_COMPARE(page->vueCourante(), vue);
+        QVERIFY(!OrdSession::instance().jeton());
+        QCOMPARE(vue->motDePasse()->edition()->text(), QString());
     }
 
     // The forgotten-password dialog starts from the typed e-mail; blank sends nothing.
