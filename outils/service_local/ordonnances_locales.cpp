@@ -1,7 +1,6 @@
 #include "ordonnances_locales.h"
 
 #include "generateur_ordonnances.h"
-
 #include "ordonnances_locales_outils.h"
 
 #include <random>

@@ -3,12 +3,11 @@
 // Small pieces shared by the prescription service's route files.
 
 #include <array>
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sodium.h>
 #include <string>
-
-#include <httplib.h>
 
 namespace ord_locales {
 
@@ -62,7 +61,7 @@ inline std::string texte(const json& objet, const char* cle) {
 }
 
 inline json echec(httplib::Response& reponse, int statut, const std::string& code,
-           const std::string& champ = {}) {
+                  const std::string& champ = {}) {
     reponse.status = statut;
     json corps{{"ok", false}, {"erreur", code}};
     if (!champ.empty())
