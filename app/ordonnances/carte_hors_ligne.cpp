@@ -127,7 +127,8 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* evenement) override {
-        if (evenement->button() == Qt::LeftButton && rect().contains(evenement->position().toPoint()))
+        if (evenement->button() == Qt::LeftButton &&
+            rect().contains(evenement->position().toPoint()))
             _action();
     }
     void keyPressEvent(QKeyEvent* evenement) override {
@@ -146,7 +147,8 @@ private:
 // The list of the account's PCs, shown in a dialog that stays open across revocations.
 class ListePostes final : public QWidget {
 public:
-    ListePostes(std::vector<Json> postes, QWidget* carte) : _postes(std::move(postes)), _carte(carte) {
+    ListePostes(std::vector<Json> postes, QWidget* carte)
+        : _postes(std::move(postes)), _carte(carte) {
         setObjectName(u"listePostes"_s);
         auto* colonne = new QVBoxLayout(this);
         colonne->setContentsMargins(24, 24, 24, 12);
@@ -197,8 +199,8 @@ private:
             if (actif) {
                 std::optional<QDateTime> contact;
                 if (element.contains("dernier_contact")) {
-                    const QDateTime lu =
-                        QDateTime::fromString(texteDe(element["dernier_contact"]), Qt::ISODateWithMs);
+                    const QDateTime lu = QDateTime::fromString(texteDe(element["dernier_contact"]),
+                                                               Qt::ISODateWithMs);
                     if (lu.isValid())
                         contact = lu;
                 }
@@ -215,7 +217,8 @@ private:
             rangee->addWidget(icone(actif ? u"computer" : u"block"));
             auto* textes = new QVBoxLayout;
             textes->setSpacing(2);
-            QLabel* etiquetteTitre = elements_bureau::etiquette(titre, 16, QFont::Normal, Qt::black);
+            QLabel* etiquetteTitre =
+                elements_bureau::etiquette(titre, 16, QFont::Normal, Qt::black);
             etiquetteTitre->setObjectName(u"titrePoste"_s);
             textes->addWidget(etiquetteTitre);
             QLabel* etiquetteSous =
@@ -275,13 +278,13 @@ private:
                     co_return;
                 if (attente) {
                     const S& sApres = S::of(this);
-                    afficherMessage(this, sApres.choisir(
-                                              u"Des ordonnances hors ligne de ce poste attendent "
-                                              u"l'envoi. Envoyez-les avant de révoquer ce poste.",
-                                              u"Offline prescriptions from this computer are "
-                                              u"waiting to be sent. Send them before revoking it.",
-                                              u"Offline-Rezepte dieses PCs warten auf das Senden. "
-                                              u"Senden Sie sie vor dem Sperren."));
+                    afficherMessage(
+                        this, sApres.choisir(u"Des ordonnances hors ligne de ce poste attendent "
+                                             u"l'envoi. Envoyez-les avant de révoquer ce poste.",
+                                             u"Offline prescriptions from this computer are "
+                                             u"waiting to be sent. Send them before revoking it.",
+                                             u"Offline-Rezepte dieses PCs warten auf das Senden. "
+                                             u"Senden Sie sie vor dem Sperren."));
                     co_return;
                 }
             }
@@ -388,8 +391,9 @@ private:
                 new QPushButton(s.choisir(u"Envoyer maintenant", u"Send now", u"Jetzt senden"));
             _envoyerBouton->setObjectName(u"envoyerMaintenant"_s);
             _envoyerBouton->setFlat(true);
-            connect(_envoyerBouton, &QPushButton::clicked, this,
-                    [this] { socle::sansAttendre(_envoyer(), "envoi des ordonnances hors ligne"); });
+            connect(_envoyerBouton, &QPushButton::clicked, this, [this] {
+                socle::sansAttendre(_envoyer(), "envoi des ordonnances hors ligne");
+            });
             rangee->addWidget(_envoyerBouton);
             _corps->addWidget(attente);
             _corps->addWidget(trait());

@@ -104,6 +104,11 @@ protected:
     }
 
     void resizeEvent(QResizeEvent*) override {
+        // Layouts inside a scroll area do not all ask for the height of a width: the frame
+        // keeps its ratio itself.
+        const int hauteur = heightForWidth(width());
+        if (height() != hauteur)
+            setFixedHeight(hauteur);
         // The recorded size keeps the exact ratio, not the rounded height of the widget.
         _page->tailleCadreChangee(QSizeF(width(), width() / rapport));
     }

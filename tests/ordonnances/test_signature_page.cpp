@@ -183,8 +183,10 @@ private Q_SLOTS:
 
     void signatureActuelleEtEnvoi() {
         connecter(12);
+        // Above the account view, which it goes back to once saved.
+        FenetreTest f(new QWidget, {600, 800});
         auto* page = new SignaturePage;
-        FenetreTest f(page, {600, 800});
+        f.navigateur->push(page);
         // The kept signature is asked for and shown above the frame.
         QTRY_VERIFY(page->findChild<QWidget*>(u"carteSignatureActuelle"_s)->isVisible());
         QVERIFY(!page->findChild<QLabel*>(u"signatureActuelle"_s)->pixmap().isNull());
@@ -199,9 +201,9 @@ private Q_SLOTS:
         constantes::recharger();
         auto* enregistrer = page->findChild<OrdBoutonPrincipal*>(u"enregistrer"_s);
         QTest::mouseClick(enregistrer, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(messageAffiche(page),
-                                  u"Pas de connexion au serveur. Vérifiez votre connexion internet."_s,
-                                  attenteStockage);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            messageAffiche(page),
+            u"Pas de connexion au serveur. Vérifiez votre connexion internet."_s, attenteStockage);
         QCOMPARE(page->traits().size(), 1);
         QTRY_VERIFY(!enregistrer->occupe());
         QVERIFY(enregistrer->isEnabled());
@@ -211,11 +213,13 @@ private Q_SLOTS:
         viderJournal();
         QPointer<SignaturePage> garde(page);
         QTest::mouseClick(enregistrer, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(garde.isNull(), attenteStockage);
+        QTRY_VERIFY2_WITH_TIMEOUT(garde.isNull(), qPrintable(messageAffiche(f.navigateur)),
+                                  attenteStockage);
         QCOMPARE(messageAffiche(f.navigateur), u"Signature enregistrée"_s);
         const Json envoi = requetes();
         QCOMPARE(envoi.size(), 1u);
-        QCOMPARE(envoi[0]["cible"].get<std::string>(), "/apps/sorvane/API/ordonnances/fichiers.php");
+        QCOMPARE(envoi[0]["cible"].get<std::string>(),
+                 "/apps/sorvane/API/ordonnances/fichiers.php");
         bool fichier = false;
         for (const Json& partie : envoi[0]["parties"]) {
             if (partie["nom"] == "fichier") {
