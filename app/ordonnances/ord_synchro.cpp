@@ -28,6 +28,7 @@ struct Etat {
     QPointer<QTimer> minuterie;
     socle::VolUnique<int> vol;
     Observable<int> enAttente{0};
+    OrdSynchro::Envoi envoi;
 };
 
 Etat& etat() {
@@ -158,7 +159,9 @@ QCoro::Task<int> envoyer(std::int64_t medecinId) {
             Json resultats;
             std::optional<OrdErreur> refus;
             try {
-                resultats = co_await OrdApi::synchroniser(posteLot, std::move(articles));
+                auto tache = etat().envoi ? etat().envoi(posteLot, std::move(articles))
+                                          : OrdApi::synchroniser(posteLot, std::move(articles));
+                resultats = co_await std::move(tache);
             } catch (const OrdErreur& erreur) {
                 if (erreur.code() != u"appareil_revoque" && erreur.code() != u"appareil_inconnu")
                     throw;
@@ -218,4 +221,8 @@ QCoro::Task<int> OrdSynchro::lancer() {
 
 const Observable<int>& OrdSynchro::enAttente() {
     return etat().enAttente;
+}
+
+void OrdSynchro::_definirEnvoiPourTests(Envoi envoi) {
+    etat().envoi = std::move(envoi);
 }
