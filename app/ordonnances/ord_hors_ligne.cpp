@@ -79,8 +79,6 @@ Json objetMedecin(const Medecin& medecin) {
 
 // Signing needs the doctor's own session: a held token whose cached profile is that doctor.
 QCoro::Task<void> exigerSession(std::int64_t medecinId) {
-    if (!OrdSession::instance().jeton())
-        throw OrdErreur(u"non_connecte"_s);
     const std::optional<Medecin> profil = co_await OrdApi::profilHorsLigne();
     if (!profil || profil->id() != medecinId)
         throw OrdErreur(u"non_connecte"_s);
@@ -124,11 +122,6 @@ QString valeurDe(const std::map<QString, QString>& champs, const QString& cle) {
     return it != champs.end() ? it->second : QString();
 }
 
-// TEMPORAIRE: until the settings land.
-struct OrdReglagesProvisoires {
-    static int validiteJours(const QString&) { return 90; }
-    static QString urlVerification() { return u"https://exemple.invalid/o/"_s; }
-};
 
 } // namespace
 
@@ -181,7 +174,7 @@ QCoro::Task<Ordonnance> emettreHorsLigne(Medecin medecin, Json brouillon) {
     const QString pin = nouveauPin();
     const QDateTime emission =
         QDateTime::fromSecsSinceEpoch(socle::Horloge::maintenant().toSecsSinceEpoch(), Qt::UTC);
-    const int jours = OrdReglagesProvisoires::validiteJours(medecin.pays());
+    const int jours = OrdReglages::validiteJours(medecin.pays());
     const QString expire =
         emission.addSecs(qint64(jours) * secondesParJour).toString(Qt::ISODate).left(10);
 
@@ -210,7 +203,7 @@ QCoro::Task<Ordonnance> emettreHorsLigne(Medecin medecin, Json brouillon) {
     const QByteArray signature = co_await PosteHorsLigne::signer(resume);
     const QString signatureTexte = base64UrlSansRemplissage(signature);
 
-    const QString url = OrdReglagesProvisoires::urlVerification() + id;
+    const QString url = OrdReglages::urlVerification() + id;
     const QString qr =
         url + u'#' + base64UrlSansRemplissage(resume.toUtf8()) + u'.' + signatureTexte;
 

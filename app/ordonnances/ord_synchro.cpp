@@ -188,6 +188,7 @@ QCoro::Task<int> envoyer(std::int64_t medecinId) {
 
 QCoro::Task<int> executer() {
     OrdSession& session = OrdSession::instance();
+    co_await session.charger();
     const OrdSession::PtrCompte medecin = session.medecin().valeur();
     if (!session.jeton() || !medecin)
         co_return 0;

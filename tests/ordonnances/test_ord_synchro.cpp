@@ -147,9 +147,13 @@ private Q_SLOTS:
         QCOMPARE(_envois[2].ids, attendus.mid(100));
         for (const Envoi& envoi : _envois)
             QCOMPARE(envoi.appareil, std::int64_t(7));
+        const Json article{{"resume", "SV1\ni=R119\na=7\nm=Mballa"},
+                           {"signature", "sig-R119"},
+                           {"contenu", "{\"lignes\":[]}"},
+                           {"pin", "0042"},
+                           {"cle_client", "cle-R119"}};
         QCOMPARE(QString::fromStdString(_envois[0].articles[0].dump()),
-                 uR"({"resume":"SV1\ni=R119\na=7\nm=Mballa","signature":"sig-R119",)"
-                 uR"("contenu":"{\"lignes\":[]}","pin":"0042","cle_client":"cle-R119"})"_s);
+                 QString::fromStdString(article.dump()));
         QVERIFY(lignes().empty());
         QCOMPARE(OrdSynchro::enAttente().valeur(), 0);
         QCOMPARE(attendre(PosteHorsLigne::lire())->contact(), std::optional(_maintenant));
@@ -162,16 +166,18 @@ private Q_SLOTS:
         poste(7, 12);
         stocker(6);
         _reponse = [](const Envoi&) {
-            return Json::parse(R"([
-                {"id": "R002", "statut": "deja"},
-                42, "R004", null,
-                {"id": "R999", "statut": "ok"},
-                {"statut": "ok"},
-                {"id": "R005", "statut": "ok"},
-                {"id": "R004", "statut": "refuse", "code": "signature_invalide"},
-                {"id": "R003", "statut": "refuse"},
-                {"id": "R001", "statut": "doublon", "code": ""}
-            ])");
+            return Json::array({Json{{"id", "R002"}, {"statut", "deja"}},
+                                42,
+                                "R004",
+                                nullptr,
+                                Json{{"id", "R999"}, {"statut", "ok"}},
+                                Json{{"statut", "ok"}},
+                                Json{{"id", "R005"}, {"statut", "ok"}},
+                                Json{{"id", "R004"},
+                                     {"statut", "refuse"},
+                                     {"code", "signature_invalide"}},
+                                Json{{"id", "R003"}, {"statut", "refuse"}},
+                                Json{{"id", "R001"}, {"statut", "doublon"}, {"code", ""}}});
         };
         QCOMPARE(attendre(OrdSynchro::lancer()), 2);
         QCOMPARE(idsDe(lignes()), (QStringList{u"R004:signature_invalide"_s, u"R003:inconnue"_s,
