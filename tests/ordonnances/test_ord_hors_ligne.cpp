@@ -160,6 +160,8 @@ class TestOrdHorsLigne final : public QObject {
     // cached under it.
     void connecter() {
         attendre(OrdApi::connexion(u"medecin.verifie@exemple.cm"_s, u"ordonnance-12"_s));
+        // The profile's offline copy is written behind the sign-in.
+        QTRY_VERIFY_WITH_TIMEOUT(attendre(OrdApi::profilHorsLigne()).has_value(), attenteStockage);
     }
 
 private Q_SLOTS:
