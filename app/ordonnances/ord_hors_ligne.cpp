@@ -5,7 +5,6 @@
 #include "ordonnances/ord_erreur.h"
 #include "ordonnances/ord_locales.h"
 #include "ordonnances/ord_reglages.h"
-#include "ordonnances/ord_session.h"
 #include "ordonnances/ord_synchro.h"
 #include "ordonnances/poste_hors_ligne.h"
 #include "socle/horloge.h"
@@ -121,7 +120,6 @@ QString valeurDe(const std::map<QString, QString>& champs, const QString& cle) {
     const auto it = champs.find(cle);
     return it != champs.end() ? it->second : QString();
 }
-
 
 } // namespace
 

@@ -270,7 +270,8 @@ private Q_SLOTS:
         QTest::newRow("clé de 31 octets")
             << qrSigne(resume) << QString::fromLatin1(publique.left(31).toBase64()) << fausse << 0;
         QTest::newRow("clé de 33 octets")
-            << qrSigne(resume) << QString::fromLatin1(QByteArray(publique + 'A').toBase64()) << fausse << 0;
+            << qrSigne(resume) << QString::fromLatin1(QByteArray(publique + 'A').toBase64())
+            << fausse << 0;
         QTest::newRow("clé illisible") << qrSigne(resume) << u"pas une clé"_s << fausse << 0;
 
         // The neutral point as key with R neutral and S = 0 satisfies the verification
@@ -370,9 +371,9 @@ private Q_SLOTS:
 
         const std::optional<OrdLocale> ligne = attendre(OrdLocales::parId(id));
         QVERIFY(ligne);
-        const QString contenu =
-            QString::fromUtf8(R"({"patient":{"nom":"Awa","age":30,"age_unite":"ans","poids_kg":null,"sexe":"F"},)"
-                              R"("renouvellements":0,"lignes":[]})");
+        const QString contenu = QString::fromUtf8(
+            R"({"patient":{"nom":"Awa","age":30,"age_unite":"ans","poids_kg":null,"sexe":"F"},)"
+            R"("renouvellements":0,"lignes":[]})");
         QCOMPARE(ligne->contenu(), contenu);
         const QString resume = QStringList{u"SV1"_s,          u"i="_s + id,
                                            u"a=7"_s,          u"d=2026-01-01T10:00:00Z"_s,
@@ -446,13 +447,15 @@ private Q_SLOTS:
             << Json{{"patient", nullptr}, {"renouvellements", 2}, {"lignes", deuxLignes}}
             << u"2026-03-31T23:59:59Z"_s << u"2026-03-31T23:59:59.000Z"_s << u"2026-06-29"_s
             << u"m=Mballa\np=Jean\no=ONMC-1234\nn=2"_s
-            << QString::fromUtf8(R"({"patient":null,"renouvellements":2,"lignes":[{"nom":"Paracétamol","quantite":7.0},{"nom":"Ibuprofène","ordre":9}]})");
+            << QString::fromUtf8(
+                   R"({"patient":null,"renouvellements":2,"lignes":[{"nom":"Paracétamol","quantite":7.0},{"nom":"Ibuprofène","ordre":9}]})");
         QTest::newRow("sauts de ligne")
             << utc("2026-01-01T10:00:00Z") << u"Mbal\r\n\nla\r"_s << u"ONMC\n1234"_s
             << Json{{"patient", patientAwa}} << u"2026-01-01T10:00:00Z"_s
             << u"2026-01-01T10:00:00.000Z"_s << u"2026-04-01"_s
             << u"m=Mbal la \np=Jean\no=ONMC 1234\nn=0"_s
-            << QString::fromUtf8(R"({"patient":{"nom":"Awa","age":30,"age_unite":"ans","poids_kg":null,"sexe":"F"},"renouvellements":0,"lignes":[]})");
+            << QString::fromUtf8(
+                   R"({"patient":{"nom":"Awa","age":30,"age_unite":"ans","poids_kg":null,"sexe":"F"},"renouvellements":0,"lignes":[]})");
     }
     void resume() {
         QFETCH(QDateTime, moment);

@@ -4,8 +4,11 @@
 #include "attendre.h"
 #include "banc_essai.h"
 #include "constantes.h"
+#include "ordonnances/cles_postes.h"
 #include "ordonnances/medecin.h"
+#include "ordonnances/ord_api.h"
 #include "ordonnances/ord_erreur.h"
+#include "ordonnances/ord_hors_ligne.h"
 #include "ordonnances/ord_locales.h"
 #include "ordonnances/ord_session.h"
 #include "ordonnances/ord_synchro.h"
@@ -94,15 +97,33 @@ class TestOrdSynchro final : public QObject {
         socle::Horloge::definir(_maintenant);
     }
 
+    void pointerSur(const QUrl& origine) {
+        qputenv("SORVANE_SERVICE_LOCAL", origine.toString().toUtf8());
+        constantes::recharger();
+    }
+
+    void regler(const Json& corps) {
+        QUrl adresse = _banc.service().base();
+        adresse.setPath(u"/_controle/ordonnances/regler"_s);
+        QCOMPARE(_banc.service()
+                     .envoyer("POST", adresse, QByteArray::fromStdString(corps.dump()))
+                     .statut,
+                 200);
+    }
+
     std::vector<OrdLocale> lignes(std::int64_t medecin = 12) {
         return attendre(OrdLocales::duMedecin(medecin));
     }
 
 private Q_SLOTS:
-    void initTestCase() { _banc.activerCle(); }
+    void initTestCase() {
+        _banc.activerCle();
+        _banc.demarrerService();
+    }
 
     void init() {
         _banc.reinitialiser();
+        pointerSur(_banc.service().base());
         _banc.stockage().vider();
         attendre(OrdSession::instance().effacer());
         PosteHorsLigne::_reinitialiserPourTests();
@@ -166,18 +187,13 @@ private Q_SLOTS:
         poste(7, 12);
         stocker(6);
         _reponse = [](const Envoi&) {
-            return Json::array({Json{{"id", "R002"}, {"statut", "deja"}},
-                                42,
-                                "R004",
-                                nullptr,
-                                Json{{"id", "R999"}, {"statut", "ok"}},
-                                Json{{"statut", "ok"}},
-                                Json{{"id", "R005"}, {"statut", "ok"}},
-                                Json{{"id", "R004"},
-                                     {"statut", "refuse"},
-                                     {"code", "signature_invalide"}},
-                                Json{{"id", "R003"}, {"statut", "refuse"}},
-                                Json{{"id", "R001"}, {"statut", "doublon"}, {"code", ""}}});
+            return Json::array(
+                {Json{{"id", "R002"}, {"statut", "deja"}}, 42, "R004", nullptr,
+                 Json{{"id", "R999"}, {"statut", "ok"}}, Json{{"statut", "ok"}},
+                 Json{{"id", "R005"}, {"statut", "ok"}},
+                 Json{{"id", "R004"}, {"statut", "refuse"}, {"code", "signature_invalide"}},
+                 Json{{"id", "R003"}, {"statut", "refuse"}},
+                 Json{{"id", "R001"}, {"statut", "doublon"}, {"code", ""}}});
         };
         QCOMPARE(attendre(OrdSynchro::lancer()), 2);
         QCOMPARE(idsDe(lignes()), (QStringList{u"R004:signature_invalide"_s, u"R003:inconnue"_s,
@@ -297,6 +313,85 @@ private Q_SLOTS:
         QCOMPARE(minuteries.size(), 1);
         QCOMPARE(minuteries[0]->interval(), 300000);
         QVERIFY(minuteries[0]->isActive());
+    }
+
+    // On the stand-in: a registered PC issues without network, another profile's keys
+    // verify it, the upload delivers it once the service is back (a second copy counts as
+    // already received), and a revoked PC's issue is refused and costs it its identity.
+    void surLeService() {
+        OrdSynchro::_definirEnvoiPourTests();
+        socle::Horloge::reinitialiser();
+        const Medecin medecin =
+            attendre(OrdApi::connexion(u"medecin.verifie@exemple.cm"_s, u"ordonnance-12"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(attendre(OrdApi::profilHorsLigne()).has_value(), attenteStockage);
+        const PosteInfo info = attendre(PosteHorsLigne::enregistrer(medecin, u"Poste accueil"_s));
+        QVERIFY(attendre(ClesPostes::actualiser()).contains(info.id()));
+        const Json brouillon{{"cle_client", "cle-hors-ligne"},
+                             {"patient", Json{{"nom", "Zoé Ékambi"},
+                                              {"age", 34},
+                                              {"age_unite", "ans"},
+                                              {"poids_kg", 61.5},
+                                              {"sexe", "F"}}},
+                             {"renouvellements", 1},
+                             {"lignes", Json::array({Json{{"libelle", "PARACÉTAMOL"},
+                                                          {"dci", "paracétamol"},
+                                                          {"forme", "Comprimé 500 mg"},
+                                                          {"conditionnement", "Boîte de 16"},
+                                                          {"amm", "10021/19/DPML"},
+                                                          {"code_atc", "N02BE01"},
+                                                          {"posologie", "1 matin et soir"},
+                                                          {"duree", "5 jours"},
+                                                          {"quantite", "1 boîte"},
+                                                          {"non_substituable", false},
+                                                          {"texte_libre", false}}})}};
+
+        pointerSur(BancEssai::adresseSansService());
+        const Ordonnance ordonnance = attendre(emettreHorsLigne(medecin, brouillon));
+        QCOMPARE(attendre(OrdSynchro::lancer()), 0);
+        QCOMPARE(idsDe(lignes(), "attente"), QStringList{ordonnance.id()});
+        QCOMPARE(OrdSynchro::enAttente().valeur(), 1);
+        const auto verification =
+            attendre(verifierQrHorsLigne(ordonnance.qr().value_or(QString())));
+        QVERIFY(verification);
+        QCOMPARE(verification->etat(), EtatSignature::valide);
+
+        pointerSur(_banc.service().base());
+        const std::optional<OrdLocale> ligne = attendre(OrdLocales::parId(ordonnance.id()));
+        QVERIFY(ligne);
+        QCOMPARE(attendre(OrdSynchro::lancer()), 1);
+        QVERIFY(lignes().empty());
+        QCOMPARE(OrdSynchro::enAttente().valeur(), 0);
+        const Ordonnance recue = attendre(OrdApi::ordonnance(ordonnance.id()));
+        QCOMPARE(recue.id(), ordonnance.id());
+        QCOMPARE(recue.pin(), ordonnance.pin());
+        QVERIFY(!recue.enAttente());
+
+        attendre(OrdLocales::ajouter(*ligne));
+        QCOMPARE(attendre(OrdSynchro::lancer()), 1);
+        QVERIFY(lignes().empty());
+
+        // Nothing to send: the service is reached all the same, and that counts as contact.
+        const QDateTime demain = QDateTime::currentDateTimeUtc().addDays(1);
+        socle::Horloge::definir(QDateTime::fromSecsSinceEpoch(demain.toSecsSinceEpoch(), Qt::UTC));
+        QCOMPARE(attendre(OrdSynchro::lancer()), 0);
+        QCOMPARE(attendre(PosteHorsLigne::lire())->contact(),
+                 std::optional(socle::Horloge::maintenant().toUTC()));
+        socle::Horloge::reinitialiser();
+
+        regler(Json{{"revoquer_appareil", info.id()}});
+        const Ordonnance refusee = attendre(emettreHorsLigne(medecin, brouillon));
+        QCOMPARE(attendre(OrdSynchro::lancer()), 0);
+        QCOMPARE(idsDe(lignes()), QStringList{refusee.id() + u":appareil_revoque"_s});
+        QVERIFY(!attendre(PosteHorsLigne::lire()));
+        const auto erreur = [&]() -> std::optional<QString> {
+            try {
+                (void)attendre(emettreHorsLigne(medecin, brouillon));
+            } catch (const OrdErreur& e) {
+                return e.code();
+            }
+            return std::nullopt;
+        }();
+        QCOMPARE(erreur, std::optional(u"poste_non_enregistre"_s));
     }
 };
 
