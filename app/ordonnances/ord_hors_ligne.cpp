@@ -199,6 +199,8 @@ QCoro::Task<Ordonnance> emettreHorsLigne(Medecin medecin, Json brouillon) {
         }
             .join(u'\n');
     const QByteArray signature = co_await PosteHorsLigne::signer(resume);
+    if (signature.size() != crypto_sign_BYTES)
+        throw OrdErreur(u"poste_non_enregistre"_s);
     const QString signatureTexte = base64UrlSansRemplissage(signature);
 
     const QString url = OrdReglages::urlVerification() + id;
