@@ -69,6 +69,7 @@ private:
         std::string nom;
         std::string cle;
         std::int64_t medecin = 0;
+        bool revoque = false;
         std::string dernierContact; // ISO-8601 UTC, "" before any contact
     };
 

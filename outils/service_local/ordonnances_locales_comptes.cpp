@@ -576,9 +576,9 @@ void OrdonnancesLocales::supprimerCompteSous(bool pharmacie, std::int64_t id) {
     });
     if (!pharmacie) {
         m_images.erase(id);
-        for (const Appareil& appareil : m_appareils) {
+        for (Appareil& appareil : m_appareils) {
             if (appareil.medecin == id)
-                m_appareilsRevoques.insert(appareil.id);
+                appareil.revoque = true;
         }
     }
     json& table = m_comptes[pharmacie ? "pharmacies" : "medecins"];
@@ -696,7 +696,7 @@ json OrdonnancesLocales::appareilsDe(std::int64_t medecin) const {
             continue;
         json element{{"id", appareil.id},
                      {"nom", appareil.nom},
-                     {"statut", m_appareilsRevoques.contains(appareil.id) ? "revoque" : "actif"}};
+                     {"statut", appareil.revoque ? "revoque" : "actif"}};
         if (!appareil.dernierContact.empty())
             element["dernier_contact"] = appareil.dernierContact;
         liste.push_back(std::move(element));
@@ -735,7 +735,7 @@ json OrdonnancesLocales::appareils(const httplib::Request& requete, const std::s
             });
         if (appareil == m_appareils.end())
             return echec(reponse, 404, "introuvable", "id");
-        m_appareilsRevoques.insert(appareil->id);
+        appareil->revoque = true;
         return json{{"ok", true}, {"appareils", appareilsDe(medecinId)}};
     }
     if (action != "enregistrer")
@@ -753,9 +753,8 @@ json OrdonnancesLocales::appareils(const httplib::Request& requete, const std::s
         return echec(reponse, 422, "champ_invalide", "cle_publique");
 
     const auto actifs =
-        std::count_if(m_appareils.begin(), m_appareils.end(), [&](const Appareil& a) {
-            return a.medecin == medecinId && !m_appareilsRevoques.contains(a.id);
-        });
+        std::count_if(m_appareils.begin(), m_appareils.end(),
+                      [&](const Appareil& a) { return a.medecin == medecinId && !a.revoque; });
     if (actifs >= m_limiteAppareils)
         return echec(reponse, 403, "trop_d_appareils");
     Appareil nouveau{m_prochainAppareil++, nom, cle, medecinId};

@@ -589,7 +589,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("octets");
         QTest::addColumn<QString>("attendu");
 
-        const auto taille = [](const QByteArray& debut, qsizetype n) {
+        const auto taille = [](const QByteArray& debut, qsizetype n) -> QByteArray {
             return debut + QByteArray(n - debut.size(), 'x');
         };
         QTest::newRow("signature PNG") << u"m12"_s << u"signature"_s << png << u""_s;
