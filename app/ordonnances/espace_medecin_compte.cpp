@@ -1,6 +1,7 @@
 #include "ordonnances/espace_medecin_compte.h"
 
 #include "generated/l10n.h"
+#include "ordonnances/carte_hors_ligne.h"
 #include "ordonnances/dialogue_textes.h"
 #include "ordonnances/editeur_ordonnance_page.h"
 #include "ordonnances/image_ordonnance_page.h"
@@ -221,9 +222,8 @@ QPushButton* boutonTexte(const QString& libelle, const QColor& couleur, const QS
     return bouton;
 }
 
-QWidget* carteDuPoste(const Medecin&) {
-    // The registered-PC card comes here once it exists.
-    return nullptr;
+QWidget* carteDuPoste(const Medecin& medecin) {
+    return carteHorsLigne(medecin);
 }
 
 // --- LigneCompte ---------------------------------------------------------------------------

@@ -25,8 +25,7 @@ QString adresseSupport();
 QPushButton* boutonTexte(const QString& libelle, const QColor& couleur, const QString& glyphe,
                          int tailleIcone, QWidget* parent, const QString& nom);
 
-// The registered-PC card of a verified doctor, placed under the prescriptions card, or
-// nothing while there is none to place.
+// The registered-PC card of a verified doctor, placed under the prescriptions card.
 QWidget* carteDuPoste(const Medecin& medecin);
 
 // A row of the account: a leading icon in the brand colour, the title over its subtitle
