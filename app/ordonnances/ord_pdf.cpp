@@ -379,9 +379,15 @@ private:
         if (_o.statut() == u"annulee"_s)
             construireBandeau();
         construirePatient();
+        // The numbers' column is 16 points wide, wider when a number does not fit in it.
+        const double colonne = std::max(
+            16.0, paragraphe({{QString::number(_o.lignes().size()) + u'.', Style::gras, 11}},
+                             largeurContenu())
+                          ->largeurNaturelle() +
+                      3);
         int numero = 0;
         for (const LigneOrdonnance& ligne : _o.lignes())
-            construireLigne(++numero, ligne);
+            construireLigne(++numero, ligne, colonne);
         construireRenouvellements();
         construireSignature();
     }
@@ -494,8 +500,7 @@ private:
                          }});
     }
 
-    void construireLigne(int numero, const LigneOrdonnance& ligne) {
-        const double colonne = 16;
+    void construireLigne(int numero, const LigneOrdonnance& ligne, double colonne) {
         const double largeur = largeurContenu() - colonne;
         std::vector<std::shared_ptr<Paragraphe>> textes{
             paragraphe({{ligne.libelle(), Style::gras, 11}}, largeur)};

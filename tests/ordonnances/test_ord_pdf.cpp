@@ -29,32 +29,30 @@ constexpr double mm = 72.0 / 25.4;
 
 // A prescription as the service sends it, with `changements` merged over it.
 Ordonnance ordonnance(const Json& changements = Json::object()) {
-    Json document{
-        {"id", "AB12CD34EF56GH78IJ90KL"},
-        {"url", "https://v.example/o/AB12CD34EF56GH78IJ90KL"},
-        {"date_emission", "2026-03-02T09:15:00Z"},
-        {"expire_le", "2026-04-01T10:00:00Z"},
-        {"statut", "valide"},
-        {"renouvellements", 0},
-        {"format_papier", "A5"},
-        {"medecin",
-         {{"nom", "Mballa"},
-          {"prenom", "Irène"},
-          {"specialite", "Pédiatrie"},
-          {"numero_ordre", "CM-OM-4521"},
-          {"structure", "Clinique des Palmiers"},
-          {"telephone", "+237 699 00 11 22"},
-          {"ville", "Douala"},
-          {"adresse", "12 rue Joss"}}},
-        {"patient", {{"nom", "Ndzi Paul"}, {"age", 34}, {"age_unite", "ans"}}},
-        {"lignes",
-         Json::array({{{"libelle", "Paracétamol 500 mg"},
-                       {"dci", "paracétamol"},
-                       {"forme", "comprimé"},
-                       {"conditionnement", "boîte de 16"},
-                       {"posologie", "1 comprimé 3 fois par jour"},
-                       {"duree", "5 jours"},
-                       {"quantite", "1"}}})}};
+    Json document{{"id", "AB12CD34EF56GH78IJ90KL"},
+                  {"url", "https://v.example/o/AB12CD34EF56GH78IJ90KL"},
+                  {"date_emission", "2026-03-02T09:15:00Z"},
+                  {"expire_le", "2026-04-01T10:00:00Z"},
+                  {"statut", "valide"},
+                  {"renouvellements", 0},
+                  {"format_papier", "A5"},
+                  {"medecin",
+                   {{"nom", "Mballa"},
+                    {"prenom", "Irène"},
+                    {"specialite", "Pédiatrie"},
+                    {"numero_ordre", "CM-OM-4521"},
+                    {"structure", "Clinique des Palmiers"},
+                    {"telephone", "+237 699 00 11 22"},
+                    {"ville", "Douala"},
+                    {"adresse", "12 rue Joss"}}},
+                  {"patient", {{"nom", "Ndzi Paul"}, {"age", 34}, {"age_unite", "ans"}}},
+                  {"lignes", Json::array({{{"libelle", "Paracétamol 500 mg"},
+                                           {"dci", "paracétamol"},
+                                           {"forme", "comprimé"},
+                                           {"conditionnement", "boîte de 16"},
+                                           {"posologie", "1 comprimé 3 fois par jour"},
+                                           {"duree", "5 jours"},
+                                           {"quantite", "1"}}})}};
     document.update(changements);
     return Ordonnance::fromJson(document);
 }
@@ -182,7 +180,8 @@ private Q_SLOTS:
               {u"ANNULÉE / CANCELLED –"_s});
         ligne("annulée avec motif", {{"statut", "annulee"}, {"motif_annulation", "Erreur"}},
               {u"ANNULÉE / CANCELLED – Erreur"_s});
-        ligne("sans patient", {{"patient", nullptr}}, {u"Patient :"_s}, {u"Ndzi"_s, u" ans / years"_s});
+        ligne("sans patient", {{"patient", nullptr}}, {u"Patient :"_s},
+              {u"Ndzi"_s, u" ans / years"_s});
         ligne("nourrisson",
               {{"patient",
                 {{"nom", "Bébé Nkou"},
@@ -200,12 +199,11 @@ private Q_SLOTS:
                u"Patient : Ndzi Paul, 34 ans / years"_s},
               {u"Non substituable"_s});
         ligne("DCI vide, non substituable",
-              {{"lignes",
-                Json::array({{{"libelle", "Doliprane"},
-                              {"forme", "gélule"},
-                              {"conditionnement", "boîte de 8"},
-                              {"quantite", "2"},
-                              {"non_substituable", true}}})}},
+              {{"lignes", Json::array({{{"libelle", "Doliprane"},
+                                        {"forme", "gélule"},
+                                        {"conditionnement", "boîte de 8"},
+                                        {"quantite", "2"},
+                                        {"non_substituable", true}}})}},
               {u"gélule · boîte de 8"_s, u"Quantité / Quantity : 2"_s,
                u"Non substituable / Do not substitute"_s},
               {u"Durée"_s, u"· gélule"_s});
@@ -241,6 +239,9 @@ private Q_SLOTS:
         QVERIFY(longue.texte(1).contains(u"Médicament 9"_s));
         for (int page = 0; page < 2; ++page) // the footer on every page
             QVERIFY(longue.texte(page).contains(u"Valable jusqu’au"_s));
+
+        Lu dix(pdf(ordonnance({{"format_papier", "A4"}, {"lignes", lignes(10)}})));
+        QVERIFY(dix.tout().contains(u"10. Médicament 10"_s));
 
         // A label of a few thousand characters, with and without spaces.
         const std::string mot(3000, 'x');
@@ -302,9 +303,8 @@ private Q_SLOTS:
         QVERIFY(!octets.contains("/Subtype /Image"));
 
         const QByteArray utf8 = texte.toUtf8();
-        QRcode* code = QRcode_encodeData(int(utf8.size()),
-                                         reinterpret_cast<const unsigned char*>(utf8.data()), 0,
-                                         QR_ECLEVEL_M);
+        QRcode* code = QRcode_encodeData(
+            int(utf8.size()), reinterpret_cast<const unsigned char*>(utf8.data()), 0, QR_ECLEVEL_M);
         QVERIFY(code);
         const int n = code->width;
 
@@ -373,11 +373,10 @@ private Q_SLOTS:
         _banc.demarrerService();
         qputenv("SORVANE_SERVICE_LOCAL", _banc.service().base().toString().toUtf8());
         constantes::recharger();
-        const Json session =
-            controle("POST", u"/apps/sorvane/API/ordonnances/connexion.php"_s,
-                     Json{{"email", "medecin.verifie@exemple.cm"},
-                          {"mot_de_passe", "ordonnance-12"},
-                          {"appareil", "Sorvane linux"}});
+        const Json session = controle("POST", u"/apps/sorvane/API/ordonnances/connexion.php"_s,
+                                      Json{{"email", "medecin.verifie@exemple.cm"},
+                                           {"mot_de_passe", "ordonnance-12"},
+                                           {"appareil", "Sorvane linux"}});
         attendre(OrdSession::instance().ouvrir(
             QString::fromStdString(session.value("jeton", "")),
             std::make_shared<const Medecin>(Medecin::fromJson(session["medecin"]))));
@@ -427,8 +426,7 @@ private Q_SLOTS:
         const auto enregistrer = [&](const QByteArray& octets, const QString& prefixe) {
             Lu lu(octets);
             for (int page = 0; page < lu.document.pageCount(); ++page) {
-                QImage image(
-                    (lu.document.pagePointSize(page) * 2).toSize(), QImage::Format_ARGB32);
+                QImage image((lu.document.pagePointSize(page) * 2).toSize(), QImage::Format_ARGB32);
                 image.fill(Qt::white);
                 QPainter peintre(&image);
                 peintre.drawImage(0, 0, lu.document.render(page, image.size()));
