@@ -539,6 +539,11 @@ private:
                 premier = false;
             }
         }
+        if (bloc.elements.empty()) // an empty label still shows its number
+            bloc.elements.push_back(
+                {numeroTexte->hauteur(), [=](QPainter& peintre, double x, double y) {
+                     numeroTexte->dessiner(peintre, QPointF(x, y));
+                 }});
         _blocs.push_back(std::move(bloc));
     }
 
