@@ -81,6 +81,12 @@ QString famillePolices() {
 
 constexpr double mm = 72.0 / 25.4;
 
+// Qt sizes a font in whole device pixels: at 72 dpi, 12.32 points would print at 12. The
+// document is written at 7200 dpi, the pages drawn in points through a scale, and the texts
+// laid out in hundredths of a point.
+constexpr int resolution = 7200;
+constexpr double parPoint = resolution / 72.0;
+
 struct FormatPage {
     QPageSize::PageSizeId taille;
     double largeur;
@@ -112,7 +118,7 @@ struct Morceau {
 };
 
 // A paragraph laid out in a given width: wraps at word boundaries, or anywhere in a word
-// longer than the width.
+// longer than the width. Measures are in points, the layout inside in device units.
 class Paragraphe final {
 public:
     Paragraphe(const std::vector<Morceau>& morceaux, const QString& famille, double echelle,
@@ -143,13 +149,13 @@ public:
             QTextLine ligne = _disposition->createLine();
             if (!ligne.isValid())
                 break;
-            ligne.setLineWidth(largeur);
+            ligne.setLineWidth(largeur * parPoint);
             ligne.setPosition(QPointF(0, y));
             y += ligne.height();
-            _largeurNaturelle = std::max(_largeurNaturelle, ligne.naturalTextWidth());
+            _largeurNaturelle = std::max(_largeurNaturelle, ligne.naturalTextWidth() / parPoint);
         }
         _disposition->endLayout();
-        _hauteur = y;
+        _hauteur = y / parPoint;
     }
 
     static QFont police(const QString& famille, Style style, double taille) {
@@ -165,13 +171,23 @@ public:
     double hauteur() const { return _hauteur; }
     double largeurNaturelle() const { return _largeurNaturelle; }
     int nombreLignes() const { return _disposition->lineCount(); }
-    double hauteurLigne(int i) const { return _disposition->lineAt(i).height(); }
+    double hauteurLigne(int i) const { return _disposition->lineAt(i).height() / parPoint; }
 
-    void dessiner(QPainter& peintre, QPointF haut) const { _disposition->draw(&peintre, haut); }
+    void dessiner(QPainter& peintre, QPointF haut) const {
+        peintre.save();
+        peintre.translate(haut);
+        peintre.scale(1 / parPoint, 1 / parPoint);
+        _disposition->draw(&peintre, QPointF());
+        peintre.restore();
+    }
     // Line i with its top at haut.
     void dessinerLigne(QPainter& peintre, int i, QPointF haut) const {
         const QTextLine ligne = _disposition->lineAt(i);
-        ligne.draw(&peintre, QPointF(haut.x(), haut.y() - ligne.y()));
+        peintre.save();
+        peintre.translate(haut);
+        peintre.scale(1 / parPoint, 1 / parPoint);
+        ligne.draw(&peintre, QPointF(0, -ligne.y()));
+        peintre.restore();
     }
 
 private:
@@ -710,7 +726,7 @@ QByteArray produire(const Ordonnance& ordonnance, const OrdImagesPdf& images) {
     tampon.open(QIODevice::WriteOnly);
     {
         QPdfWriter ecrivain(&tampon);
-        ecrivain.setResolution(72);
+        ecrivain.setResolution(resolution);
         const bool a4Choisi = ordonnance.formatPapier() == u"A4"_s;
         ecrivain.setPageLayout(QPageLayout(QPageSize(a4Choisi ? QPageSize::A4 : QPageSize::A5),
                                            QPageLayout::Portrait, QMarginsF()));
@@ -731,6 +747,8 @@ QByteArray produire(const Ordonnance& ordonnance, const OrdImagesPdf& images) {
         for (int page = 0; page < mise.nombrePages(); ++page) {
             if (page > 0 && !ecrivain.newPage())
                 throw std::runtime_error("The PDF document cannot take another page");
+            peintre.resetTransform();
+            peintre.scale(parPoint, parPoint);
             mise.dessinerPage(peintre, page);
         }
         if (!peintre.end())

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfSelection>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -231,6 +232,16 @@ private Q_SLOTS:
         QVERIFY(!a4.texte(0).contains(u"1/1"_s));
         Lu a5(pdf(ordonnance()));
         QCOMPARE(a5.document.pagePointSize(0).toSize(), QSize(420, 595));
+
+        // A5 texts are 0.88 of the A4 ones.
+        const auto hauteurNom = [](Lu& lu) {
+            const QString nom = u"Dr Mballa Irène"_s;
+            const QPdfSelection selection =
+                lu.document.getSelectionAtIndex(0, int(lu.texte(0).indexOf(nom)), int(nom.size()));
+            return selection.boundingRectangle().width();
+        };
+        const double rapport = hauteurNom(a5) / hauteurNom(a4);
+        QVERIFY2(rapport > 0.87 && rapport < 0.89, qPrintable(QString::number(rapport)));
 
         Lu longue(pdf(ordonnance({{"lignes", lignes(9)}})));
         QCOMPARE(longue.document.pageCount(), 2);
