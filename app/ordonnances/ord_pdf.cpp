@@ -100,6 +100,10 @@ struct FormatPage {
 const FormatPage a4{QPageSize::A4, 210 * mm, 297 * mm, 16 * mm, 1.0, 38 * mm, 26 * mm};
 const FormatPage a5{QPageSize::A5, 148 * mm, 210 * mm, 11 * mm, 0.88, 34 * mm, 22 * mm};
 
+const FormatPage& formatDe(const Ordonnance& ordonnance) {
+    return ordonnance.formatPapier() == u"A4"_s ? a4 : a5;
+}
+
 const QColor bleuMarque(0x03, 0x6A, 0x9C);
 const QColor gris(0x5B, 0x6B, 0x75);
 const QColor bleuFilet(0xC9, 0xDC, 0xE8);
@@ -319,8 +323,7 @@ QByteArray metadonneesXmp(const QString& titre, const QString& auteur, const QSt
         "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
         " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
         "  <rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
-        "    xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
-        "xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n"
+        "    xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n"
         "   <dc:format>application/pdf</dc:format>\n"
         "   <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n"
         "   <dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
@@ -336,9 +339,9 @@ QByteArray metadonneesXmp(const QString& titre, const QString& auteur, const QSt
 class Mise final {
 public:
     Mise(const Ordonnance& ordonnance, const OrdImagesPdf& images, QPaintDevice* appareil)
-        : _o(ordonnance), _f(ordonnance.formatPapier() == u"A4"_s ? a4 : a5),
-          _famille(famillePolices()), _appareil(appareil), _logo(decoder(images.logo())),
-          _cachet(decoder(images.cachet())), _signature(decoder(images.signature())) {
+        : _o(ordonnance), _f(formatDe(ordonnance)), _famille(famillePolices()), _appareil(appareil),
+          _logo(decoder(images.logo())), _cachet(decoder(images.cachet())),
+          _signature(decoder(images.signature())) {
         const QString texteQr = _o.qr().value_or(_o.url());
         if (!texteQr.isEmpty()) {
             _qr.emplace(texteQr);
@@ -346,8 +349,6 @@ public:
         }
         construireContenu();
     }
-
-    const FormatPage& format() const { return _f; }
 
     // Pages of pieces; the footer's height depends on whether a counter shows, which
     // depends on the number of pages, so the layout runs again until both agree.
@@ -727,8 +728,7 @@ QByteArray produire(const Ordonnance& ordonnance, const OrdImagesPdf& images) {
     {
         QPdfWriter ecrivain(&tampon);
         ecrivain.setResolution(resolution);
-        const bool a4Choisi = ordonnance.formatPapier() == u"A4"_s;
-        ecrivain.setPageLayout(QPageLayout(QPageSize(a4Choisi ? QPageSize::A4 : QPageSize::A5),
+        ecrivain.setPageLayout(QPageLayout(QPageSize(formatDe(ordonnance).taille),
                                            QPageLayout::Portrait, QMarginsF()));
         const QString titre = u"Ordonnance "_s + ordonnance.id();
         const QString createur = u"Sorvane – The Plumwick Group"_s;
