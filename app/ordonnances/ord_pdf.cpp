@@ -776,6 +776,6 @@ QCoro::Task<QByteArray> genererPdfOrdonnance(Ordonnance ordonnance, OrdImagesPdf
     co_return produire(ordonnance, images);
 }
 
-void _definirPolicesPdfPourTests(std::optional<QString> dossier) {
+void definirPolicesPdfPourTests(std::optional<QString> dossier) {
     dossierPolicesPourTests() = std::move(dossier);
 }

@@ -37,4 +37,4 @@ QCoro::Task<QByteArray> genererPdfOrdonnance(Ordonnance ordonnance, OrdImagesPdf
 
 // Tests load the document's three fonts from another folder (one missing a file, say); none
 // puts back the built-in ones.
-void _definirPolicesPdfPourTests(std::optional<QString> dossier = {});
+void definirPolicesPdfPourTests(std::optional<QString> dossier = {});

@@ -146,7 +146,7 @@ private Q_SLOTS:
         tzset();
     }
 
-    void init() { _definirPolicesPdfPourTests(); }
+    void init() { definirPolicesPdfPourTests(); }
 
     // The printed texts, as a PDF reader copies them out.
     void textes_data() {
@@ -371,9 +371,9 @@ private Q_SLOTS:
         QTemporaryDir dossier;
         for (const QString& nom : {u"DejaVuSans.ttf"_s, u"DejaVuSans-Bold.ttf"_s})
             QVERIFY(QFile::copy(u":/fonts/"_s + nom, dossier.filePath(nom)));
-        _definirPolicesPdfPourTests(dossier.path());
+        definirPolicesPdfPourTests(dossier.path());
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, pdf(ordonnance()));
-        _definirPolicesPdfPourTests();
+        definirPolicesPdfPourTests();
         QVERIFY(!pdf(ordonnance()).isEmpty());
     }
 
