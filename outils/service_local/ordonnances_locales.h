@@ -48,6 +48,9 @@ public:
 
     // Registers the routes and the controls; before the generic document routes.
     void installer(httplib::Server& serveur);
+    // Adds a request to the journal (the document server's files of the service too, such as
+    // "messages.php").
+    void noter(const httplib::Request& requete, const std::string& corps);
     // Sample accounts again, no session, no PC, nothing forced, an empty journal.
     void reinitialiser();
 
@@ -73,7 +76,6 @@ private:
                Traitement traitement);
     void servir(const std::string& fichier, const httplib::Request& requete,
                 const std::string& corps, httplib::Response& reponse, Traitement traitement);
-    void noter(const httplib::Request& requete, const std::string& corps);
 
     // Each answers the envelope, or fills a raw answer itself and answers null.
     Json connexion(const httplib::Request&, const std::string& corps, httplib::Response&);
