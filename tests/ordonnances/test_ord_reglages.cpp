@@ -257,6 +257,14 @@ private Q_SLOTS:
         QVERIFY(PharmaSession::instance().pharmacie().valeur() != nullptr);
     }
 
+    // The stand-in's own settings offer both spaces, as the menus then show them.
+    void reglagesDuService() {
+        attendre(OrdReglages::charger());
+        QVERIFY(OrdReglages::espaceVisible().valeur());
+        QVERIFY(OrdReglages::pharmaciesVisible().valeur());
+        QVERIFY(!OrdReglages::pays().empty());
+    }
+
     // A call during a load joins it; a call after it starts a new one.
     void uneSeuleChargeALaFois() {
         QVERIFY(_banc.service().simuler(u"ordonnances/config.php"_s, u"lent:300"_s));
