@@ -4,7 +4,7 @@
 
 #include "attendre.h"
 #include "banc_essai.h"
-#include "constantes.h"
+#include "controle_ordonnances.h"
 #include "ordonnances/lecture_ord.h"
 #include "ordonnances/medecin.h"
 #include "ordonnances/ord_api.h"
@@ -154,37 +154,13 @@ class TestOrdOperations final : public QObject {
 
     BancEssai _banc;
 
-    QUrl controle(const QString& chemin) {
-        QUrl adresse = _banc.service().base();
-        adresse.setPath(chemin);
-        return adresse;
-    }
+    ControleOrdonnances _controle{_banc};
 
-    Json demander(const QByteArray& methode, const QString& chemin, const Json& corps = nullptr) {
-        const auto reponse = _banc.service().envoyer(
-            methode, controle(chemin),
-            corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
-        return Json::parse(reponse.corps.toStdString(), nullptr, false);
+    void forcer(const char* fichier, Json autres, int statut = 200) {
+        _controle.forcerEnveloppe(fichier, std::move(autres), statut);
     }
-
-    void forcer(const char* chemin, Json autres, int statut = 200) {
-        Json forcage{{"chemin", chemin}, {"statut", statut}};
-        if (autres.contains("erreur")) {
-            forcage["erreur"] = autres["erreur"];
-            autres.erase("erreur");
-        } else {
-            forcage["ok"] = true;
-        }
-        forcage["autres"] = std::move(autres);
-        demander("POST", u"/_controle/ordonnances/forcer"_s, forcage);
-    }
-
-    Json journal() { return demander("GET", u"/_controle/ordonnances/journal"_s); }
-
-    void pointerSur(const QUrl& origine) {
-        qputenv("SORVANE_SERVICE_LOCAL", origine.toString().toUtf8());
-        constantes::recharger();
-    }
+    Json journal() { return _controle.journal(); }
+    static void pointerSur(const QUrl& origine) { ControleOrdonnances::pointerSur(origine); }
 
     static QCoro::Task<std::optional<QByteArray>> cache(const char* cle) {
         return OrdLocales::lireCache(QString::fromLatin1(cle));
