@@ -207,11 +207,7 @@ private Q_SLOTS:
     }
 
     void init() {
-        _banc.reinitialiser();
-        _banc.stockage().vider();
-        pointerSur(_banc.service().base());
-        attendre(OrdSession::instance().effacer());
-        attendre(PharmaSession::instance().effacer());
+        _controle.nouveauCas();
         attendre(OrdBrouillon::instance().vider());
         PosteHorsLigne::_reinitialiserPourTests();
         OrdApi::cacheImages().clear();

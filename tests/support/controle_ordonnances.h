@@ -1,7 +1,10 @@
 #pragma once
 
+#include "attendre.h"
 #include "banc_essai.h"
 #include "constantes.h"
+#include "ordonnances/ord_session.h"
+#include "ordonnances/pharma_session.h"
 
 #include <QByteArray>
 #include <QDebug>
@@ -16,6 +19,16 @@ public:
     using Json = nlohmann::ordered_json;
 
     explicit ControleOrdonnances(BancEssai& banc) : _banc(banc) {}
+
+    // Before a case: a new case folder and stand-in state, an empty secure store, the module
+    // pointed at the stand-in, and neither side signed in.
+    void nouveauCas() {
+        _banc.reinitialiser();
+        _banc.stockage().vider();
+        pointerSur(_banc.service().base());
+        attendre(OrdSession::instance().effacer());
+        attendre(PharmaSession::instance().effacer());
+    }
 
     // An absolute path of the stand-in ("/_controle/..." or a service file), with a JSON
     // body when one is given; the answer's JSON (discarded when it is none).
