@@ -5,7 +5,7 @@
 
 #include "attendre.h"
 #include "banc_essai.h"
-#include "constantes.h"
+#include "controle_ordonnances.h"
 #include "fenetre_test.h"
 #include "ordonnances/dialogue_textes.h"
 #include "ordonnances/entree_espace_medecin.h"
@@ -78,30 +78,20 @@ class TestEspaceMedecin final : public QObject {
     Q_OBJECT
 
     BancEssai _banc;
+    ControleOrdonnances _controle{_banc};
 
-    Json demander(const QByteArray& methode, const QString& chemin, const Json& corps = nullptr) {
-        QUrl adresse = _banc.service().base();
-        adresse.setPath(chemin);
-        const auto reponse = _banc.service().envoyer(
-            methode, adresse,
-            corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
-        return Json::parse(reponse.corps.toStdString(), nullptr, false);
-    }
     // The requests the service received since the test's own sign-in, as "METHOD target
     // body".
     int _depart = 0;
     QStringList journal() {
         QStringList lignes;
-        for (const Json& entree : demander("GET", u"/_controle/ordonnances/journal"_s))
+        for (const Json& entree : _controle.journal())
             lignes.append(QString::fromStdString(entree.value("methode", "") + " " +
                                                  entree.value("cible", "") + " " +
                                                  entree.value("corps", "")));
         return lignes.mid(_depart);
     }
-    void pointerSur(const QUrl& origine) {
-        qputenv("SORVANE_SERVICE_LOCAL", origine.toString().toUtf8());
-        constantes::recharger();
-    }
+    static void pointerSur(const QUrl& origine) { ControleOrdonnances::pointerSur(origine); }
     // The sample verified doctor signed in through the client, the way the form does it.
     void connecter() {
         attendre(OrdApi::connexion(emailVerifie, mdpVerifie));

@@ -3,7 +3,7 @@
 
 #include "attendre.h"
 #include "banc_essai.h"
-#include "constantes.h"
+#include "controle_ordonnances.h"
 #include "fenetre_test.h"
 #include "ordonnances/ord_api.h"
 #include "ordonnances/ord_bouton_principal.h"
@@ -35,6 +35,7 @@ class TestProfilMedecin final : public QObject {
     Q_OBJECT
 
     BancEssai _banc;
+    ControleOrdonnances _controle{_banc};
     int _depart = 0;
 
     QStringList journal() {
@@ -79,8 +80,7 @@ private Q_SLOTS:
         appliquerLangue(u"fr"_s);
         _banc.reinitialiser();
         _banc.stockage().vider();
-        qputenv("SORVANE_SERVICE_LOCAL", _banc.service().base().toString().toUtf8());
-        constantes::recharger();
+        ControleOrdonnances::pointerSur(_banc.service().base());
         attendre(OrdSession::instance().effacer());
         _depart = 0;
     }
@@ -136,11 +136,11 @@ private Q_SLOTS:
     // A service failure keeps the page and what was typed; its "champ" shows under the field.
     void echecDuService() {
         connecter();
-        QUrl adresse = _banc.service().base();
-        adresse.setPath(u"/_controle/ordonnances/forcer"_s);
-        _banc.service().envoyer(
-            "POST", adresse,
-            R"({"chemin":"profil.php","statut":422,"ok":false,"erreur":"telephone_invalide","champ":"telephone"})");
+        _controle.forcer({{"chemin", "profil.php"},
+                          {"statut", 422},
+                          {"ok", false},
+                          {"erreur", "telephone_invalide"},
+                          {"champ", "telephone"}});
         FenetreTest f(new QWidget, {900, 900});
         ProfilMedecinPage* page = ouvrir(f);
         QLineEdit* telephone = page->champ(u"telephone"_s)->edition();
