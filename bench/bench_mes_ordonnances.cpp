@@ -19,14 +19,14 @@ std::vector<OrdonnanceResume> lignesServeur(int nombre) {
     std::vector<OrdonnanceResume> lignes;
     lignes.reserve(static_cast<std::size_t>(nombre));
     for (int i = 0; i < nombre; ++i)
-        lignes.push_back(OrdonnanceResume::fromJson(
-            Json{{"id", "S" + std::to_string(i)},
-                 {"date_emission", "2026-03-05T09:30:00Z"},
-                 {"statut", "valide"},
-                 {"patient_nom", "Patient " + std::to_string(i)},
-                 {"patient_age", i % 90},
-                 {"nb_lignes", 1 + i % 4},
-                 {"premiere_ligne", "Amoxicilline 500 mg"}}));
+        lignes.push_back(
+            OrdonnanceResume::fromJson(Json{{"id", "S" + std::to_string(i)},
+                                            {"date_emission", "2026-03-05T09:30:00Z"},
+                                            {"statut", "valide"},
+                                            {"patient_nom", "Patient " + std::to_string(i)},
+                                            {"patient_age", i % 90},
+                                            {"nb_lignes", 1 + i % 4},
+                                            {"premiere_ligne", "Amoxicilline 500 mg"}}));
     return lignes;
 }
 

@@ -34,8 +34,9 @@ constexpr int marge = 16;
 ApercuPdfPage::ApercuPdfPage(Ordonnance ordonnance, QByteArray pdf, QWidget* parent)
     : QWidget(parent), _ordonnance(std::move(ordonnance)), _pdf(std::move(pdf)),
       _document(new QPdfDocument(this)),
-      _barre(new BarreTitre([](const S& s) { return s.choisir(u"Aperçu", u"Preview", u"Vorschau"); },
-                            BarreTitre::Tete::retour, this)),
+      _barre(
+          new BarreTitre([](const S& s) { return s.choisir(u"Aperçu", u"Preview", u"Vorschau"); },
+                         BarreTitre::Tete::retour, this)),
       _defilement(new QScrollArea(this)), _pages(new QWidget), _colonne(new QVBoxLayout(_pages)),
       _barreActions(new QWidget(this)), _imprimer(new QToolButton(_barreActions)) {
     setObjectName(u"ApercuPdfPage"_s);

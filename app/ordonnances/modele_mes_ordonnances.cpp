@@ -69,8 +69,7 @@ QVariant ModeleMesOrdonnances::donneesLocale(const Ordonnance& ordonnance, int r
         const QString premiere =
             ordonnance.lignes().empty() ? QString() : ordonnance.lignes().front().libelle();
         return QString(ord_textes::date(s, ordonnance.dateEmission(), true) + u'\n' +
-                       premiereEtAutres(s, premiere,
-                                         static_cast<int>(ordonnance.lignes().size())));
+                       premiereEtAutres(s, premiere, static_cast<int>(ordonnance.lignes().size())));
     }
     case RoleErreurEnvoi:
         return ordonnance.erreurEnvoi();
@@ -168,7 +167,7 @@ QString ModeleMesOrdonnances::lignePatient(const S& s, const QString& nom,
         const int n = *age;
         const QString nombre = QString::number(n);
         const bool un = ord_textes::singulier(s, n);
-        const auto mot = [&](QStringView fr, QStringView en, QStringView de) {
+        const auto mot = [&](QStringView fr, QStringView en, QStringView de) -> QString {
             return nombre + u' ' + s.choisir(fr, en, de);
         };
         if (unite == u"mois")
@@ -190,7 +189,7 @@ QString ModeleMesOrdonnances::premiereEtAutres(const S& s, const QString& premie
     const int autres = nombre - 1;
     const QString k = QString::number(autres);
     const bool un = ord_textes::singulier(s, autres);
-    const QString mot = un ? s.choisir(u"autre", u"more", u"weiteres")
-                           : s.choisir(u"autres", u"more", u"weitere");
+    const QString mot =
+        un ? s.choisir(u"autre", u"more", u"weiteres") : s.choisir(u"autres", u"more", u"weitere");
     return premiere + u" + " + k + u' ' + mot;
 }

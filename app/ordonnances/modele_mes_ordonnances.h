@@ -24,11 +24,11 @@ public:
 
     // What the footer shows, the first that applies.
     enum class Pied {
-        erreur,    // the page error, above "Actualiser"
+        erreur,     // the page error, above "Actualiser"
         chargement, // a progress indicator
-        plus,      // "Afficher plus"
-        rien,      // nothing (the last page is shown)
-        aucune     // "Aucune ordonnance."
+        plus,       // "Afficher plus"
+        rien,       // nothing (the last page is shown)
+        aucune      // "Aucune ordonnance."
     };
 
     enum Role {

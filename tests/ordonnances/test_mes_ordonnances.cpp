@@ -5,7 +5,6 @@
 #include "attendre.h"
 #include "banc_essai.h"
 #include "fenetre_test.h"
-
 #include "generated/l10n.h"
 #include "ordonnances/medecin.h"
 #include "ordonnances/mes_ordonnances_page.h"
@@ -17,6 +16,7 @@
 #include "socle/tirer_pour_actualiser.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -55,16 +55,11 @@ Ordonnance ordonnance(const QString& id, const std::optional<QString>& patient, 
 }
 
 Json resume(const QString& id, const QString& nom, int nbLignes = 1) {
-    return {{"id", id.toStdString()},
-            {"date_emission", "2026-03-05T09:30:00Z"},
-            {"statut", "valide"},
-            {"patient_nom", nom.toStdString()},
-            {"patient_age", 3},
-            {"patient_age_unite", "ans"},
-            {"nb_lignes", nbLignes},
-            {"premiere_ligne", "Amoxicilline"},
-            {"renouvellements", 0},
-            {"tour_courant", 0}};
+    return {{"id", id.toStdString()}, {"date_emission", "2026-03-05T09:30:00Z"},
+            {"statut", "valide"},     {"patient_nom", nom.toStdString()},
+            {"patient_age", 3},       {"patient_age_unite", "ans"},
+            {"nb_lignes", nbLignes},  {"premiere_ligne", "Amoxicilline"},
+            {"renouvellements", 0},   {"tour_courant", 0}};
 }
 
 std::vector<OrdonnanceResume> resumes(int nombre, int debut = 0) {
@@ -85,7 +80,8 @@ class TestMesOrdonnances final : public QObject {
         QUrl adresse = _banc.service().base();
         adresse.setPath(chemin);
         const auto reponse = _banc.service().envoyer(
-            methode, adresse, corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
+            methode, adresse,
+            corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
         return Json::parse(reponse.corps.toStdString(), nullptr, false);
     }
 
@@ -172,15 +168,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("unite");
         QTest::addColumn<QString>("attendu");
         const auto aucun = std::optional<int>();
-        QTest::newRow("fr 0 an") << u"fr"_s << u"Ada"_s << std::optional(0) << u"ans"_s << u"Ada, 0 an"_s;
-        QTest::newRow("fr 1 an") << u"fr"_s << u"Ada"_s << std::optional(1) << u"ans"_s << u"Ada, 1 an"_s;
-        QTest::newRow("fr 1 mois") << u"fr"_s << u"Ada"_s << std::optional(1) << u"mois"_s << u"Ada, 1 mois"_s;
-        QTest::newRow("en 1 month") << u"en"_s << u"Ada"_s << std::optional(1) << u"mois"_s << u"Ada, 1 month"_s;
-        QTest::newRow("en 0 years") << u"en"_s << u"Ada"_s << std::optional(0) << u"ans"_s << u"Ada, 0 years"_s;
-        QTest::newRow("de 1 Jahr") << u"de"_s << u"Ada"_s << std::optional(1) << u"ans"_s << u"Ada, 1 Jahr"_s;
-        QTest::newRow("de 5 Monate") << u"de"_s << u"Ada"_s << std::optional(5) << u"mois"_s << u"Ada, 5 Monate"_s;
+        QTest::newRow("fr 0 an") << u"fr"_s << u"Ada"_s << std::optional(0) << u"ans"_s
+                                 << u"Ada, 0 an"_s;
+        QTest::newRow("fr 1 an") << u"fr"_s << u"Ada"_s << std::optional(1) << u"ans"_s
+                                 << u"Ada, 1 an"_s;
+        QTest::newRow("fr 1 mois")
+            << u"fr"_s << u"Ada"_s << std::optional(1) << u"mois"_s << u"Ada, 1 mois"_s;
+        QTest::newRow("en 1 month")
+            << u"en"_s << u"Ada"_s << std::optional(1) << u"mois"_s << u"Ada, 1 month"_s;
+        QTest::newRow("en 0 years")
+            << u"en"_s << u"Ada"_s << std::optional(0) << u"ans"_s << u"Ada, 0 years"_s;
+        QTest::newRow("de 1 Jahr")
+            << u"de"_s << u"Ada"_s << std::optional(1) << u"ans"_s << u"Ada, 1 Jahr"_s;
+        QTest::newRow("de 5 Monate")
+            << u"de"_s << u"Ada"_s << std::optional(5) << u"mois"_s << u"Ada, 5 Monate"_s;
         QTest::newRow("sans age") << u"fr"_s << u"Ada"_s << aucun << u"ans"_s << u"Ada"_s;
-        QTest::newRow("sans nom") << u"en"_s << QString() << std::optional(2) << u"ans"_s << u"2 years"_s;
+        QTest::newRow("sans nom") << u"en"_s << QString() << std::optional(2) << u"ans"_s
+                                  << u"2 years"_s;
     }
     void lignePatient() {
         QFETCH(QString, langue);
@@ -208,18 +212,18 @@ private Q_SLOTS:
         const QString livre = QDateTime::fromString(u"2026-03-20T15:05:00Z"_s, Qt::ISODate)
                                   .toLocalTime()
                                   .toString(u"dd/MM/yyyy HH:mm"_s);
-        QTest::newRow("une ligne") << u"fr"_s << 1 << u"valide"_s << false
-                                   << date + u"\nAmoxicilline"_s;
-        QTest::newRow("deux lignes") << u"fr"_s << 2 << u"valide"_s << false
-                                     << date + u"\nAmoxicilline + 1 autre"_s;
-        QTest::newRow("trois lignes de") << u"de"_s << 3 << u"valide"_s << false
-                                         << dateDe + u"\nAmoxicilline + 2 weitere"_s;
-        QTest::newRow("renouvellement")
-            << u"fr"_s << 1 << u"valide"_s << true
-            << date + u"\nAmoxicilline\nDernière délivrance\u00A0: "_s + livre +
-                   u" · Renouvellement 1 sur 2"_s;
-        QTest::newRow("partielle") << u"fr"_s << 1 << u"partielle"_s << true
-                                   << date + u"\nAmoxicilline\nDernière délivrance\u00A0: "_s + livre;
+        QTest::newRow("une ligne")
+            << u"fr"_s << 1 << u"valide"_s << false << date + u"\nAmoxicilline"_s;
+        QTest::newRow("deux lignes")
+            << u"fr"_s << 2 << u"valide"_s << false << date + u"\nAmoxicilline + 1 autre"_s;
+        QTest::newRow("trois lignes de")
+            << u"de"_s << 3 << u"valide"_s << false << dateDe + u"\nAmoxicilline + 2 weitere"_s;
+        QTest::newRow("renouvellement") << u"fr"_s << 1 << u"valide"_s << true
+                                        << date + u"\nAmoxicilline\nDernière délivrance\u00A0: "_s +
+                                               livre + u" · Renouvellement 1 sur 2"_s;
+        QTest::newRow("partielle")
+            << u"fr"_s << 1 << u"partielle"_s << true
+            << date + u"\nAmoxicilline\nDernière délivrance\u00A0: "_s + livre;
     }
     void sousTitreServeur() {
         QFETCH(QString, langue);
@@ -244,36 +248,46 @@ private Q_SLOTS:
     // any case; one without a patient hides while searching. The footer then says the
     // service listed none.
     void lignesLocalesEtRecherche() {
-        attendre(OrdLocales::ajouter(OrdLocale({.id = u"L1"_s,
-                                                .medecinId = medecinId,
-                                                .ordonnance = carteOrdonnance(u"L1"_s, u"Ada Moreau"_s, 2)})));
-        attendre(OrdLocales::ajouter(OrdLocale({.id = u"L2"_s,
-                                                .medecinId = medecinId,
-                                                .ordonnance = carteOrdonnance(u"L2"_s, std::nullopt, 1),
-                                                .statut = u"erreur"_s,
-                                                .code = u"doublon"_s})));
-        attendre(OrdLocales::ajouter(OrdLocale({.id = u"X1"_s,
-                                                .medecinId = medecinId + 1,
-                                                .ordonnance = carteOrdonnance(u"X1"_s, u"Autre"_s, 1)})));
+        attendre(OrdLocales::ajouter(
+            OrdLocale({.id = u"L1"_s,
+                       .medecinId = medecinId,
+                       .ordonnance = carteOrdonnance(u"L1"_s, u"Ada Moreau"_s, 2)})));
+        attendre(
+            OrdLocales::ajouter(OrdLocale({.id = u"L2"_s,
+                                           .medecinId = medecinId,
+                                           .ordonnance = carteOrdonnance(u"L2"_s, std::nullopt, 1),
+                                           .statut = u"erreur"_s,
+                                           .code = u"doublon"_s})));
+        attendre(OrdLocales::ajouter(
+            OrdLocale({.id = u"X1"_s,
+                       .medecinId = medecinId + 1,
+                       .ordonnance = carteOrdonnance(u"X1"_s, u"Autre"_s, 1)})));
         forcerListe(Json::array(), false);
         Fenetre fenetre;
         MesOrdonnancesPage* page = fenetre.page;
         attendreFinChargement(page);
-        QTRY_COMPARE_WITH_TIMEOUT(page->modele()->locales().size(), std::size_t(2), attenteStockage);
+        QTRY_COMPARE_WITH_TIMEOUT(page->modele()->locales().size(), std::size_t(2),
+                                  attenteStockage);
         ModeleMesOrdonnances* modele = page->modele();
         // Newest first.
         QCOMPARE(modele->index(0).data(ModeleMesOrdonnances::RoleId).toString(), u"L2"_s);
-        QCOMPARE(modele->index(0).data(ModeleMesOrdonnances::RoleErreurEnvoi).toString(), u"doublon"_s);
-        QCOMPARE(modele->index(1).data(ModeleMesOrdonnances::RoleErreurEnvoi).toString(), QString());
-        QVERIFY(modele->index(1).data(ModeleMesOrdonnances::RoleSousTitre).toString().endsWith(
-            u"\nAmoxicilline 500 mg + 1 autre"_s));
+        QCOMPARE(modele->index(0).data(ModeleMesOrdonnances::RoleErreurEnvoi).toString(),
+                 u"doublon"_s);
+        QCOMPARE(modele->index(1).data(ModeleMesOrdonnances::RoleErreurEnvoi).toString(),
+                 QString());
+        QVERIFY(modele->index(1)
+                    .data(ModeleMesOrdonnances::RoleSousTitre)
+                    .toString()
+                    .endsWith(u"\nAmoxicilline 500 mg + 1 autre"_s));
         QCOMPARE(modele->rowCount(), 3);
         QCOMPARE(page->findChild<QLabel*>(u"messagePied"_s)->text(), u"Aucune ordonnance."_s);
 
         QTest::keyClicks(page->recherche(), u"MOREAU"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(page->modele()->locales().size(), std::size_t(1), attenteStockage);
+        QTRY_COMPARE_WITH_TIMEOUT(page->modele()->locales().size(), std::size_t(1),
+                                  attenteStockage);
         QCOMPARE(modele->index(0).data(ModeleMesOrdonnances::RoleId).toString(), u"L1"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(requetesListe().constLast(), u"page=1&q=MOREAU"_s, attenteStockage);
+        QTRY_COMPARE_WITH_TIMEOUT(requetesListe().constLast(), u"page=1&q=MOREAU"_s,
+                                  attenteStockage);
     }
 
     // Typing in quick succession restarts once, 400 ms after the last key, and asks page 1
@@ -358,6 +372,49 @@ private Q_SLOTS:
         QTest::keyClick(liste, Qt::Key_F5);
         QTRY_COMPARE_WITH_TIMEOUT(requetesListe().size(), 3, attenteStockage);
         QCOMPARE(requetesListe().constLast(), u"page=1"_s);
+    }
+
+    // Pictures of the list in each language when SORVANE_CAPTURES names a folder.
+    void captures() {
+        const QString dossier = qEnvironmentVariable("SORVANE_CAPTURES");
+        if (dossier.isEmpty())
+            QSKIP("SORVANE_CAPTURES names no folder");
+        QDir().mkpath(dossier);
+        attendre(OrdLocales::ajouter(
+            OrdLocale({.id = u"L1"_s,
+                       .medecinId = medecinId,
+                       .ordonnance = carteOrdonnance(u"L1"_s, u"Léa Fontaine"_s, 2)})));
+        attendre(OrdLocales::ajouter(
+            OrdLocale({.id = u"L2"_s,
+                       .medecinId = medecinId,
+                       .ordonnance = carteOrdonnance(u"L2"_s, u"Hugo Marchal"_s, 1),
+                       .statut = u"erreur"_s,
+                       .code = u"doublon"_s})));
+        Json lignes = Json::array();
+        const char* noms[] = {"Ada Moreau", "Noé Perrin", "Inès Garnier", "Jules Barbier"};
+        const char* statuts[] = {"valide", "partielle", "delivree", "annulee"};
+        for (int i = 0; i < 4; ++i) {
+            Json ligne = resume(u"S%1"_s.arg(i), QString::fromUtf8(noms[i]), 1 + i);
+            ligne["statut"] = statuts[i];
+            if (i < 2) {
+                ligne["derniere_delivrance"] = "2026-03-20T15:05:00Z";
+                ligne["renouvellements"] = 2;
+                ligne["tour_courant"] = 1;
+            }
+            lignes.push_back(ligne);
+        }
+        forcerListe(lignes, true);
+        Fenetre fenetre;
+        attendreFinChargement(fenetre.page);
+        QTRY_COMPARE_WITH_TIMEOUT(fenetre.page->modele()->locales().size(), std::size_t(2),
+                                  attenteStockage);
+        for (const QString& langue : {u"fr"_s, u"en"_s, u"de"_s}) {
+            appliquerLangue(langue);
+            QTest::qWait(100);
+            QVERIFY(fenetre.fenetre.grab().save(dossier + u"/historique_mes_ordonnances_"_s +
+                                                langue + u".png"_s));
+        }
+        appliquerLangue(u"fr"_s);
     }
 };
 

@@ -7,7 +7,6 @@
 #include "faux_impression.h"
 #include "faux_lanceur_url.h"
 #include "fenetre_test.h"
-
 #include "generated/l10n.h"
 #include "ordonnances/apercu_pdf_page.h"
 #include "ordonnances/dialogue_textes.h"
@@ -23,6 +22,7 @@
 #include "socle/route_modale.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,14 +47,17 @@ Json carte(const QString& id = identifiant, const QString& statut = u"valide"_s)
             {"renouvellements", 2},
             {"medecin", {{"nom", "Kerval"}, {"prenom", "Anne"}}},
             {"patient",
-             {{"nom", "Ada Moreau"}, {"age", 2}, {"age_unite", "ans"}, {"poids_kg", 12.5}, {"sexe", "M"}}},
-            {"lignes",
-             Json::array({{{"libelle", "Amoxicilline 250 mg"},
-                           {"posologie", "1 cuillère matin et soir"},
-                           {"duree", "7 jours"},
-                           {"quantite", "1 flacon"},
-                           {"ordre", 3}},
-                          {{"libelle", "Paracétamol 120 mg"}, {"ordre", 4}}})},
+             {{"nom", "Ada Moreau"},
+              {"age", 2},
+              {"age_unite", "ans"},
+              {"poids_kg", 12.5},
+              {"sexe", "M"}}},
+            {"lignes", Json::array({{{"libelle", "Amoxicilline 250 mg"},
+                                     {"posologie", "1 cuillère matin et soir"},
+                                     {"duree", "7 jours"},
+                                     {"quantite", "1 flacon"},
+                                     {"ordre", 3}},
+                                    {{"libelle", "Paracétamol 120 mg"}, {"ordre", 4}}})},
             {"pin", "4821"}};
 }
 
@@ -82,7 +85,8 @@ class TestOrdonnancePage final : public QObject {
         QUrl adresse = _banc.service().base();
         adresse.setPath(chemin);
         const auto reponse = _banc.service().envoyer(
-            methode, adresse, corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
+            methode, adresse,
+            corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
         return Json::parse(reponse.corps.toStdString(), nullptr, false);
     }
 
@@ -129,17 +133,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("debut");
         QTest::newRow("en attente") << QString() << u"Émise hors ligne sur ce poste"_s;
-        QTest::newRow("refusee") << u"doublon"_s
-                                 << u"Le serveur a refusé cette ordonnance (code : doublon). Contactez "_s;
+        QTest::newRow("refusee")
+            << u"doublon"_s
+            << u"Le serveur a refusé cette ordonnance (code : doublon). Contactez "_s;
     }
     void depuisLeMagasinLocal() {
         QFETCH(QString, code);
         QFETCH(QString, debut);
-        attendre(OrdLocales::ajouter(OrdLocale({.id = identifiant,
-                                                .medecinId = 7,
-                                                .ordonnance = carte(),
-                                                .statut = code.isEmpty() ? u"attente"_s : u"erreur"_s,
-                                                .code = code})));
+        attendre(
+            OrdLocales::ajouter(OrdLocale({.id = identifiant,
+                                           .medecinId = 7,
+                                           .ordonnance = carte(),
+                                           .statut = code.isEmpty() ? u"attente"_s : u"erreur"_s,
+                                           .code = code})));
         Fenetre fenetre(new OrdonnancePage(identifiant));
         QTRY_VERIFY_WITH_TIMEOUT(fenetre.page->ordonnance().has_value(), attenteStockage);
         QVERIFY(fenetre.page->ordonnance()->enAttente());
@@ -158,7 +164,8 @@ private Q_SLOTS:
         demander("POST", u"/_controle/ordonnances/forcer"_s,
                  {{"chemin", "detail.php"}, {"ok", false}, {"erreur", "introuvable"}});
         Fenetre fenetre(new OrdonnancePage(identifiant));
-        QTRY_VERIFY_WITH_TIMEOUT(enfant<QLabel>(fenetre.page, u"erreurChargement"_s), attenteStockage);
+        QTRY_VERIFY_WITH_TIMEOUT(enfant<QLabel>(fenetre.page, u"erreurChargement"_s),
+                                 attenteStockage);
         auto* actualiser = enfant<QPushButton>(fenetre.page, u"actualiser"_s);
         QVERIFY(actualiser);
         QCOMPARE(actualiser->text(), u"Actualiser"_s);
@@ -166,7 +173,8 @@ private Q_SLOTS:
         QTest::mouseClick(actualiser, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(requetes().size() > avant, attenteStockage);
         QVERIFY(requetes().constLast().contains(u"detail.php?id="_s + identifiant));
-        QTRY_VERIFY_WITH_TIMEOUT(enfant<QLabel>(fenetre.page, u"erreurChargement"_s), attenteStockage);
+        QTRY_VERIFY_WITH_TIMEOUT(enfant<QLabel>(fenetre.page, u"erreurChargement"_s),
+                                 attenteStockage);
         QVERIFY(!fenetre.page->ordonnance());
     }
 
@@ -197,6 +205,7 @@ private Q_SLOTS:
         QFETCH(QString, langue);
         Fenetre fenetre(new OrdonnancePage(identifiant, ordonnance()));
         appliquerLangue(langue);
+        QCoreApplication::sendPostedEvents();
         QWidget* resume = enfant<QWidget>(fenetre.page, u"resume"_s);
         QVERIFY(resume);
         QCOMPARE(resume->findChild<QLabel*>(u"nomPatient"_s)->text(), u"Ada Moreau"_s);
@@ -227,20 +236,25 @@ private Q_SLOTS:
                  {{"chemin", "annuler.php"}, {"ok", true}, {"autres", {{"ordonnance", annulee}}}});
         Fenetre fenetre(new OrdonnancePage(identifiant, ordonnance(), true));
         QVERIFY(enfant<QWidget>(fenetre.page, u"emise"_s));
-        QTest::mouseClick(enfant<QPushButton>(fenetre.page, u"annulerOrdonnance"_s), Qt::LeftButton);
+        QTest::mouseClick(enfant<QPushButton>(fenetre.page, u"annulerOrdonnance"_s),
+                          Qt::LeftButton);
         ord_ui::DialogueTextes* dialogue = nullptr;
         QTRY_VERIFY((dialogue = enfant<ord_ui::DialogueTextes>(&fenetre.fenetre, {})));
-        QCOMPARE(dialogue->findChild<QLabel*>(u"explication"_s)->text(),
-                 u"La page de vérification affichera «\u00A0annulée\u00A0». Indiquez le motif\u00A0:"_s);
+        QCOMPARE(
+            dialogue->findChild<QLabel*>(u"explication"_s)->text(),
+            u"La page de vérification affichera «\u00A0annulée\u00A0». Indiquez le motif\u00A0:"_s);
         QTest::keyClicks(dialogue->champs().first(), u"  Erreur de dosage  "_s);
         QTest::mouseClick(dialogue->findChild<QPushButton*>(u"boutonConfirmer"_s), Qt::LeftButton);
 
-        QTRY_COMPARE_WITH_TIMEOUT(fenetre.page->ordonnance()->statut(), u"annulee"_s, attenteStockage);
+        QTRY_COMPARE_WITH_TIMEOUT(fenetre.page->ordonnance()->statut(), u"annulee"_s,
+                                  attenteStockage);
         const Json journal = demander("GET", u"/_controle/ordonnances/journal"_s);
         QCOMPARE(journal.size(), std::size_t(1));
-        QCOMPARE(journal[0]["methode"], "POST");
-        QCOMPARE(Json::parse(journal[0]["corps"].get<std::string>()),
-                 Json({{"id", identifiant.toStdString()}, {"motif", "Erreur de dosage"}}));
+        QVERIFY(journal[0]["methode"] == "POST");
+        QVERIFY(QString::fromStdString(journal[0]["cible"].get<std::string>())
+                    .endsWith(u"/annuler.php"));
+        QVERIFY(Json::parse(journal[0]["corps"].get<std::string>()) ==
+                Json({{"id", identifiant.toStdString()}, {"motif", "Erreur de dosage"}}));
         QCOMPARE(enfant<PastilleStatut>(fenetre.page, u"pastilleStatut"_s)->text(), u"Annulée"_s);
         QCOMPARE(enfant<QLabel>(fenetre.page, u"motif"_s)->text(), u"Motif : Erreur de dosage"_s);
         QVERIFY(!enfant<QWidget>(fenetre.page, u"apercu"_s));
@@ -254,7 +268,8 @@ private Q_SLOTS:
     // A reason of spaces only is refused before any request.
     void motifVide() {
         Fenetre fenetre(new OrdonnancePage(identifiant, ordonnance()));
-        QTest::mouseClick(enfant<QPushButton>(fenetre.page, u"annulerOrdonnance"_s), Qt::LeftButton);
+        QTest::mouseClick(enfant<QPushButton>(fenetre.page, u"annulerOrdonnance"_s),
+                          Qt::LeftButton);
         ord_ui::DialogueTextes* dialogue = nullptr;
         QTRY_VERIFY((dialogue = enfant<ord_ui::DialogueTextes>(&fenetre.fenetre, {})));
         QTest::keyClicks(dialogue->champs().first(), u"   "_s);
@@ -293,11 +308,20 @@ private Q_SLOTS:
     // An identifier that is no plain code names no file: nothing is written or built.
     void identifiantImpropre() {
         const QString id = u"..\\x"_s;
+        const auto fichiers = [this] {
+            QStringList liste;
+            QDirIterator parcours(_banc.dossierPersonnel(), QDir::Files | QDir::Hidden,
+                                  QDirIterator::Subdirectories);
+            while (parcours.hasNext())
+                liste.append(parcours.next());
+            return liste;
+        };
+        const QStringList avant = fichiers();
         Fenetre fenetre(new OrdonnancePage(id, ordonnance(carte(id))));
         QTest::mouseClick(enfant<QPushButton>(fenetre.page, u"enregistrer"_s), Qt::LeftButton);
         QTRY_COMPARE(texteBarre(fenetre.fenetre), u"Une erreur s'est produite. Réessayez."_s);
         QVERIFY(!fenetre.page->occupe());
-        QVERIFY(!QDir(_banc.dossierPersonnel()).exists(u"Documents/Sorvane"_s));
+        QCOMPARE(fichiers(), avant);
         QTest::mouseClick(enfant<QPushButton>(fenetre.page, u"apercu"_s), Qt::LeftButton);
         QCOMPARE(fenetre.navigateur->pageCourante(), fenetre.page);
     }
@@ -309,9 +333,9 @@ private Q_SLOTS:
         auto* apercu = enfant<OrdBoutonPrincipal>(fenetre.page, u"apercu"_s);
         QTest::mouseClick(apercu, Qt::LeftButton);
         ordonnance_page::ApercuPdfPage* page = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (page = qobject_cast<ordonnance_page::ApercuPdfPage*>(fenetre.navigateur->pageCourante())),
-            attenteStockage);
+        QTRY_VERIFY_WITH_TIMEOUT((page = qobject_cast<ordonnance_page::ApercuPdfPage*>(
+                                      fenetre.navigateur->pageCourante())),
+                                 attenteStockage);
         QVERIFY(fenetre.page->occupe());
         QVERIFY(apercu->occupe());
         QTRY_VERIFY(page->nombrePages() > 0);
@@ -332,10 +356,12 @@ private Q_SLOTS:
     // With an empty draft nothing is asked: the draft takes the prescription (its lines
     // without their numbers) and the editor opens.
     void emettreANouveauBrouillonVide() {
-        Fenetre fenetre(new OrdonnancePage(identifiant, ordonnance(carte(identifiant, u"annulee"_s))));
+        Fenetre fenetre(
+            new OrdonnancePage(identifiant, ordonnance(carte(identifiant, u"annulee"_s))));
         QTest::mouseClick(enfant<QPushButton>(fenetre.page, u"emettreANouveau"_s), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(
-            qobject_cast<EditeurOrdonnancePage*>(fenetre.navigateur->pageCourante()), attenteStockage);
+            qobject_cast<EditeurOrdonnancePage*>(fenetre.navigateur->pageCourante()),
+            attenteStockage);
         const OrdBrouillon& brouillon = OrdBrouillon::instance();
         QCOMPARE(brouillon.patient().nom(), u"Ada Moreau"_s);
         QCOMPARE(brouillon.renouvellements(), 2);
@@ -357,7 +383,8 @@ private Q_SLOTS:
         QTRY_VERIFY((confirmation = enfant<QWidget>(&fenetre.fenetre, u"confirmation"_s)));
         QCOMPARE(confirmation->findChild<QLabel*>(u"texteDialogue"_s)->text(),
                  u"Votre brouillon actuel sera remplacé. Continuer\u00A0?"_s);
-        QCOMPARE(confirmation->findChild<QPushButton*>(u"boutonConfirmer"_s)->text(), u"Remplacer"_s);
+        QCOMPARE(confirmation->findChild<QPushButton*>(u"boutonConfirmer"_s)->text(),
+                 u"Remplacer"_s);
         auto* annuler = confirmation->findChild<QPushButton*>(u"boutonAnnuler"_s);
         QCOMPARE(annuler->text(), u"Annuler"_s);
         QTest::mouseClick(annuler, Qt::LeftButton);
@@ -365,6 +392,22 @@ private Q_SLOTS:
         QCOMPARE(fenetre.navigateur->pageCourante(), fenetre.page);
         QCOMPARE(brouillon.patient().nom(), u"X"_s);
         QVERIFY(brouillon.lignes().empty());
+    }
+
+    // Pictures of the page in each language when SORVANE_CAPTURES names a folder.
+    void captures() {
+        const QString dossier = qEnvironmentVariable("SORVANE_CAPTURES");
+        if (dossier.isEmpty())
+            QSKIP("SORVANE_CAPTURES names no folder");
+        QDir().mkpath(dossier);
+        Fenetre fenetre(new OrdonnancePage(identifiant, ordonnance(), true));
+        for (const QString& langue : {u"fr"_s, u"en"_s, u"de"_s}) {
+            appliquerLangue(langue);
+            QTest::qWait(100);
+            QVERIFY(fenetre.fenetre.grab().save(dossier + u"/historique_ordonnance_"_s + langue +
+                                                u".png"_s));
+        }
+        appliquerLangue(u"fr"_s);
     }
 };
 
