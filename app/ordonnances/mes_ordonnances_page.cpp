@@ -372,10 +372,14 @@ QCoro::Task<void> MesOrdonnancesPage::_recommencer() {
     _pagesChargees = 0;
     _autresPages = true;
     _erreurPage = nullptr;
+    // The footer shows the progress from the start, not "Aucune ordonnance." while the
+    // local rows are read.
+    _generationLocales = generation;
     actualiserPied();
     co_await _chargerLocales(generation);
     if (!garde || generation != _generation)
         co_return;
+    _generationLocales.reset();
     co_await _plus();
 }
 
@@ -456,7 +460,7 @@ void MesOrdonnancesPage::actualiserPied() {
     if (_erreurPage) {
         pied = Pied::erreur;
         message = messageErreurOrd(s, _erreurPage);
-    } else if (_generationPage == _generation) {
+    } else if (_generationPage == _generation || _generationLocales == _generation) {
         pied = Pied::chargement;
     } else if (!_modele->serveur().empty()) {
         pied = _autresPages ? Pied::plus : Pied::rien;

@@ -85,6 +85,8 @@ private:
     bool _autresPages = true;
     // The generation whose page request runs, if any.
     std::optional<int> _generationPage;
+    // The generation whose local rows are being read, if any.
+    std::optional<int> _generationLocales;
     std::exception_ptr _erreurPage;
     bool _dejaMontree = false;
     bool _pageOuverte = false;
