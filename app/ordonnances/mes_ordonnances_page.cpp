@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -302,6 +303,9 @@ MesOrdonnancesPage::MesOrdonnancesPage(QWidget* parent)
     connect(_modele, &QAbstractItemModel::rowsInserted, this, &MesOrdonnancesPage::placerPied);
     connect(_modele, &QAbstractItemModel::rowsRemoved, this, &MesOrdonnancesPage::placerPied);
 
+    // The scroll bar comes and goes with the rows: the cards' sides follow.
+    connect(_liste->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            &MesOrdonnancesPage::actualiserMarges);
     placerPied();
     retranslate();
     actualiserPied();
@@ -338,7 +342,9 @@ void MesOrdonnancesPage::actualiserMarges() {
     const QMargins marges = ordMargesListe(this);
     _champ->parentWidget()->layout()->setContentsMargins(marges.left(), marges.top(),
                                                          marges.right(), 8);
-    _delegue->definirCotes(marges.left(), marges.right());
+    // The cards line up with the field: the scroll bar takes its width from the right side.
+    const int barre = _liste->width() - _liste->viewport()->width();
+    _delegue->definirCotes(marges.left(), std::max(0, marges.right() - barre));
     _pied->layout()->setContentsMargins(marges.left(), 8, marges.right(), marges.bottom());
     _liste->viewport()->update();
 }

@@ -78,7 +78,8 @@ QFrame* separateur(QWidget* parent) {
 
 QLabel* icone(QStringView glyphe, const QColor& couleur, QWidget* parent) {
     auto* etiquette = new QLabel(parent);
-    Icones::montrer(etiquette, Icones::material(glyphe), 24, couleur);
+    etiquette->setPixmap(Icones::pixmap(Icones::material(glyphe), 24, couleur,
+                                        parent != nullptr ? parent->devicePixelRatioF() : 1.0));
     etiquette->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     etiquette->setFixedWidth(28);
     return etiquette;
