@@ -224,6 +224,11 @@ private Q_SLOTS:
         _banc.demarrerService();
     }
 
+    // The offline copies of the profile an answer started land before the databases go.
+    void cleanup() {
+        QTRY_COMPARE_WITH_TIMEOUT(OrdApi::_copiesProfilEnCours(), 0, attenteStockage);
+    }
+
     void init() {
         _banc.reinitialiser();
         _banc.stockage().vider();

@@ -470,6 +470,12 @@ private Q_SLOTS:
                         formulaire(pharmacie));
             QCOMPARE(code(refus), u"inscriptions_fermees"_s);
         }
+        // Without countries in the settings, any country code registers.
+        appeler("POST", u"/_controle/ordonnances/config"_s,
+                Json{{"inscriptions_ouvertes", true}, {"pays", nullptr}});
+        Json ailleurs = formulaire(false);
+        ailleurs["pays"] = "GA";
+        QVERIFY(reussi(appeler("POST", u"inscription.php"_s, ailleurs)));
         // A reset brings the settings back.
         init();
         QVERIFY(appeler("GET", u"config.php"_s).corps == defaut.corps);
@@ -583,7 +589,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("octets");
         QTest::addColumn<QString>("attendu");
 
-        const auto taille = [](const QByteArray& debut, qsizetype n) {
+        const auto taille = [](const QByteArray& debut, qsizetype n) -> QByteArray {
             return debut + QByteArray(n - debut.size(), 'x');
         };
         QTest::newRow("signature PNG") << u"m12"_s << u"signature"_s << png << u""_s;

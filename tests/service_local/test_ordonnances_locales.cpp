@@ -134,6 +134,7 @@ class TestOrdonnancesLocales final : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void cleanup();
     void refus_data();
     void refus();
     void emissionRepeteeRendLaMemeOrdonnance();
@@ -147,6 +148,7 @@ private Q_SLOTS:
     void synchronisationSignee();
     void synchronisationRefusee_data();
     void synchronisationRefusee();
+    void reponseRetenueSurUneSeuleRoute();
 
 private:
     struct Reponse {
@@ -219,6 +221,10 @@ void TestOrdonnancesLocales::initTestCase() {
 
 void TestOrdonnancesLocales::init() {
     EGAL(controle(u"reinitialiser"_s, json::object()).statut, 200);
+}
+
+void TestOrdonnancesLocales::cleanup() {
+    QVERIFY(m_service.reinitialiser());
 }
 
 void TestOrdonnancesLocales::refus_data() {
@@ -382,11 +388,17 @@ void TestOrdonnancesLocales::emissionRepeteeRendLaMemeOrdonnance() {
 
 void TestOrdonnancesLocales::conditionsAAccepterAvantDEmettre() {
     const std::string session = jeton(connexionMedecin);
-    EGAL(controle(u"regler"_s, {{"conditions_a_accepter", 12}}).statut, 200);
+    EGAL(controle(u"compte"_s,
+                  {{"email", connexionMedecin["email"]}, {"conditions_a_accepter", true}})
+             .statut,
+         200);
     const Reponse reponse =
         appeler("POST", u"creer.php"_s, brouillon("c", json::array({ligne("X")})), session);
     EGAL(reponse.statut, 403);
     EGAL(reponse.corps["erreur"], "conditions_a_accepter");
+    EGAL(appeler("POST", u"profil.php"_s, {{"action", "accepter_conditions"}}, session).statut,
+         200);
+    QVERIFY(creer(session, brouillon("c", json::array({ligne("X")}))).is_object());
 }
 
 void TestOrdonnancesLocales::annulation() {
@@ -666,7 +678,9 @@ void TestOrdonnancesLocales::synchronisationSignee() {
     EGAL(appeler("POST", u"verifier.php"_s, {{"id", id}, {"pin", "4821"}}).statut, 200);
 
     // A revoked PC uploads nothing more.
-    EGAL(controle(u"regler"_s, {{"revoquer_appareil", poste.id}}).statut, 200);
+    EGAL(appeler("POST", u"appareils.php"_s, {{"action", "revoquer"}, {"id", poste.id}}, session)
+             .statut,
+         200);
     r = appeler("POST", u"synchroniser.php"_s, corps, session);
     EGAL(r.statut, 403);
     EGAL(r.corps["erreur"], "appareil_revoque");
@@ -739,6 +753,24 @@ void TestOrdonnancesLocales::synchronisationRefusee() {
     EGAL(appeler("GET", u"detail.php?id="_s + QString::fromStdString(id), nullptr, session)
              .corps["erreur"],
          "introuvable");
+}
+
+void TestOrdonnancesLocales::reponseRetenueSurUneSeuleRoute() {
+    // What screen tests use to hold one answer back while the others come.
+    const std::string session = jeton(connexionMedecin);
+    QVERIFY(m_service.simuler(u"ordonnances/creer.php"_s, u"bloque"_s));
+    QNetworkRequest requete(m_service.url(u"ordonnances/creer.php"_s));
+    requete.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+    requete.setRawHeader("X-Ord-Jeton", QByteArray::fromStdString(session));
+    QNetworkReply* retenue = m_reseau.post(
+        requete, QByteArray::fromStdString(brouillon("r", json::array({ligne("X")})).dump()));
+
+    EGAL(appeler("GET", u"liste.php?page=1"_s, nullptr, session).statut, 200);
+    QVERIFY(!retenue->isFinished());
+    QVERIFY(m_service.simuler(u"ordonnances/creer.php"_s, u"normal"_s));
+    QTRY_VERIFY(retenue->isFinished());
+    EGAL(retenue->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    delete retenue;
 }
 
 QTEST_GUILESS_MAIN(TestOrdonnancesLocales)
