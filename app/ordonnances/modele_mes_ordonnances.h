@@ -4,7 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QString>
-#include <exception>
+#include <deque>
 #include <vector>
 
 class S;
@@ -59,7 +59,7 @@ public:
     void definirPied(Pied pied, QString message = {});
 
     const std::vector<Ordonnance>& locales() const { return _locales; }
-    const std::vector<OrdonnanceResume>& serveur() const { return _serveur; }
+    const std::deque<OrdonnanceResume>& serveur() const { return _serveur; }
     Pied pied() const { return _pied; }
 
     Genre genre(int ligne) const;
@@ -82,7 +82,8 @@ private:
     QVariant donneesServeur(const OrdonnanceResume& resume, int role) const;
 
     std::vector<Ordonnance> _locales;
-    std::vector<OrdonnanceResume> _serveur;
+    // A deque: a new page never moves the rows already there.
+    std::deque<OrdonnanceResume> _serveur;
     Pied _pied = Pied::chargement;
     QString _messagePied;
 };

@@ -477,6 +477,12 @@ void OrdonnancePage::definirOccupe(bool occupe) {
             bouton->setEnabled(!occupe);
 }
 
+void OrdonnancePage::terminer(std::exception_ptr erreur) {
+    if (erreur)
+        afficherMessage(this, messageErreurOrd(this, erreur));
+    definirOccupe(false);
+}
+
 QCoro::Task<void> OrdonnancePage::_charger() {
     QPointer<OrdonnancePage> garde(this);
     _erreurChargement = nullptr;
@@ -532,11 +538,8 @@ QCoro::Task<void> OrdonnancePage::_apercu() {
     } catch (...) {
         erreur = std::current_exception();
     }
-    if (!garde)
-        co_return;
-    if (erreur)
-        afficherMessage(this, messageErreurOrd(this, erreur));
-    definirOccupe(false);
+    if (garde)
+        terminer(erreur);
 }
 
 QCoro::Task<void> OrdonnancePage::_partager() {
@@ -555,11 +558,8 @@ QCoro::Task<void> OrdonnancePage::_partager() {
     } catch (...) {
         erreur = std::current_exception();
     }
-    if (!garde)
-        co_return;
-    if (erreur)
-        afficherMessage(this, messageErreurOrd(this, erreur));
-    definirOccupe(false);
+    if (garde)
+        terminer(erreur);
 }
 
 QCoro::Task<void> OrdonnancePage::_enregistrer(QByteArray pdf, QString nomFichier) {

@@ -77,6 +77,9 @@ private:
     QWidget* construireContenu();
     QWidget* construireActions();
     void definirOccupe(bool occupe);
+    // Ends a preview or a save on a page still shown: its failure in the message bar, then
+    // not busy any more.
+    void terminer(std::exception_ptr erreur);
 
     QString _id;
     std::optional<Ordonnance> _ordonnance;
