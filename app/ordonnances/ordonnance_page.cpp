@@ -1,5 +1,7 @@
 #include "ordonnances/ordonnance_page.h"
 
+#include "ordonnances/espace_medecin_compte.h"
+
 #include "generated/l10n.h"
 #include "ordonnances/apercu_pdf_page.h"
 #include "ordonnances/carte_delivrances.h"
@@ -44,9 +46,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The service's operator answers questions about refused prescriptions here.
-constexpr auto adresseSupport = u"support@sorvane.example";
 
 const QColor vert = QColor::fromRgb(0x2E7D32);
 const QColor rouge = QColor::fromRgb(0xC62828);
@@ -363,7 +362,7 @@ QWidget* OrdonnancePage::construireContenu() {
             u"emise"_s, true));
     if (ordonnance.enAttente()) {
         if (!ordonnance.erreurEnvoi().isEmpty()) {
-            const QString adresse = QString::fromUtf16(adresseSupport);
+            const QString adresse = adresseSupport();
             colonne->addWidget(carteMessage(
                 u"error", rouge,
                 s.choisir(u"Le serveur a refusé cette ordonnance (code : ",
