@@ -154,15 +154,17 @@ ChoisirMedicamentPage::ChoisirMedicamentPage(QWidget* parent) : QWidget(parent) 
     auto* ligneTete = new QHBoxLayout(tete);
     ligneTete->setContentsMargins(4, 0, 12, 0);
     ligneTete->setSpacing(8);
-    _retour = boutonBarreTitre(tete, u"arrow_back", u"retour"_s);
-    connect(_retour, &QToolButton::clicked, this, [this] { Navigateur::revenirDepuis(this); });
-    ligneTete->addWidget(_retour);
+    // The field comes first among the children, so that it takes the focus when the page opens.
     _champ = new QLineEdit(tete);
     _champ->setObjectName(u"recherche"_s);
     _champ->setFrame(false);
     _champ->setStyleSheet(u"QLineEdit { border: none; background: transparent; }"_s);
     _champ->setFont(Theme::police(_champ->font(), 18));
     ligneTete->addWidget(_champ, 1);
+    _retour = boutonBarreTitre(tete, u"arrow_back", u"retour"_s);
+    connect(_retour, &QToolButton::clicked, this, [this] { Navigateur::revenirDepuis(this); });
+    ligneTete->insertWidget(0, _retour);
+    QWidget::setTabOrder(_retour, _champ);
     disposition->addWidget(tete);
     connect(_champ, &QLineEdit::textChanged, this, &ChoisirMedicamentPage::_chercher);
 
