@@ -202,6 +202,9 @@ QCoro::Task<void> ChoisirMedicamentPage::charger() {
     if (!moi)
         co_return;
     _catalogue = std::move(catalogue);
+    // The keys are folded once here, while the page still shows its progress, rather than
+    // at the first keystroke.
+    (void)choisir_medicament::cles(_catalogue);
     _charge = true;
     // What was typed before the catalogue came is searched now.
     _chercher(_champ->text());
