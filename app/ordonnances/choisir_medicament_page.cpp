@@ -89,7 +89,8 @@ public:
         ligne->setContentsMargins(16, 8, 16, 8);
         ligne->setSpacing(16);
         auto* icone = new QLabel;
-        Icones::montrer(icone, Icones::material(u"medication"), 26, ord_ui::bleu);
+        icone->setPixmap(
+            Icones::pixmap(Icones::material(u"medication"), 26, ord_ui::bleu, devicePixelRatioF()));
         icone->setFixedSize(30, 30);
         icone->setAlignment(Qt::AlignCenter);
         auto* badge = new BadgeAmm(medicament, icone, this);
@@ -185,6 +186,7 @@ ChoisirMedicamentPage::ChoisirMedicamentPage(QWidget* parent) : QWidget(parent) 
     _defilement->setFrameShape(QFrame::NoFrame);
     _defilement->setWidgetResizable(true);
     _defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _defilement->setStyleSheet(u"QScrollArea#resultats, #listeResultats { background: white; }"_s);
     _pile->addWidget(_defilement);
     disposition->addWidget(_pile, 1);
 

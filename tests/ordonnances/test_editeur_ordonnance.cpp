@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -63,6 +64,16 @@ template <typename T> T* visible(const QWidget* racine, const QString& nom) {
         if (enfant->isVisible())
             return enfant;
     return nullptr;
+}
+
+// Saves a picture of the window when SORVANE_CAPTURES names a folder.
+void capturer(QWidget& fenetre, const QString& nom) {
+    const QString dossier = qEnvironmentVariable("SORVANE_CAPTURES");
+    if (dossier.isEmpty())
+        return;
+    QDir().mkpath(dossier);
+    QTest::qWait(50);
+    QVERIFY(fenetre.grab().save(dossier + u'/' + nom + u".png"_s));
 }
 
 QString messageAffiche(const QWidget* contexte) {
@@ -347,6 +358,24 @@ private Q_SLOTS:
         QCOMPARE(lignes[3].finAmm(), u"1999-09-09"_s);
         QCOMPARE(lignes[3].correspondanceDpml(), u"modèle"_s);
         QTRY_COMPARE(messageAffiche(page), u"3 médicaments ajoutés."_s);
+    }
+
+    // The editor with a patient and two lines, in each language.
+    void captures() {
+        brouillon().definirPatient(PatientOrdonnance({.nom = u"Awa Nana"_s,
+                                                      .age = 34,
+                                                      .ageUnite = u"ans"_s,
+                                                      .poidsKg = 61.5,
+                                                      .sexe = u"F"_s}));
+        brouillon().lignes() = {ligne(u"Doliprane 500 mg"_s), ligne(u"Amoxil"_s, u"2001-01-01"_s)};
+        brouillon().definirRenouvellements(1);
+        for (const QString& langue : {u"fr"_s, u"en"_s, u"de"_s}) {
+            appliquerLangue(langue);
+            _fenetre = std::make_unique<FenetreTest>(new QWidget, QSize(1000, 1500));
+            ouvrir();
+            capturer(_fenetre->fenetre, u"editeur_editeur_"_s + langue);
+        }
+        appliquerLangue(u"fr"_s);
     }
 };
 
