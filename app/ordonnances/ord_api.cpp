@@ -4,12 +4,15 @@
 #include "helpers/json_utils.h"
 #include "ordonnances/journal_ordonnances.h"
 #include "ordonnances/lecture_ord.h"
+#include "ordonnances/ord_brouillon.h"
 #include "ordonnances/ord_erreur.h"
 #include "ordonnances/ord_locales.h"
 #include "ordonnances/ord_session.h"
 #include "ordonnances/pharma_session.h"
+#include "ordonnances/poste_hors_ligne.h"
 #include "socle/sans_attendre.h"
 
+#include <QCryptographicHash>
 #include <sodium.h>
 #include <stdexcept>
 
@@ -262,97 +265,406 @@ QCoro::Task<Json> OrdApi::messages() {
     co_return reponse;
 }
 
-// --- Operations still to build: each fails at once.
+// --- The doctor's operations
+
 namespace {
-[[noreturn]] void aConstruire() {
-    throw std::logic_error("operation not built yet");
+
+// The device label every sign-in and registration sends.
+constexpr char appareil[] = "Sorvane windows";
+
+// The SHA-256 of the token, in hexadecimal: what binds the cached profile to its session
+// without keeping the token itself in the offline store.
+QByteArray empreinteJeton(const std::optional<QString>& jeton) {
+    if (!jeton)
+        return {};
+    return QCryptographicHash::hash(jeton->toUtf8(), QCryptographicHash::Sha256).toHex();
 }
+
+// Keeps the profile for working offline, bound to the token it came with. The binding is
+// emptied first, so that a write cut short never pairs one doctor's profile with another's
+// token.
+QCoro::Task<void> ecrireProfil(QByteArray profil, QByteArray empreinte) {
+    const QString cleJeton = u"profil_jeton"_s;
+    auto delier = OrdLocales::ecrireCache(cleJeton, QByteArray());
+    co_await delier;
+    auto ecrire = OrdLocales::ecrireCache(u"profil"_s, std::move(profil));
+    co_await ecrire;
+    auto lier = OrdLocales::ecrireCache(cleJeton, std::move(empreinte));
+    co_await lier;
+}
+
+void garderProfil(const Json& medecin) {
+    QByteArray texte =
+        QByteArray::fromStdString(medecin.dump(-1, ' ', false, Json::error_handler_t::replace));
+    QByteArray empreinte = empreinteJeton(OrdSession::instance().jeton());
+    socle::sansAttendre(ecrireProfil(std::move(texte), std::move(empreinte)),
+                        "Copie hors ligne du profil");
+}
+
+// A copy of the form's map with the device label set; the caller's map stays as it was.
+Json avecAppareil(const Json& champs) {
+    Json corps = champs.is_object() ? champs : Json::object();
+    corps["appareil"] = appareil;
+    return corps;
+}
+
+// The list "appareils", every element an object.
+std::vector<Json> appareilsStricts(const Json& reponse) {
+    const Json* liste = lecture_ord::listeOuRien(reponse, "appareils");
+    if (liste == nullptr)
+        throw lecture_ord::ErreurTypeOrd("appareils");
+    std::vector<Json> appareils;
+    appareils.reserve(liste->size());
+    for (const Json& element : *liste) {
+        if (!element.is_object())
+            throw lecture_ord::ErreurTypeOrd("appareils");
+        appareils.push_back(element);
+    }
+    return appareils;
+}
+
+// The doctor's local clean-up after sign-out or deletion: the session, the draft, the
+// images of the PDF and the cached profile and images. Each step is logged on failure and
+// the others still run.
+QCoro::Task<void> effacerLocal(bool cache) {
+    try {
+        co_await OrdSession::instance().effacer();
+    } catch (...) {
+        journal_ordonnances::journaliserEchec("Fin de la session", std::current_exception());
+    }
+    try {
+        co_await OrdBrouillon::instance().vider();
+    } catch (...) {
+        journal_ordonnances::journaliserEchec("Effacement du brouillon", std::current_exception());
+    }
+    OrdApi::cacheImages().clear();
+    if (!cache)
+        co_return;
+    try {
+        co_await OrdLocales::viderCache();
+    } catch (...) {
+        journal_ordonnances::journaliserEchec("Effacement de la copie hors ligne",
+                                              std::current_exception());
+    }
+}
+
 } // namespace
 
-Medecin OrdApi::_profil(const Json&) {
-    aConstruire();
+const Json& OrdApi::_objet(const Json& reponse, const char* cle) {
+    const Json* objet = lecture_ord::objetOuRien(reponse, cle);
+    if (objet == nullptr)
+        throw lecture_ord::ErreurTypeOrd(cle);
+    return *objet;
 }
-Ordonnance OrdApi::_ordonnance(const Json&) {
-    aConstruire();
+
+QString OrdApi::_jeton(const Json& reponse) {
+    const Json* jeton = lecture_ord::membre(reponse, "jeton");
+    if (jeton == nullptr || !jeton->is_string())
+        throw lecture_ord::ErreurTypeOrd("jeton");
+    return QString::fromStdString(jeton->get<std::string>());
 }
-std::vector<ModeleOrdonnance> OrdApi::_modeles(const Json&) {
-    aConstruire();
+
+bool OrdApi::_suivante(const Json& reponse) {
+    const Json* suivante = lecture_ord::membre(reponse, "suivante");
+    return suivante != nullptr && suivante->is_boolean() && suivante->get<bool>();
 }
-QCoro::Task<Medecin> OrdApi::connexion(QString, QString) {
-    aConstruire();
+
+Medecin OrdApi::_profil(const Json& reponse) {
+    const Json& objet = _objet(reponse, "medecin");
+    Medecin medecin = Medecin::fromJson(objet);
+    OrdSession::instance().publier(std::make_shared<const Medecin>(medecin));
+    garderProfil(objet);
+    return medecin;
 }
-QCoro::Task<Medecin> OrdApi::inscription(Json) {
-    aConstruire();
+
+Ordonnance OrdApi::_ordonnance(const Json& reponse) {
+    return Ordonnance::fromJson(_objet(reponse, "ordonnance"));
 }
-QCoro::Task<OrdApi::Json> OrdApi::motDePasseOublie(QString, bool) {
-    aConstruire();
+
+std::vector<ModeleOrdonnance> OrdApi::_modeles(const Json& reponse) {
+    return lecture_ord::liste<ModeleOrdonnance>(reponse, "modeles", [](const Json& element) {
+        return ModeleOrdonnance::fromJson(element);
+    });
 }
+
+QCoro::Task<Medecin> OrdApi::_ouvrirSession(Json reponse) {
+    const Json& objet = _objet(reponse, "medecin");
+    Medecin medecin = Medecin::fromJson(objet);
+    QString jeton = _jeton(reponse);
+    cacheImages().clear();
+    auto ouverture =
+        OrdSession::instance().ouvrir(std::move(jeton), std::make_shared<const Medecin>(medecin));
+    co_await ouverture;
+    garderProfil(objet);
+    co_return medecin;
+}
+
+QCoro::Task<Medecin> OrdApi::connexion(QString email, QString motDePasse) {
+    Json corps = Json::object();
+    corps["email"] = lecture_ord::json(email);
+    corps["mot_de_passe"] = lecture_ord::json(motDePasse);
+    corps["appareil"] = appareil;
+    auto requete = _post(u"connexion.php"_s, std::move(corps));
+    Json reponse = co_await requete;
+    auto ouverture = _ouvrirSession(std::move(reponse));
+    Medecin medecin = co_await ouverture;
+    co_return medecin;
+}
+
+QCoro::Task<Medecin> OrdApi::inscription(Json champs) {
+    Json corps = avecAppareil(champs);
+    auto requete = _post(u"inscription.php"_s, std::move(corps));
+    Json reponse = co_await requete;
+    auto ouverture = _ouvrirSession(std::move(reponse));
+    Medecin medecin = co_await ouverture;
+    co_return medecin;
+}
+
+QCoro::Task<Json> OrdApi::motDePasseOublie(QString email, bool pharmacie) {
+    Json corps = Json::object();
+    corps["email"] = lecture_ord::json(email);
+    corps["role"] = pharmacie ? "pharmacie" : "medecin";
+    // Each side asks with its own token, so that a stale one clears only its session.
+    auto requete = _post(u"mdp_oublie.php"_s, std::move(corps), pharmacie);
+    Json reponse = co_await requete;
+    co_return reponse;
+}
+
 QCoro::Task<void> OrdApi::deconnexion() {
-    aConstruire();
+    try {
+        auto requete = _post(u"deconnexion.php"_s, Json::object());
+        (void)co_await requete;
+    } catch (...) {
+        // Signing out never fails: the local session ends whatever the service says.
+        journal_ordonnances::journaliserEchec("Déconnexion du médecin", std::current_exception());
+    }
+    co_await effacerLocal(true);
 }
+
 QCoro::Task<Medecin> OrdApi::profil() {
-    aConstruire();
+    auto requete = _get(u"profil.php"_s);
+    const Json reponse = co_await requete;
+    co_return _profil(reponse);
 }
+
 QCoro::Task<std::optional<Medecin>> OrdApi::profilHorsLigne() {
-    aConstruire();
+    try {
+        co_await OrdSession::instance().charger();
+        const QByteArray attendue = empreinteJeton(OrdSession::instance().jeton());
+        if (attendue.isEmpty())
+            co_return std::nullopt;
+        auto lectureEmpreinte = OrdLocales::lireCache(u"profil_jeton"_s);
+        const std::optional<QByteArray> empreinte = co_await lectureEmpreinte;
+        if (!empreinte || *empreinte != attendue)
+            co_return std::nullopt;
+        auto lectureProfil = OrdLocales::lireCache(u"profil"_s);
+        const std::optional<QByteArray> texte = co_await lectureProfil;
+        if (!texte)
+            co_return std::nullopt;
+        const Json objet = Json::parse(texte->toStdString(), nullptr, false);
+        if (!objet.is_object())
+            co_return std::nullopt;
+        co_return Medecin::fromJson(objet);
+    } catch (...) {
+        journal_ordonnances::journaliserEchec("Lecture du profil hors ligne",
+                                              std::current_exception());
+    }
+    co_return std::nullopt;
 }
+
 QCoro::Task<Medecin> OrdApi::accepterConditions() {
-    aConstruire();
+    auto requete = _post(u"profil.php"_s, Json{{"action", "accepter_conditions"}});
+    const Json reponse = co_await requete;
+    co_return _profil(reponse);
 }
-QCoro::Task<Medecin> OrdApi::modifierProfil(Json) {
-    aConstruire();
+
+QCoro::Task<Medecin> OrdApi::modifierProfil(Json champs) {
+    auto requete = _post(u"profil.php"_s, std::move(champs));
+    const Json reponse = co_await requete;
+    co_return _profil(reponse);
 }
-QCoro::Task<OrdApi::Json> OrdApi::changerMotDePasse(QString, QString) {
-    aConstruire();
+
+QCoro::Task<Json> OrdApi::changerMotDePasse(QString actuel, QString nouveau) {
+    Json corps = Json::object();
+    corps["action"] = "changer_mdp";
+    corps["mot_de_passe"] = lecture_ord::json(actuel);
+    corps["nouveau_mot_de_passe"] = lecture_ord::json(nouveau);
+    auto requete = _post(u"profil.php"_s, std::move(corps));
+    Json reponse = co_await requete;
+    co_return reponse;
 }
-QCoro::Task<OrdApi::Json> OrdApi::renvoyerConfirmation() {
-    aConstruire();
+
+QCoro::Task<Json> OrdApi::renvoyerConfirmation() {
+    auto requete = _post(u"profil.php"_s, Json{{"action", "renvoyer_confirmation"}});
+    Json reponse = co_await requete;
+    co_return reponse;
 }
-QCoro::Task<void> OrdApi::supprimerCompte(QString) {
-    aConstruire();
+
+QCoro::Task<void> OrdApi::supprimerCompte(QString motDePasse) {
+    std::optional<std::int64_t> medecinId;
+    if (const auto& medecin = OrdSession::instance().medecin().valeur())
+        medecinId = medecin->id();
+
+    Json corps = Json::object();
+    corps["action"] = "supprimer_compte";
+    corps["mot_de_passe"] = lecture_ord::json(motDePasse);
+    auto requete = _post(u"profil.php"_s, std::move(corps));
+    (void)co_await requete;
+
+    // The service has deleted the account: from here on every step runs, a failing one is
+    // logged, and the caller sees the deletion succeed.
+    co_await effacerLocal(!medecinId);
+    if (!medecinId)
+        co_return;
+    try {
+        const std::optional<PosteInfo> poste = co_await PosteHorsLigne::duMedecin(*medecinId);
+        if (poste)
+            co_await PosteHorsLigne::oublier();
+    } catch (...) {
+        journal_ordonnances::journaliserEchec("Oubli de l'identité du poste",
+                                              std::current_exception());
+    }
+    try {
+        co_await OrdLocales::oublierMedecin(*medecinId);
+    } catch (...) {
+        journal_ordonnances::journaliserEchec("Oubli des ordonnances hors ligne",
+                                              std::current_exception());
+    }
 }
-QCoro::Task<Medecin> OrdApi::envoyerFichier(QString, QByteArray, QString) {
-    aConstruire();
+
+QCoro::Task<Medecin> OrdApi::envoyerFichier(QString type, QByteArray octets, QString nomFichier) {
+    auto requete = _envoyerFichier(u"fichiers.php"_s, std::move(type), std::move(octets),
+                                   std::move(nomFichier));
+    const Json reponse = co_await requete;
+    cacheImages().clear();
+    co_return _profil(reponse);
 }
-QCoro::Task<Medecin> OrdApi::supprimerImage(QString) {
-    aConstruire();
+
+QCoro::Task<Medecin> OrdApi::supprimerImage(QString type) {
+    Json corps = Json::object();
+    corps["action"] = "supprimer";
+    corps["type"] = lecture_ord::json(type);
+    auto requete = _post(u"fichiers.php"_s, std::move(corps));
+    const Json reponse = co_await requete;
+    cacheImages().clear();
+    co_return _profil(reponse);
 }
-QCoro::Task<Medecin> OrdApi::supprimerDocument(std::int64_t) {
-    aConstruire();
+
+QCoro::Task<Medecin> OrdApi::supprimerDocument(std::int64_t id) {
+    Json corps = Json::object();
+    corps["action"] = "supprimer_document";
+    corps["id"] = id;
+    auto requete = _post(u"fichiers.php"_s, std::move(corps));
+    const Json reponse = co_await requete;
+    co_return _profil(reponse);
 }
-QCoro::Task<Ordonnance> OrdApi::emettre(Json) {
-    aConstruire();
+
+QCoro::Task<Ordonnance> OrdApi::emettre(Json brouillon) {
+    auto requete = _post(u"creer.php"_s, std::move(brouillon));
+    const Json reponse = co_await requete;
+    co_return _ordonnance(reponse);
 }
-QCoro::Task<Ordonnance> OrdApi::ordonnance(QString) {
-    aConstruire();
+
+QCoro::Task<Ordonnance> OrdApi::ordonnance(QString code) {
+    const QString chemin = u"detail.php?id="_s + encoderRequete(code);
+    auto requete = _get(chemin);
+    const Json reponse = co_await requete;
+    co_return _ordonnance(reponse);
 }
-QCoro::Task<Ordonnance> OrdApi::verifier(QString, std::optional<QString>) {
-    aConstruire();
+
+QCoro::Task<Ordonnance> OrdApi::verifier(QString code, std::optional<QString> pin) {
+    if (!pin) {
+        const QString chemin = u"verifier.php?id="_s + encoderRequete(code);
+        auto requete = _get(chemin);
+        const Json reponse = co_await requete;
+        co_return _ordonnance(reponse);
+    }
+    Json corps = Json::object();
+    corps["id"] = lecture_ord::json(code);
+    corps["pin"] = lecture_ord::json(*pin);
+    auto requete = _post(u"verifier.php"_s, std::move(corps));
+    const Json reponse = co_await requete;
+    co_return _ordonnance(reponse);
 }
-QCoro::Task<Ordonnance> OrdApi::annuler(QString, QString) {
-    aConstruire();
+
+QCoro::Task<Ordonnance> OrdApi::annuler(QString code, QString motif) {
+    Json corps = Json::object();
+    corps["id"] = lecture_ord::json(code);
+    corps["motif"] = lecture_ord::json(motif);
+    auto requete = _post(u"annuler.php"_s, std::move(corps));
+    const Json reponse = co_await requete;
+    co_return _ordonnance(reponse);
 }
-QCoro::Task<std::pair<std::vector<OrdonnanceResume>, bool>> OrdApi::mesOrdonnances(int, QString) {
-    aConstruire();
+
+QCoro::Task<std::pair<std::vector<OrdonnanceResume>, bool>>
+OrdApi::mesOrdonnances(int page, QString recherche) {
+    QString chemin = u"liste.php?page="_s + QString::number(page);
+    const QString texte = recherche.trimmed();
+    if (!texte.isEmpty())
+        chemin += u"&q="_s + encoderRequete(texte);
+    auto requete = _get(chemin);
+    const Json reponse = co_await requete;
+    std::vector<OrdonnanceResume> lignes =
+        lecture_ord::liste<OrdonnanceResume>(reponse, "ordonnances", [](const Json& element) {
+            return OrdonnanceResume::fromJson(element);
+        });
+    co_return std::pair(std::move(lignes), _suivante(reponse));
 }
+
 QCoro::Task<std::vector<ModeleOrdonnance>> OrdApi::modeles() {
-    aConstruire();
+    auto requete = _get(u"modeles.php"_s);
+    const Json reponse = co_await requete;
+    co_return _modeles(reponse);
 }
-QCoro::Task<std::vector<ModeleOrdonnance>> OrdApi::enregistrerModele(QString, Json) {
-    aConstruire();
+
+QCoro::Task<std::vector<ModeleOrdonnance>> OrdApi::enregistrerModele(QString nom, Json lignes) {
+    Json corps = Json::object();
+    corps["action"] = "enregistrer";
+    corps["nom"] = lecture_ord::json(nom);
+    corps["lignes"] = lignes.is_null() ? Json::array() : std::move(lignes);
+    auto requete = _post(u"modeles.php"_s, std::move(corps));
+    const Json reponse = co_await requete;
+    co_return _modeles(reponse);
 }
-QCoro::Task<std::vector<ModeleOrdonnance>> OrdApi::supprimerModele(std::int64_t) {
-    aConstruire();
+
+QCoro::Task<std::vector<ModeleOrdonnance>> OrdApi::supprimerModele(std::int64_t id) {
+    Json corps = Json::object();
+    corps["action"] = "supprimer";
+    corps["id"] = id;
+    auto requete = _post(u"modeles.php"_s, std::move(corps));
+    const Json reponse = co_await requete;
+    co_return _modeles(reponse);
 }
-QCoro::Task<std::vector<OrdApi::Json>> OrdApi::appareils() {
-    aConstruire();
+
+QCoro::Task<std::vector<Json>> OrdApi::appareils() {
+    auto requete = _get(u"appareils.php"_s);
+    const Json reponse = co_await requete;
+    co_return appareilsStricts(reponse);
 }
-QCoro::Task<std::vector<OrdApi::Json>> OrdApi::revoquerAppareil(std::int64_t) {
-    aConstruire();
+
+QCoro::Task<std::vector<Json>> OrdApi::revoquerAppareil(std::int64_t id) {
+    Json corps = Json::object();
+    corps["action"] = "revoquer";
+    corps["id"] = id;
+    auto requete = _post(u"appareils.php"_s, std::move(corps));
+    const Json reponse = co_await requete;
+    co_return appareilsStricts(reponse);
 }
-QCoro::Task<OrdApi::Json> OrdApi::synchroniser(std::int64_t, Json) {
-    aConstruire();
+
+QCoro::Task<Json> OrdApi::synchroniser(std::int64_t appareilId, Json ordonnances) {
+    Json corps = Json::object();
+    corps["appareil_id"] = appareilId;
+    corps["ordonnances"] = ordonnances.is_null() ? Json::array() : std::move(ordonnances);
+    auto requete = _post(u"synchroniser.php"_s, std::move(corps));
+    const Json reponse = co_await requete;
+    const Json* resultats = lecture_ord::listeOuRien(reponse, "resultats");
+    if (resultats == nullptr)
+        throw lecture_ord::ErreurTypeOrd("resultats");
+    co_return *resultats;
 }
-QCoro::Task<OrdApi::Json> OrdApi::config() {
-    aConstruire();
+
+QCoro::Task<Json> OrdApi::config() {
+    auto requete = _get(u"config.php"_s);
+    Json reponse = co_await requete;
+    co_return reponse;
 }

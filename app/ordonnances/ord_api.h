@@ -92,6 +92,15 @@ public:
     static Ordonnance _ordonnance(const Json& reponse);
     // List "modeles", lenient.
     static std::vector<ModeleOrdonnance> _modeles(const Json& reponse);
+    // The answer's object `cle`, or the token text; a type error when missing or of another
+    // kind.
+    static const Json& _objet(const Json& reponse, const char* cle);
+    static QString _jeton(const Json& reponse);
+    // Whether a paged answer has a next page: only when "suivante" is JSON true.
+    static bool _suivante(const Json& reponse);
+    // Sign-in and registration: object "medecin", then text "jeton", then the session opened
+    // (and awaited) with both; the images of the PDF go and the profile is kept offline.
+    static QCoro::Task<Medecin> _ouvrirSession(Json reponse);
 
     static QCoro::Task<Medecin> connexion(QString email, QString motDePasse);
     static QCoro::Task<Medecin> inscription(Json champs);

@@ -163,6 +163,11 @@ QCoro::Task<void> OrdLocales::oublierMedecin(std::int64_t medecinId) {
     co_await avecBase(std::move(oublier));
 }
 
+QCoro::Task<void> OrdLocales::viderCache() {
+    auto vider = [](BaseDonnees& base) { base.executer("DELETE FROM cache"); };
+    co_await avecBase(std::move(vider));
+}
+
 QCoro::Task<std::optional<QByteArray>> OrdLocales::lireCache(QString cle) {
     auto lire = [cle = std::move(cle)](BaseDonnees& base) -> std::optional<QByteArray> {
         Requete r = base.preparer("SELECT valeur FROM cache WHERE cle = ?");

@@ -91,6 +91,8 @@ public:
     static QCoro::Task<void> marquerErreur(QString id, QString code);
     // Deletes the doctor's rows, then the whole cache.
     static QCoro::Task<void> oublierMedecin(std::int64_t medecinId);
+    // Deletes the whole cache (profile and images); the prescriptions stay.
+    static QCoro::Task<void> viderCache();
 
     // The bytes under the key, or nothing when there is no such row (an empty value is
     // empty bytes).

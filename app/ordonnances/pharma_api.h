@@ -18,6 +18,9 @@ public:
 
     // Reads object "pharmacie" and publishes it as the signed-in pharmacy.
     static ComptePharmacie _profil(const Json& reponse);
+    // Sign-in and registration: object "pharmacie", then text "jeton", then the session
+    // opened (and awaited) with both.
+    static QCoro::Task<ComptePharmacie> _ouvrirSession(Json reponse);
 
     static QCoro::Task<ComptePharmacie> connexion(QString email, QString motDePasse);
     static QCoro::Task<ComptePharmacie> inscription(Json champs);

@@ -25,11 +25,13 @@ json medecin(int id, const char* email, const char* nom, const char* prenom, con
     compte["adresse"] = "Rue des Palmiers";
     compte["structure_nom"] = "Cabinet des Palmiers";
     compte["statut"] = statut;
+    compte["motif_statut"] = "";
     compte["format_papier"] = "A5";
     compte["a_signature"] = signature;
     compte["a_cachet"] = cachet;
     compte["a_logo"] = false;
     compte["documents"] = json::array();
+    compte["identite_modifiable"] = std::string(statut) != "verifie";
     compte["peut_emettre"] = peutEmettre;
     json images = json::array();
     if (signature)
@@ -40,6 +42,29 @@ json medecin(int id, const char* email, const char* nom, const char* prenom, con
                 {"mot_de_passe", "ordonnance-" + std::to_string(id)},
                 {"compte", compte},
                 {"images", images}};
+}
+
+json officine(int id, const char* email, const char* nom, const char* responsable,
+              const char* statut) {
+    const bool verifie = std::string(statut) == "verifie";
+    json compte = json::object();
+    compte["id"] = id;
+    compte["email"] = email;
+    compte["email_verifie"] = verifie;
+    compte["nom"] = nom;
+    compte["responsable"] = responsable;
+    compte["numero_ordre"] = "CM-OP-" + std::to_string(1200 + id);
+    compte["telephone"] = "+237 6 77 00 00 " + std::to_string(id);
+    compte["ville"] = "Douala";
+    compte["adresse"] = "Boulevard de la Liberté";
+    compte["pays"] = "CM";
+    compte["statut"] = statut;
+    compte["motif_statut"] = "";
+    compte["documents"] = json::array();
+    compte["identite_modifiable"] = !verifie;
+    compte["peut_delivrer"] = verifie;
+    return json{
+        {"email", email}, {"mot_de_passe", "ordonnance-" + std::to_string(id)}, {"compte", compte}};
 }
 
 std::uint32_t crc32(const std::string& octets) {
@@ -72,20 +97,22 @@ json comptes() {
                                "verifie", true, true, true));
     medecins.push_back(medecin(13, "medecin.attente@exemple.cm", "Tchoua", "Paul", "CM-OM-7788",
                                "en_attente", false, false, false));
+    medecins.back()["compte"]["email_verifie"] = false;
+    medecins.back()["compte"]["documents"].push_back(
+        json{{"id", 1}, {"type", "carte_professionnelle"}, {"cree_le", "2026-11-02 10:00:00"}});
+    // Verified, but the terms of use changed since the last issue.
+    medecins.push_back(medecin(14, "medecin.conditions@exemple.cm", "Ngo Bassa", "Esther",
+                               "CM-OM-3107", "verifie", true, true, false));
+    medecins.back()["conditions_a_accepter"] = true;
+    medecins.push_back(medecin(15, "medecin.refuse@exemple.cm", "Abena", "Louis", "CM-OM-9902",
+                               "refuse", false, false, false));
+    medecins.back()["compte"]["motif_statut"] = "Justificatif illisible";
 
-    json pharmacie = json::object();
-    pharmacie["id"] = 40;
-    pharmacie["email"] = "pharmacie@exemple.cm";
-    pharmacie["email_verifie"] = true;
-    pharmacie["nom"] = "Pharmacie du Rond-Point";
-    pharmacie["ville"] = "Douala";
-    pharmacie["pays"] = "CM";
-    pharmacie["statut"] = "verifie";
-    pharmacie["documents"] = json::array();
     json pharmacies = json::array();
-    pharmacies.push_back(json{{"email", "pharmacie@exemple.cm"},
-                              {"mot_de_passe", "ordonnance-40"},
-                              {"compte", pharmacie}});
+    pharmacies.push_back(officine(40, "pharmacie@exemple.cm", "Pharmacie du Rond-Point",
+                                  "Dr Alice Ekambi", "verifie"));
+    pharmacies.push_back(officine(41, "pharmacie.attente@exemple.cm", "Pharmacie de la Gare",
+                                  "Dr Samuel Fouda", "en_attente"));
 
     return json{{"medecins", medecins}, {"pharmacies", pharmacies}, {"limite_appareils", 3}};
 }

@@ -1,7 +1,7 @@
 #include "ordonnances_locales.h"
 
 #include "generateur_ordonnances.h"
-
+#include "generateur_prescriptions.h"
 #include "ordonnances_locales_outils.h"
 
 #include <random>
@@ -9,9 +9,12 @@
 using namespace ord_locales;
 using json = nlohmann::ordered_json;
 
-OrdonnancesLocales::OrdonnancesLocales(TableSimulations& simulations) : m_simulations(simulations) {
+OrdonnancesLocales::OrdonnancesLocales(TableSimulations& simulations,
+                                       const std::filesystem::path& donnees)
+    : m_simulations(simulations) {
     if (sodium_init() < 0)
         throw std::runtime_error("libsodium indisponible");
+    m_catalogue = generateur_prescriptions::lignesCatalogue(donnees / "medBaseJSON.php", 40);
     reinitialiser();
 }
 
@@ -33,15 +36,14 @@ void OrdonnancesLocales::reinitialiser() {
     m_prochainAppareil = 1;
     m_forcees.clear();
     m_journal = json::array();
+    reinitialiserComptes();
+
+    // Prescriptions
+    reinitialiserOrdonnances();
 }
 
 void OrdonnancesLocales::installer(httplib::Server& serveur) {
-    route(serveur, "POST", "connexion.php", &OrdonnancesLocales::connexion);
-    route(serveur, "POST", "pharmacie_connexion.php", &OrdonnancesLocales::connexionPharmacie);
-    route(serveur, "GET", "profil.php", &OrdonnancesLocales::profil);
-    route(serveur, "GET", "fichiers.php", &OrdonnancesLocales::image);
-    route(serveur, "POST", "fichiers.php", &OrdonnancesLocales::envoiFichier);
-    route(serveur, "POST", "appareils.php", &OrdonnancesLocales::appareils);
+    installerComptes(serveur);
     route(serveur, "GET", "cles_appareils.php", &OrdonnancesLocales::clesAppareils);
 
     serveur.Post("/_controle/ordonnances/reinitialiser", [this](const httplib::Request& requete,
@@ -61,6 +63,23 @@ void OrdonnancesLocales::installer(httplib::Server& serveur) {
     serveur.Get(
         "/_controle/ordonnances/journal",
         [this](const httplib::Request&, httplib::Response& reponse) { lireJournal(reponse); });
+
+    // Prescriptions
+    route(serveur, "POST", "creer.php", &OrdonnancesLocales::creer);
+    route(serveur, "GET", "detail.php", &OrdonnancesLocales::detail);
+    route(serveur, "GET", "verifier.php", &OrdonnancesLocales::verifier);
+    route(serveur, "POST", "verifier.php", &OrdonnancesLocales::verifier);
+    route(serveur, "POST", "annuler.php", &OrdonnancesLocales::annuler);
+    route(serveur, "GET", "liste.php", &OrdonnancesLocales::liste);
+    route(serveur, "GET", "modeles.php", &OrdonnancesLocales::modeles);
+    route(serveur, "POST", "modeles.php", &OrdonnancesLocales::modeles);
+    route(serveur, "POST", "delivrer.php", &OrdonnancesLocales::delivrer);
+    route(serveur, "GET", "delivrances.php", &OrdonnancesLocales::delivrances);
+    route(serveur, "POST", "synchroniser.php", &OrdonnancesLocales::synchroniser);
+    serveur.Post("/_controle/ordonnances/regler",
+                 [this](const httplib::Request& requete, httplib::Response& reponse) {
+                     regler(requete.body, reponse);
+                 });
 }
 
 void OrdonnancesLocales::route(httplib::Server& serveur, const char* methode,
@@ -220,108 +239,6 @@ json* OrdonnancesLocales::medecinConnecte(const httplib::Request& requete) {
     if (session == m_sessions.end() || session->second.pharmacie)
         return nullptr;
     return compte(false, session->second.compte);
-}
-
-json OrdonnancesLocales::connecter(const std::string& corps, bool pharmacie,
-                                   httplib::Response& reponse) {
-    const json demande = corpsJson(corps);
-    const std::string email = texte(demande, "email");
-    if (email.empty())
-        return echec(reponse, 422, "champ_obligatoire", "email");
-    std::lock_guard verrou(m_verrou);
-    for (const json& element : m_comptes[pharmacie ? "pharmacies" : "medecins"]) {
-        if (element["email"] != email || element["mot_de_passe"] != texte(demande, "mot_de_passe"))
-            continue;
-        const std::string jeton = nouveauJeton();
-        m_sessions[jeton] = Session{pharmacie, element["compte"]["id"].get<std::int64_t>()};
-        return json{{"ok", true},
-                    {"jeton", jeton},
-                    {pharmacie ? "pharmacie" : "medecin", element["compte"]}};
-    }
-    return echec(reponse, 401, "identifiants_incorrects");
-}
-
-json OrdonnancesLocales::connexion(const httplib::Request&, const std::string& corps,
-                                   httplib::Response& reponse) {
-    return connecter(corps, false, reponse);
-}
-
-json OrdonnancesLocales::connexionPharmacie(const httplib::Request&, const std::string& corps,
-                                            httplib::Response& reponse) {
-    return connecter(corps, true, reponse);
-}
-
-json OrdonnancesLocales::profil(const httplib::Request& requete, const std::string&,
-                                httplib::Response& reponse) {
-    std::lock_guard verrou(m_verrou);
-    const json* medecin = medecinConnecte(requete);
-    if (medecin == nullptr)
-        return echec(reponse, 401, "non_connecte");
-    return json{{"ok", true}, {"medecin", (*medecin)["compte"]}};
-}
-
-json OrdonnancesLocales::image(const httplib::Request& requete, const std::string&,
-                               httplib::Response& reponse) {
-    std::lock_guard verrou(m_verrou);
-    const json* medecin = medecinConnecte(requete);
-    if (medecin == nullptr)
-        return echec(reponse, 401, "non_connecte");
-    const auto& images = m_images[(*medecin)["compte"]["id"].get<std::int64_t>()];
-    const auto trouvee = images.find(requete.get_param_value("type"));
-    if (trouvee == images.end())
-        return echec(reponse, 404, "introuvable");
-    reponse.status = 200;
-    reponse.set_content(trouvee->second,
-                        trouvee->second.starts_with("\x89PNG") ? "image/png" : "image/jpeg");
-    return nullptr;
-}
-
-json OrdonnancesLocales::envoiFichier(const httplib::Request& requete, const std::string&,
-                                      httplib::Response& reponse) {
-    std::lock_guard verrou(m_verrou);
-    json* medecin = medecinConnecte(requete);
-    if (medecin == nullptr)
-        return echec(reponse, 401, "non_connecte");
-    if (!requete.has_file("type") || !requete.has_file("fichier"))
-        return echec(reponse, 422, "champ_obligatoire", "fichier");
-    const std::string type = requete.get_file_value("type").content;
-    const std::string& octets = requete.get_file_value("fichier").content;
-    if (type != "signature" && type != "cachet" && type != "logo")
-        return echec(reponse, 422, "champ_invalide", "type");
-    if (!estImage(octets))
-        return echec(reponse, 422, "format_non_accepte", "fichier");
-    json& fiche = (*medecin)["compte"];
-    m_images[fiche["id"].get<std::int64_t>()][type] = octets;
-    fiche["a_" + type] = true;
-    return json{{"ok", true}, {"medecin", fiche}};
-}
-
-json OrdonnancesLocales::appareils(const httplib::Request& requete, const std::string& corps,
-                                   httplib::Response& reponse) {
-    const json demande = corpsJson(corps);
-    std::lock_guard verrou(m_verrou);
-    const json* medecin = medecinConnecte(requete);
-    if (medecin == nullptr)
-        return echec(reponse, 401, "non_connecte");
-    if (texte(demande, "action") != "enregistrer")
-        return echec(reponse, 422, "champ_invalide", "action");
-    const std::string nom = texte(demande, "nom");
-    if (nom.empty())
-        return echec(reponse, 422, "champ_obligatoire", "nom");
-    const std::string cle = texte(demande, "cle_publique");
-    const auto octets = base64(cle);
-    if (!octets || octets->size() != crypto_sign_PUBLICKEYBYTES)
-        return echec(reponse, 422, "champ_invalide", "cle_publique");
-
-    const std::int64_t medecinId = (*medecin)["compte"]["id"].get<std::int64_t>();
-    long nombre = 0;
-    for (const Appareil& appareil : m_appareils)
-        nombre += appareil.medecin == medecinId ? 1 : 0;
-    if (nombre >= m_limiteAppareils)
-        return echec(reponse, 403, "trop_d_appareils");
-    const Appareil nouveau{m_prochainAppareil++, nom, cle, medecinId};
-    m_appareils.push_back(nouveau);
-    return json{{"ok", true}, {"appareil", {{"id", nouveau.id}, {"nom", nouveau.nom}}}};
 }
 
 json OrdonnancesLocales::clesAppareils(const httplib::Request&, const std::string&,

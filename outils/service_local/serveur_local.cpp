@@ -102,7 +102,8 @@ std::optional<json> lireCorpsJson(const std::string& corps) {
 
 ServeurLocal::ServeurLocal(std::filesystem::path racine, TableSimulations& simulations,
                            bool journal)
-    : m_racine(std::move(racine)), m_simulations(simulations), m_ordonnances(simulations) {
+    : m_racine(std::move(racine)), m_simulations(simulations),
+      m_ordonnances(simulations, m_racine) {
     m_serveur.new_task_queue = [] { return new httplib::ThreadPool(nombreTravailleurs); };
     // Headers and body leave in separate writes: without this, each answer waits for a delayed ACK.
     m_serveur.set_tcp_nodelay(true);
