@@ -4,6 +4,7 @@
 
 #include "attendre.h"
 #include "banc_essai.h"
+#include "constantes.h"
 #include "controllers/med_controller.h"
 #include "fenetre_test.h"
 #include "medicaments/medicament.h"
@@ -11,9 +12,16 @@
 #include "ordonnances/carte_ligne.h"
 #include "ordonnances/editeur_ordonnance_page.h"
 #include "ordonnances/modeles_page.h"
+#include "ordonnances/ord_api.h"
 #include "ordonnances/ord_brouillon.h"
+#include "ordonnances/ord_erreur.h"
+#include "ordonnances/ord_locales.h"
+#include "ordonnances/ord_messages.h"
 #include "ordonnances/ord_session.h"
+#include "ordonnances/ordonnance_page.h"
+#include "ordonnances/poste_hors_ligne.h"
 #include "socle/barre_message.h"
+#include "socle/horloge.h"
 #include "socle/localisateur.h"
 #include "socle/route_modale.h"
 
@@ -104,6 +112,62 @@ class TestEditeurOrdonnance final : public QObject {
 
     QString stocke() { return _banc.stockage().valeur(entree); }
 
+    Json controle(const QByteArray& methode, const QString& chemin, const Json& corps = nullptr) {
+        QUrl adresse = _banc.service().base();
+        adresse.setPath(chemin);
+        const auto reponse = _banc.service().envoyer(
+            methode, adresse,
+            corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
+        return Json::parse(reponse.corps.toStdString(), nullptr, false);
+    }
+
+    // The sample doctor 12, signed in on the stand-in.
+    void connecterMedecin() {
+        const Json reponse = controle("POST", u"/apps/sorvane/API/ordonnances/connexion.php"_s,
+                                      Json{{"email", "medecin.verifie@exemple.cm"},
+                                           {"mot_de_passe", "ordonnance-12"},
+                                           {"appareil", "Sorvane windows"}});
+        const auto medecin = std::make_shared<const Medecin>(Medecin::fromJson(reponse["medecin"]));
+        attendre(OrdSession::instance().ouvrir(QString::fromStdString(reponse.value("jeton", "")),
+                                               medecin));
+    }
+
+    // The posts to a file of the service, their bodies in order.
+    std::vector<Json> envois(const std::string& fichier) {
+        std::vector<Json> corps;
+        for (const Json& requete : controle("GET", u"/_controle/ordonnances/journal"_s)) {
+            if (requete.value("methode", "") == "POST" &&
+                requete.value("cible", "").ends_with("/" + fichier))
+                corps.push_back(Json::parse(requete.value("corps", "null"), nullptr, false));
+        }
+        return corps;
+    }
+
+    // The prescriptions of the signed-in doctor whose patient has that name.
+    std::size_t emises(const QString& patient) {
+        return attendre(OrdApi::mesOrdonnances(1, patient)).first.size();
+    }
+
+    // A draft that can be issued, then the main button and the confirmation.
+    void emettre(EditeurOrdonnancePage* page) {
+        QPushButton* bouton = page->findChild<QPushButton*>(u"emettre"_s);
+        QVERIFY(bouton->isEnabled());
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        repondre(u"boutonConfirmer"_s);
+    }
+
+    void preparer(const QString& nom) {
+        brouillon().definirPatient(
+            PatientOrdonnance({.nom = nom, .age = 30, .ageUnite = u"ans"_s}));
+        brouillon().lignes() = {ligne(u"Doliprane"_s)};
+    }
+
+    QString dialogue() {
+        QLabel* texte = nullptr;
+        [&] { QTRY_VERIFY((texte = visible<QLabel>(&_fenetre->fenetre, u"texteDialogue"_s))); }();
+        return texte != nullptr ? texte->text() : QString();
+    }
+
     // Clicks the visible button of that name in the dialog standing over the window.
     void repondre(const QString& nom) {
         QPushButton* bouton = nullptr;
@@ -115,18 +179,23 @@ private Q_SLOTS:
     void initTestCase() {
         RouteModale::definirAnimationsActives(false);
         _banc.activerCle();
+        _banc.demarrerService();
         appliquerLangue(u"fr"_s);
         attendre(brouillon().charger());
     }
 
     void init() {
         _banc.reinitialiser();
+        controle("POST", u"/_controle/ordonnances/reinitialiser"_s, Json::object());
         attendre(brouillon().vider());
         _banc.stockage().vider();
     }
 
     void cleanup() {
         _fenetre.reset();
+        socle::Horloge::reinitialiser();
+        PosteHorsLigne::_reinitialiserPourTests();
+        OrdApi::_definirDelaisPourTests();
         Localisateur::reinitialiser();
         attendre(OrdSession::instance().effacer());
     }
@@ -358,6 +427,149 @@ private Q_SLOTS:
         QCOMPARE(lignes[3].finAmm(), u"1999-09-09"_s);
         QCOMPARE(lignes[3].correspondanceDpml(), u"modèle"_s);
         QTRY_COMPARE(messageAffiche(page), u"3 médicaments ajoutés."_s);
+    }
+
+    // New terms: one acceptance, then the same request again; a second refusal or a
+    // declined dialog ends with the general message, the draft kept.
+    void conditions_data() {
+        QTest::addColumn<bool>("refuseeEncore");
+        QTest::addColumn<bool>("accepte");
+        QTest::newRow("acceptées") << false << true;
+        QTest::newRow("refusées à nouveau") << true << true;
+        QTest::newRow("déclinées") << false << false;
+    }
+    void conditions() {
+        QFETCH(bool, refuseeEncore);
+        QFETCH(bool, accepte);
+        connecterMedecin();
+        controle("POST", u"/_controle/ordonnances/regler"_s, Json{{"conditions_a_accepter", 12}});
+        if (refuseeEncore)
+            controle("POST", u"/_controle/ordonnances/forcer"_s,
+                     Json{{"chemin", "creer.php"},
+                          {"statut", 403},
+                          {"ok", false},
+                          {"erreur", "conditions_a_accepter"}});
+        preparer(u"Awa Conditions"_s);
+        EditeurOrdonnancePage* page = ouvrir();
+        emettre(page);
+        QCOMPARE(dialogue(), u"Les conditions d’utilisation ont changé. Les acceptez-vous pour "
+                             u"continuer\u00A0?"_s);
+        repondre(accepte ? u"boutonConfirmer"_s : u"boutonAnnuler"_s);
+
+        if (accepte && !refuseeEncore) {
+            QTRY_VERIFY(qobject_cast<OrdonnancePage*>(_fenetre->navigateur->pageCourante()));
+            QVERIFY(brouillon().lignes().empty());
+        } else {
+            QTRY_COMPARE(messageAffiche(page), u"Une erreur s'est produite. Réessayez."_s);
+            QVERIFY(!page->envoiEnCours());
+            QCOMPARE(brouillon().lignes().size(), std::size_t(1));
+        }
+        const std::vector<Json> creer = envois("creer.php");
+        const std::vector<Json> profil = envois("profil.php");
+        QCOMPARE(creer.size(), std::size_t(accepte ? 2 : 1));
+        QCOMPARE(profil.size(), std::size_t(accepte ? 1 : 0));
+        if (accepte) {
+            QVERIFY(profil[0] == (Json{{"action", "accepter_conditions"}}));
+            QCOMPARE(creer[1].value("cle_client", ""), creer[0].value("cle_client", ""));
+        }
+    }
+
+    // An issue the service did process after the client gave up: pressed again, the same
+    // key gets the same prescription; an edit in between makes a new key.
+    void reprisApresDelai_data() {
+        QTest::addColumn<bool>("modifie");
+        QTest::newRow("inchangé") << false;
+        QTest::newRow("modifié entre-temps") << true;
+    }
+    void reprisApresDelai() {
+        QFETCH(bool, modifie);
+        connecterMedecin();
+        const QString nom = modifie ? u"Awa Modifiee"_s : u"Awa Delai"_s;
+        preparer(nom);
+        OrdApi::_definirDelaisPourTests(std::chrono::milliseconds(400));
+        QVERIFY(_banc.service().simuler(u"ordonnances/creer.php"_s, u"lent:1500"_s));
+        EditeurOrdonnancePage* page = ouvrir();
+        emettre(page);
+        QTRY_COMPARE(messageAffiche(page),
+                     u"Pas de connexion au serveur. Vérifiez votre connexion internet."_s);
+        QTRY_VERIFY(!page->envoiEnCours());
+        QCOMPARE(brouillon().lignes().size(), std::size_t(1));
+        QVERIFY(_banc.service().simuler(u"ordonnances/creer.php"_s, u"normal"_s));
+        OrdApi::_definirDelaisPourTests();
+        QTRY_COMPARE_WITH_TIMEOUT(emises(nom), std::size_t(1), 10000);
+
+        if (modifie)
+            QTest::keyClicks(page->findChild<QLineEdit*>(u"nomPatient"_s), u"x"_s);
+        emettre(page);
+        QTRY_VERIFY(qobject_cast<OrdonnancePage*>(_fenetre->navigateur->pageCourante()));
+        const std::vector<Json> creer = envois("creer.php");
+        QCOMPARE(creer.size(), std::size_t(2));
+        QCOMPARE(creer[1].value("cle_client", "") == creer[0].value("cle_client", ""), !modifie);
+        QCOMPARE(emises(nom), std::size_t(modifie ? 2 : 1));
+    }
+
+    // Without network: signed on this PC when it is registered for the signed-in doctor and
+    // was in contact within 30 days; otherwise the failure is shown and the draft kept.
+    void horsLigne_data() {
+        QTest::addColumn<qint64>("medecinDuPoste");
+        QTest::addColumn<int>("joursDepuisContact");
+        QTest::addColumn<bool>("avecJeton");
+        QTest::addColumn<QString>("message");
+        const QString reseau = u"Pas de connexion au serveur. Vérifiez votre connexion internet."_s;
+        QTest::newRow("poste du médecin, contact il y a 2 jours")
+            << qint64(12) << 2 << true
+            << u"Pas de connexion : ordonnance émise hors ligne sur ce poste. Elle sera envoyée "
+               u"au serveur dès que la connexion revient."_s;
+        QTest::newRow("contact il y a 30 jours") << qint64(12) << 30 << true << QString();
+        QTest::newRow("poste d'un autre médecin") << qint64(99) << 2 << true << reseau;
+        QTest::newRow("sans jeton") << qint64(12) << 2 << false << reseau;
+    }
+    void horsLigne() {
+        QFETCH(qint64, medecinDuPoste);
+        QFETCH(int, joursDepuisContact);
+        QFETCH(bool, avecJeton);
+        QFETCH(QString, message);
+        connecterMedecin();
+        if (!avecJeton)
+            attendre(OrdSession::instance().effacer());
+        const QDateTime maintenant = QDateTime::currentDateTimeUtc();
+        socle::Horloge::definir(maintenant);
+        _banc.stockage().definir(QString::fromUtf16(PosteHorsLigne::entreeCle),
+                                 QString::fromLatin1(QByteArray(32, '\x07').toBase64()));
+        const PosteInfo poste(3, u"Poste du cabinet"_s, medecinDuPoste,
+                              maintenant.addDays(-joursDepuisContact));
+        _banc.stockage().definir(QString::fromUtf16(PosteHorsLigne::entreeInfo),
+                                 QString::fromStdString(poste.toJson().dump()));
+        PosteHorsLigne::_reinitialiserPourTests();
+        qputenv("SORVANE_SERVICE_LOCAL", BancEssai::adresseSansService().toString().toUtf8());
+        constantes::recharger();
+        const auto retablir = qScopeGuard([this] {
+            qputenv("SORVANE_SERVICE_LOCAL", _banc.service().base().toString().toUtf8());
+            constantes::recharger();
+        });
+
+        preparer(u"Awa Hors Ligne"_s);
+        EditeurOrdonnancePage* page = ouvrir();
+        QTRY_COMPARE(page->findChild<QLabel*>(u"indice"_s)->text().startsWith(u"Sans Internet"_s),
+                     medecinDuPoste == 12 && avecJeton);
+        emettre(page);
+        const bool emise = joursDepuisContact < 30 && medecinDuPoste == 12 && avecJeton;
+        if (emise) {
+            QTRY_VERIFY(qobject_cast<OrdonnancePage*>(_fenetre->navigateur->pageCourante()));
+            QCOMPARE(messageAffiche(&_fenetre->fenetre), message);
+            QVERIFY(brouillon().lignes().empty());
+        } else {
+            QTRY_VERIFY(!messageAffiche(page).isEmpty());
+            QTRY_VERIFY(!page->envoiEnCours());
+            if (message.isEmpty())
+                message = messageErreurOrd(S::courant(), OrdErreur(u"poste_sans_contact"_s));
+            QCOMPARE(messageAffiche(page), message);
+            QCOMPARE(brouillon().lignes().size(), std::size_t(1));
+        }
+        const std::vector<OrdLocale> lignes = attendre(OrdLocales::duMedecin(12));
+        QCOMPARE(lignes.size(), std::size_t(emise ? 1 : 0));
+        if (emise)
+            QCOMPARE(lignes.front().statut(), u"attente"_s);
     }
 
     // The editor with a patient and two lines, in each language.
