@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -79,60 +78,38 @@ QList<Medicament> chercher(const QList<Medicament>& catalogue, const QString& te
 namespace {
 
 // One result: the medicine's icon with its authorisation mark, its name and catalogue texts.
-class LigneResultat final : public QAbstractButton {
-public:
-    LigneResultat(const Medicament& medicament, QWidget* parent) : QAbstractButton(parent) {
-        setObjectName(u"resultat"_s);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        auto* ligne = new QHBoxLayout(this);
-        ligne->setContentsMargins(16, 8, 16, 8);
-        ligne->setSpacing(16);
-        auto* icone = new QLabel;
-        icone->setPixmap(
-            Icones::pixmap(Icones::material(u"medication"), 26, ord_ui::bleu, devicePixelRatioF()));
-        icone->setFixedSize(30, 30);
-        icone->setAlignment(Qt::AlignCenter);
-        auto* badge = new BadgeAmm(medicament, icone, this);
-        ligne->addWidget(badge, 0, Qt::AlignVCenter);
-        auto* textes = new QVBoxLayout;
-        textes->setSpacing(2);
-        QLabel* nom = editeur_commun::etiquette(this, u"nom"_s, 15, Theme::texte);
-        nom->setText(medicament.nom());
-        textes->addWidget(nom);
-        const QString sous = editeur_commun::sousTitre(medicament.dci(), medicament.forme(),
-                                                       medicament.conditionnement());
-        if (!sous.isEmpty()) {
-            QLabel* details = editeur_commun::etiquette(this, u"details"_s, 13, ord_ui::secondaire);
-            // Two lines at most, the last ending in an ellipsis.
-            const int largeur = 520;
-            QString coupe = details->fontMetrics().elidedText(sous, Qt::ElideRight, 2 * largeur);
-            details->setText(coupe);
-            details->setMaximumHeight(2 * details->fontMetrics().lineSpacing() + 2);
-            textes->addWidget(details);
-        }
-        ligne->addLayout(textes, 1);
-        for (QLabel* enfant : findChildren<QLabel*>())
-            enfant->setAttribute(Qt::WA_TransparentForMouseEvents);
-        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+QAbstractButton* ligneResultat(const Medicament& medicament, QWidget* parent) {
+    auto* bouton = new editeur_commun::LigneCliquable(u"resultat"_s, parent);
+    auto* ligne = new QHBoxLayout(bouton);
+    ligne->setContentsMargins(16, 8, 16, 8);
+    ligne->setSpacing(16);
+    auto* icone = new QLabel;
+    icone->setPixmap(Icones::pixmap(Icones::material(u"medication"), 26, ord_ui::bleu,
+                                    bouton->devicePixelRatioF()));
+    icone->setFixedSize(30, 30);
+    icone->setAlignment(Qt::AlignCenter);
+    auto* badge = new BadgeAmm(medicament, icone, bouton);
+    ligne->addWidget(badge, 0, Qt::AlignVCenter);
+    auto* textes = new QVBoxLayout;
+    textes->setSpacing(2);
+    QLabel* nom = editeur_commun::etiquette(bouton, u"nom"_s, 15, Theme::texte);
+    nom->setText(medicament.nom());
+    textes->addWidget(nom);
+    const QString sous = editeur_commun::sousTitre(medicament.dci(), medicament.forme(),
+                                                   medicament.conditionnement());
+    if (!sous.isEmpty()) {
+        QLabel* details = editeur_commun::etiquette(bouton, u"details"_s, 13, ord_ui::secondaire);
+        // Two lines at most, the last ending in an ellipsis.
+        details->setText(details->fontMetrics().elidedText(sous, Qt::ElideRight, 2 * 520));
+        details->setMaximumHeight(2 * details->fontMetrics().lineSpacing() + 2);
+        textes->addWidget(details);
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!underMouse() && !hasFocus() && !isDown())
-            return;
-        QPainter peintre(this);
-        peintre.fillRect(rect(), QColor(0, 0, 0, isDown() ? 30 : 14));
-    }
-    void enterEvent(QEnterEvent* evenement) override {
-        QAbstractButton::enterEvent(evenement);
-        update();
-    }
-    void leaveEvent(QEvent* evenement) override {
-        QAbstractButton::leaveEvent(evenement);
-        update();
-    }
-};
+    ligne->addLayout(textes, 1);
+    for (QLabel* enfant : bouton->findChildren<QLabel*>())
+        enfant->setAttribute(Qt::WA_TransparentForMouseEvents);
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return bouton;
+}
 
 } // namespace
 
@@ -239,7 +216,7 @@ void ChoisirMedicamentPage::afficher() {
             trait->setStyleSheet(u"background: rgba(0, 0, 0, 31); border: none;"_s);
             colonne->addWidget(trait);
         }
-        auto* ligne = new LigneResultat(_resultats[i], liste);
+        QAbstractButton* ligne = ligneResultat(_resultats[i], liste);
         const Medicament medicament = _resultats[i];
         connect(ligne, &QAbstractButton::clicked, this,
                 [this, medicament] { choisir(medicament); });

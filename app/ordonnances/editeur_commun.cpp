@@ -4,6 +4,7 @@
 #include "socle/dialogue.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QStringList>
 
 namespace editeur_commun {
@@ -50,6 +51,29 @@ QString sousTitre(const QString& dci, const QString& forme, const QString& condi
         parties.append(nettoye);
     }
     return parties.join(u" · ");
+}
+
+LigneCliquable::LigneCliquable(const QString& nom, QWidget* parent) : QAbstractButton(parent) {
+    setObjectName(nom);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void LigneCliquable::paintEvent(QPaintEvent*) {
+    if (!underMouse() && !hasFocus() && !isDown())
+        return;
+    QPainter peintre(this);
+    peintre.fillRect(rect(), QColor(0, 0, 0, isDown() ? 30 : 14));
+}
+
+void LigneCliquable::enterEvent(QEnterEvent* evenement) {
+    QAbstractButton::enterEvent(evenement);
+    update();
+}
+
+void LigneCliquable::leaveEvent(QEvent* evenement) {
+    QAbstractButton::leaveEvent(evenement);
+    update();
 }
 
 } // namespace editeur_commun

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QCoro/QCoroTask>
 #include <QFont>
@@ -28,5 +29,17 @@ void libellerChamp(QWidget* decoration, const QString& libelle, const QString& a
 // The non-blank texts among dci, forme and conditionnement whose lower-case form does not
 // start with "pas d'information", joined by " · ".
 QString sousTitre(const QString& dci, const QString& forme, const QString& conditionnement);
+
+// A list row that acts as a button: its children laid out by the caller, a light shade
+// while hovered, focused or pressed.
+class LigneCliquable final : public QAbstractButton {
+public:
+    explicit LigneCliquable(const QString& nom, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* evenement) override;
+    void enterEvent(QEnterEvent* evenement) override;
+    void leaveEvent(QEvent* evenement) override;
+};
 
 } // namespace editeur_commun

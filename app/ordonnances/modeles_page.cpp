@@ -19,7 +19,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
@@ -30,32 +29,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QColor fondPage = QColor::fromRgba(0xFFF4F6F8);
-
-// One template: its icon, name, count of lines and first line, and the delete button.
-class LigneModele final : public QAbstractButton {
-public:
-    explicit LigneModele(QWidget* parent) : QAbstractButton(parent) {
-        setObjectName(u"modele"_s);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!underMouse() && !hasFocus())
-            return;
-        QPainter peintre(this);
-        peintre.fillRect(rect(), QColor(0, 0, 0, 12));
-    }
-    void enterEvent(QEnterEvent* evenement) override {
-        QAbstractButton::enterEvent(evenement);
-        update();
-    }
-    void leaveEvent(QEvent* evenement) override {
-        QAbstractButton::leaveEvent(evenement);
-        update();
-    }
-};
 
 } // namespace
 
@@ -172,7 +145,7 @@ void ModelesPage::afficher() {
     }
 
     for (const ModeleOrdonnance& modele : _modeles.value_or(std::vector<ModeleOrdonnance>())) {
-        auto* ligne = new LigneModele(nullptr);
+        auto* ligne = new editeur_commun::LigneCliquable(u"modele"_s);
         auto* rangee = new QHBoxLayout(ligne);
         rangee->setContentsMargins(16, 10, 8, 10);
         rangee->setSpacing(16);
