@@ -847,6 +847,12 @@ void EditeurOrdonnancePage::retranslate() {
                                   s.choisir(u"Facultatif", u"Optional", u"Optional"));
     _ans->setText(s.choisir(u"ans", u"years", u"Jahre"));
     _mois->setText(s.choisir(u"mois", u"months", u"Monate"));
+    // The checked segment is bold: room for the bold text.
+    for (QPushButton* segment : {_ans, _mois}) {
+        QFont gras = segment->font();
+        gras.setWeight(QFont::DemiBold);
+        segment->setMinimumWidth(QFontMetrics(gras).horizontalAdvance(segment->text()) + 32);
+    }
     _titreLignes->setText(s.choisir(u"Médicaments", u"Medicines", u"Arzneimittel"));
     _boutonMedicament->setText(
         s.choisir(u"Ajouter un médicament", u"Add a medicine", u"Arzneimittel hinzufügen"));
