@@ -429,6 +429,25 @@ private Q_SLOTS:
         QTRY_COMPARE(messageAffiche(page), u"3 médicaments ajoutés."_s);
     }
 
+    // The draft's lines saved as a template under the trimmed name, without the patient.
+    void enregistrerModele() {
+        connecterMedecin();
+        preparer(u"Awa Modele"_s);
+        EditeurOrdonnancePage* page = ouvrir();
+        QTest::mouseClick(page->findChild<QToolButton*>(u"enregistrerModele"_s), Qt::LeftButton);
+        QLineEdit* champ = nullptr;
+        QTRY_VERIFY((champ = visible<QLineEdit>(&_fenetre->fenetre, u"champ"_s)) != nullptr);
+        QTest::keyClicks(champ, u" Fievre adulte "_s);
+        repondre(u"boutonConfirmer"_s);
+        QTRY_COMPARE(messageAffiche(page), u"Modèle enregistré."_s);
+        const std::vector<Json> envoyes = envois("modeles.php");
+        QCOMPARE(envoyes.size(), std::size_t(1));
+        QCOMPARE(envoyes[0].value("action", ""), "enregistrer");
+        QCOMPARE(envoyes[0].value("nom", ""), "Fievre adulte");
+        QVERIFY(envoyes[0]["lignes"] == Json::array({ligne(u"Doliprane"_s).versServeur()}));
+        QVERIFY(!envoyes[0].contains("patient"));
+    }
+
     // New terms: one acceptance, then the same request again; a second refusal or a
     // declined dialog ends with the general message, the draft kept.
     void conditions_data() {
