@@ -13,6 +13,7 @@
 #include "socle/sans_attendre.h"
 
 #include <QCryptographicHash>
+#include <QScopeGuard>
 #include <sodium.h>
 #include <stdexcept>
 
@@ -280,10 +281,18 @@ QByteArray empreinteJeton(const std::optional<QString>& jeton) {
     return QCryptographicHash::hash(jeton->toUtf8(), QCryptographicHash::Sha256).toHex();
 }
 
+// The offline copies of the profile still being written.
+int& copiesEnCours() {
+    static int nombre = 0;
+    return nombre;
+}
+
 // Keeps the profile for working offline, bound to the token it came with. The binding is
 // emptied first, so that a write cut short never pairs one doctor's profile with another's
 // token.
 QCoro::Task<void> ecrireProfil(QByteArray profil, QByteArray empreinte) {
+    ++copiesEnCours();
+    const auto fin = qScopeGuard([] { --copiesEnCours(); });
     const QString cleJeton = u"profil_jeton"_s;
     auto delier = OrdLocales::ecrireCache(cleJeton, QByteArray());
     co_await delier;
@@ -293,10 +302,11 @@ QCoro::Task<void> ecrireProfil(QByteArray profil, QByteArray empreinte) {
     co_await lier;
 }
 
-void garderProfil(const Json& medecin) {
+// Started without waiting; a failure is logged.
+void garderProfil(const Json& medecin, const std::optional<QString>& jeton) {
     QByteArray texte =
         QByteArray::fromStdString(medecin.dump(-1, ' ', false, Json::error_handler_t::replace));
-    QByteArray empreinte = empreinteJeton(OrdSession::instance().jeton());
+    QByteArray empreinte = empreinteJeton(jeton);
     socle::sansAttendre(ecrireProfil(std::move(texte), std::move(empreinte)),
                         "Copie hors ligne du profil");
 }
@@ -364,6 +374,10 @@ QString OrdApi::_jeton(const Json& reponse) {
     return QString::fromStdString(jeton->get<std::string>());
 }
 
+int OrdApi::_copiesProfilEnCours() {
+    return copiesEnCours();
+}
+
 bool OrdApi::_suivante(const Json& reponse) {
     const Json* suivante = lecture_ord::membre(reponse, "suivante");
     return suivante != nullptr && suivante->is_boolean() && suivante->get<bool>();
@@ -373,7 +387,7 @@ Medecin OrdApi::_profil(const Json& reponse) {
     const Json& objet = _objet(reponse, "medecin");
     Medecin medecin = Medecin::fromJson(objet);
     OrdSession::instance().publier(std::make_shared<const Medecin>(medecin));
-    garderProfil(objet);
+    garderProfil(objet, OrdSession::instance().jeton());
     return medecin;
 }
 
@@ -390,12 +404,11 @@ std::vector<ModeleOrdonnance> OrdApi::_modeles(const Json& reponse) {
 QCoro::Task<Medecin> OrdApi::_ouvrirSession(Json reponse) {
     const Json& objet = _objet(reponse, "medecin");
     Medecin medecin = Medecin::fromJson(objet);
-    QString jeton = _jeton(reponse);
+    const QString jeton = _jeton(reponse);
     cacheImages().clear();
-    auto ouverture =
-        OrdSession::instance().ouvrir(std::move(jeton), std::make_shared<const Medecin>(medecin));
+    auto ouverture = OrdSession::instance().ouvrir(jeton, std::make_shared<const Medecin>(medecin));
     co_await ouverture;
-    garderProfil(objet);
+    garderProfil(objet, jeton);
     co_return medecin;
 }
 

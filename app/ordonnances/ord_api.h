@@ -88,6 +88,8 @@ public:
     // Reads object "medecin", publishes it as the signed-in doctor and keeps its JSON text
     // in the offline cache ("profil", with "profil_jeton"), without waiting for the write.
     static Medecin _profil(const Json& reponse);
+    // How many offline copies of the profile are still being written (tests wait for 0).
+    static int _copiesProfilEnCours();
     // Object "ordonnance".
     static Ordonnance _ordonnance(const Json& reponse);
     // List "modeles", lenient.

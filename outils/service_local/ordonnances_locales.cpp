@@ -14,7 +14,8 @@ OrdonnancesLocales::OrdonnancesLocales(TableSimulations& simulations,
     : m_simulations(simulations) {
     if (sodium_init() < 0)
         throw std::runtime_error("libsodium indisponible");
-    m_catalogue = generateur_prescriptions::lignesCatalogue(donnees / "medBaseJSON.php", 40);
+    m_catalogue = generateur_prescriptions::lignesCatalogue(
+        donnees.empty() ? std::filesystem::path() : donnees / "medBaseJSON.php", 40);
     reinitialiser();
 }
 

@@ -16,7 +16,9 @@
 #include <vector>
 
 // The prescription service of the stand-in, with state: the sample accounts, sign-ins with
-// random tokens, the doctors' pictures and registered PCs. Serves only its own files under
+// random tokens, the doctors' pictures and registered PCs, the prescriptions (45 samples of
+// the first doctor who may issue, dispensed at the first pharmacy) with their dispensing
+// rounds, and the templates. Serves only its own files under
 // "/apps/sorvane/API/ordonnances/"; every other file there stays with the document server.
 //
 // Controls, for tests (JSON bodies):
@@ -34,8 +36,7 @@
 //        of the account record}, "conditions_a_accepter": bool}; a new "statut" also sets
 //        "identite_modifiable" and "peut_emettre" / "peut_delivrer" unless given
 //   POST /_controle/ordonnances/regler          any of {"delivrance_ouverte": false,
-//        "avancer_jours": n (the service's clock moves on), "conditions_a_accepter": doctor id
-//        (that doctor must accept the terms again), "revoquer_appareil": PC id}
+//        "avancer_jours": n (the service's clock moves on)}
 // The failure modes of /_controle/simuler apply to these files too; "lent:<ms>" on one file
 // (for instance "ordonnances/creer.php") makes only that file's answers late.
 class OrdonnancesLocales final {
@@ -48,6 +49,9 @@ public:
 
     // Registers the routes and the controls; before the generic document routes.
     void installer(httplib::Server& serveur);
+    // Adds a request to the journal (the document server's files of the service too, such as
+    // "messages.php").
+    void noter(const httplib::Request& requete, const std::string& corps);
     // Sample accounts again, no session, no PC, nothing forced, an empty journal.
     void reinitialiser();
 
@@ -73,7 +77,6 @@ private:
                Traitement traitement);
     void servir(const std::string& fichier, const httplib::Request& requete,
                 const std::string& corps, httplib::Response& reponse, Traitement traitement);
-    void noter(const httplib::Request& requete, const std::string& corps);
 
     // Each answers the envelope, or fills a raw answer itself and answers null.
     Json connexion(const httplib::Request&, const std::string& corps, httplib::Response&);
@@ -201,7 +204,6 @@ private:
     std::vector<Ordonnance> m_ordonnances;
     std::map<std::int64_t, Json> m_modeles; // per doctor, the list of {"id", "nom", "lignes"}
     std::int64_t m_prochainModele = 1;
-    std::set<std::int64_t> m_appareilsRevoques;
     std::int64_t m_decalage = 0; // seconds added to the clock
     bool m_delivranceOuverte = true;
 };

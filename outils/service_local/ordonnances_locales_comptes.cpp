@@ -357,8 +357,10 @@ json OrdonnancesLocales::inscrire(const std::string& corps, bool pharmacie,
     const std::string pays = texte(demande, "pays");
     if (pays.empty())
         return echec(reponse, 422, "champ_obligatoire", "pays");
-    bool paysConnu = false;
-    if (m_config.contains("pays") && m_config["pays"].is_array()) {
+    // Without a list of countries in the settings, the clients offer their own: any code.
+    bool paysConnu =
+        !m_config.contains("pays") || !m_config["pays"].is_array() || m_config["pays"].empty();
+    if (!paysConnu) {
         for (const json& element : m_config["pays"])
             paysConnu = paysConnu || (element.is_object() && element.value("code", "") == pays);
     }

@@ -232,13 +232,33 @@ json succes(const char* cle, json valeur) {
     return json{{"ok", true}, {cle, std::move(valeur)}};
 }
 
+// Where the page asked for ("page", from 1; 1 when absent) starts in the whole list.
+std::optional<std::size_t> debutDePage(const httplib::Request& requete) {
+    const auto page =
+        entierPositif(requete.has_param("page") ? requete.get_param_value("page") : "1");
+    if (!page)
+        return std::nullopt;
+    return static_cast<std::size_t>(*page - 1) * parPage;
+}
+
+// One page of rows as the paged lists answer it: the rows under `cle`, and "suivante" true
+// when more rows follow.
+template <typename T, typename Ligne>
+json paginer(const char* cle, const std::vector<T>& trouvees, std::size_t debut, Ligne versLigne) {
+    json lignes = json::array();
+    for (std::size_t i = debut; i < trouvees.size() && i < debut + parPage; ++i)
+        lignes.push_back(versLigne(trouvees[i]));
+    json sortie = succes(cle, std::move(lignes));
+    sortie["suivante"] = trouvees.size() > debut + parPage;
+    return sortie;
+}
+
 } // namespace
 
 void OrdonnancesLocales::reinitialiserOrdonnances() {
     m_ordonnances.clear();
     m_modeles.clear();
     m_prochainModele = 1;
-    m_appareilsRevoques.clear();
     m_decalage = 0;
     m_delivranceOuverte = true;
 
@@ -517,9 +537,8 @@ json OrdonnancesLocales::liste(const httplib::Request& requete, const std::strin
     const json* medecin = medecinConnecte(requete);
     if (medecin == nullptr)
         return echec(reponse, 401, "non_connecte");
-    const auto page = entierPositif(requete.has_param("page") ? requete.get_param_value("page")
-                                                              : std::string("1"));
-    if (!page)
+    const auto debut = debutDePage(requete);
+    if (!debut)
         return echec(reponse, 422, "champ_invalide", "page");
     const std::string recherche = replier(rogner(requete.get_param_value("q")));
     const std::int64_t medecinId = (*medecin)["compte"]["id"].get<std::int64_t>();
@@ -536,10 +555,8 @@ json OrdonnancesLocales::liste(const httplib::Request& requete, const std::strin
         trouvees.begin(), trouvees.end(),
         [](const Ordonnance* a, const Ordonnance* b) { return a->emission > b->emission; });
 
-    json lignes = json::array();
-    const std::size_t debut = static_cast<std::size_t>(*page - 1) * parPage;
-    for (std::size_t i = debut; i < trouvees.size() && i < debut + parPage; ++i) {
-        const Ordonnance& o = *trouvees[i];
+    return paginer("ordonnances", trouvees, *debut, [this](const Ordonnance* trouvee) {
+        const Ordonnance& o = *trouvee;
         json ligne = json::object();
         ligne["id"] = o.id;
         ligne["date_emission"] = isoUtc(o.emission);
@@ -554,11 +571,8 @@ json OrdonnancesLocales::liste(const httplib::Request& requete, const std::strin
         ligne["derniere_delivrance"] =
             o.historique.empty() ? json()
                                  : json(isoUtc(o.historique.back()["quand"].get<std::int64_t>()));
-        lignes.push_back(std::move(ligne));
-    }
-    json sortie = succes("ordonnances", std::move(lignes));
-    sortie["suivante"] = trouvees.size() > debut + parPage;
-    return sortie;
+        return ligne;
+    });
 }
 
 json OrdonnancesLocales::modelesDe(std::int64_t medecin) const {
@@ -737,9 +751,8 @@ json OrdonnancesLocales::delivrances(const httplib::Request& requete, const std:
     const json* pharmacie = pharmacieConnectee(requete);
     if (pharmacie == nullptr)
         return echec(reponse, 401, "non_connecte");
-    const auto page = entierPositif(requete.has_param("page") ? requete.get_param_value("page")
-                                                              : std::string("1"));
-    if (!page)
+    const auto debut = debutDePage(requete);
+    if (!debut)
         return echec(reponse, 422, "champ_invalide", "page");
     const json& pharmacieId = (*pharmacie)["compte"]["id"];
 
@@ -757,25 +770,19 @@ json OrdonnancesLocales::delivrances(const httplib::Request& requete, const std:
     }
     std::stable_sort(trouvees.begin(), trouvees.end(),
                      [](const Ligne& a, const Ligne& b) { return a.quand > b.quand; });
-    json lignes = json::array();
-    const std::size_t debut = static_cast<std::size_t>(*page - 1) * parPage;
-    for (std::size_t i = debut; i < trouvees.size() && i < debut + parPage; ++i) {
-        const Ligne& l = trouvees[i];
+    return paginer("delivrances", trouvees, *debut, [](const Ligne& l) {
         std::string medecin = texte(l.ordonnance->medecinCopie, "nom");
         const std::string prenom = texte(l.ordonnance->medecinCopie, "prenom");
         if (!prenom.empty())
             medecin += (medecin.empty() ? "" : " ") + prenom;
-        lignes.push_back({{"quand", isoUtc(l.quand)},
-                          {"tour", (*l.evenement)["tour"]},
-                          {"renouvellements", l.ordonnance->renouvellements},
-                          {"ordonnance", l.ordonnance->id},
-                          {"statut", (*l.evenement)["statut"]},
-                          {"medecin", medecin},
-                          {"nb_lignes", (*l.evenement)["lignes"].size()}});
-    }
-    json sortie = succes("delivrances", std::move(lignes));
-    sortie["suivante"] = trouvees.size() > debut + parPage;
-    return sortie;
+        return json{{"quand", isoUtc(l.quand)},
+                    {"tour", (*l.evenement)["tour"]},
+                    {"renouvellements", l.ordonnance->renouvellements},
+                    {"ordonnance", l.ordonnance->id},
+                    {"statut", (*l.evenement)["statut"]},
+                    {"medecin", medecin},
+                    {"nb_lignes", (*l.evenement)["lignes"].size()}};
+    });
 }
 
 json OrdonnancesLocales::synchroniserUne(const json& element, const json& fiche,
@@ -895,10 +902,10 @@ json OrdonnancesLocales::synchroniser(const httplib::Request& requete, const std
         std::find_if(m_appareils.begin(), m_appareils.end(), [&](const Appareil& a) {
             return a.id == appareilId && a.medecin == fiche["id"].get<std::int64_t>();
         });
-    if (m_appareilsRevoques.contains(appareilId))
-        return echec(reponse, 403, "appareil_revoque");
     if (appareil == m_appareils.end())
         return echec(reponse, 403, "appareil_inconnu");
+    if (appareil->revoque)
+        return echec(reponse, 403, "appareil_revoque");
     if (texte(fiche, "statut") != "verifie" || !fiche.value("peut_emettre", false))
         return echec(reponse, 403, "non_autorise");
     if (!demande.contains("ordonnances") || !demande["ordonnances"].is_array())
@@ -909,6 +916,7 @@ json OrdonnancesLocales::synchroniser(const httplib::Request& requete, const std
     json resultats = json::array();
     for (const json& element : demande["ordonnances"])
         resultats.push_back(synchroniserUne(element, fiche, *appareil));
+    appareil->dernierContact = isoUtc(maintenant());
     return succes("resultats", std::move(resultats));
 }
 
@@ -919,12 +927,5 @@ void OrdonnancesLocales::regler(const std::string& corps, httplib::Response& rep
         m_delivranceOuverte = demande["delivrance_ouverte"].get<bool>();
     if (demande.contains("avancer_jours") && demande["avancer_jours"].is_number())
         m_decalage += static_cast<std::int64_t>(demande["avancer_jours"].get<double>() * jour);
-    if (demande.contains("conditions_a_accepter") &&
-        demande["conditions_a_accepter"].is_number_integer()) {
-        if (json* medecin = compte(false, demande["conditions_a_accepter"].get<std::int64_t>()))
-            (*medecin)["conditions_a_accepter"] = true;
-    }
-    if (demande.contains("revoquer_appareil") && demande["revoquer_appareil"].is_number_integer())
-        m_appareilsRevoques.insert(demande["revoquer_appareil"].get<std::int64_t>());
     reponse.set_content(R"({"regle":true})", typeJson);
 }

@@ -127,6 +127,8 @@ ServeurLocal::ServeurLocal(std::filesystem::path racine, TableSimulations& simul
     const std::string motifDocument = R"(/apps/sorvane/API/(.*))";
     m_serveur.Get(motifDocument,
                   [this](const httplib::Request& requete, httplib::Response& reponse) {
+                      if (requete.matches[1].str().starts_with("ordonnances/"))
+                          m_ordonnances.noter(requete, requete.body);
                       servirDocument(requete, reponse);
                   });
     // Callers post with an empty body, not always with "Content-Length: 0", which

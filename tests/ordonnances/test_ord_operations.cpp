@@ -80,16 +80,19 @@ std::map<QString, std::function<void()>> operations() {
     return {
         {u"connexion"_s, [] { essayer(OrdApi::connexion(u"m@exemple.cm"_s, u"s3cret"_s)); }},
         {u"inscription"_s,
-         [] { essayer(OrdApi::inscription(Json{{"nom", "Ngo"}, {"pays", "CM"}})); }},
-        {u"mdp oublié médecin"_s,
-         [] { essayer(OrdApi::motDePasseOublie(u"m@exemple.cm"_s)); }},
+         [] {
+             essayer(OrdApi::inscription(Json{{"nom", "Ngo"}, {"pays", "CM"}}));
+         }},
+        {u"mdp oublié médecin"_s, [] { essayer(OrdApi::motDePasseOublie(u"m@exemple.cm"_s)); }},
         {u"mdp oublié pharmacie"_s,
          [] { essayer(OrdApi::motDePasseOublie(u"p@exemple.cm"_s, true)); }},
         {u"déconnexion"_s, [] { essayer(OrdApi::deconnexion()); }},
         {u"profil"_s, [] { essayer(OrdApi::profil()); }},
         {u"accepter conditions"_s, [] { essayer(OrdApi::accepterConditions()); }},
         {u"modifier profil"_s,
-         [] { essayer(OrdApi::modifierProfil(Json{{"ville", "Douala"}, {"format_papier", "A4"}})); }},
+         [] {
+             essayer(OrdApi::modifierProfil(Json{{"ville", "Douala"}, {"format_papier", "A4"}}));
+         }},
         {u"changer mdp"_s, [] { essayer(OrdApi::changerMotDePasse(u"a"_s, u"b"_s)); }},
         {u"renvoyer confirmation"_s, [] { essayer(OrdApi::renvoyerConfirmation()); }},
         {u"supprimer compte"_s, [] { essayer(OrdApi::supprimerCompte(u"a"_s)); }},
@@ -120,11 +123,15 @@ std::map<QString, std::function<void()>> operations() {
         {u"clés appareils"_s, [] { essayer(OrdApi::clesAppareils()); }},
         {u"ph connexion"_s, [] { essayer(PharmaApi::connexion(u"p@exemple.cm"_s, u"s3cret"_s)); }},
         {u"ph inscription"_s,
-         [] { essayer(PharmaApi::inscription(Json{{"nom", "Pharmacie du Lac"}})); }},
+         [] {
+             essayer(PharmaApi::inscription(Json{{"nom", "Pharmacie du Lac"}}));
+         }},
         {u"ph déconnexion"_s, [] { essayer(PharmaApi::deconnexion()); }},
         {u"ph profil"_s, [] { essayer(PharmaApi::profil()); }},
         {u"ph modifier profil"_s,
-         [] { essayer(PharmaApi::modifierProfil(Json{{"telephone", "699"}})); }},
+         [] {
+             essayer(PharmaApi::modifierProfil(Json{{"telephone", "699"}}));
+         }},
         {u"ph changer mdp"_s, [] { essayer(PharmaApi::changerMotDePasse(u"a"_s, u"b"_s)); }},
         {u"ph renvoyer confirmation"_s, [] { essayer(PharmaApi::renvoyerConfirmation()); }},
         {u"ph supprimer compte"_s, [] { essayer(PharmaApi::supprimerCompte(u"a"_s)); }},
@@ -185,9 +192,10 @@ class TestOrdOperations final : public QObject {
     // Waits for the offline copy of the profile that the last answer started: bound to the
     // token held and, when given, holding that account.
     static void attendreCopieProfil(const Json& medecin = nullptr) {
-        const QByteArray empreinte = QCryptographicHash::hash(
-            OrdSession::instance().jeton().value_or(QString()).toUtf8(),
-            QCryptographicHash::Sha256).toHex();
+        const QByteArray empreinte =
+            QCryptographicHash::hash(OrdSession::instance().jeton().value_or(QString()).toUtf8(),
+                                     QCryptographicHash::Sha256)
+                .toHex();
         QTRY_VERIFY_WITH_TIMEOUT(
             attendre(cache("profil_jeton")) == empreinte &&
                 (medecin.is_null() ||
@@ -216,6 +224,11 @@ private Q_SLOTS:
         _banc.demarrerService();
     }
 
+    // The offline copies of the profile an answer started land before the databases go.
+    void cleanup() {
+        QTRY_COMPARE_WITH_TIMEOUT(OrdApi::_copiesProfilEnCours(), 0, attenteStockage);
+    }
+
     void init() {
         _banc.reinitialiser();
         _banc.stockage().vider();
@@ -238,15 +251,15 @@ private Q_SLOTS:
 
         const auto ligne = [](const QString& operation, const char* methode, const QString& cible,
                               const char* cote, const QString& corps) {
-            QTest::newRow(qPrintable(operation))
-                << operation << QString::fromLatin1(methode) << cible << QString::fromLatin1(cote)
-                << corps;
+            QTest::newRow(qPrintable(operation)) << operation << QString::fromLatin1(methode)
+                                                 << cible << QString::fromLatin1(cote) << corps;
         };
         const QString get;
         // A multipart body is checked by its parts.
         const QString multipart = u"multipart"_s;
-        ligne(u"connexion"_s, "POST", u"connexion.php"_s, "medecin",
-              uR"({"email":"m@exemple.cm","mot_de_passe":"s3cret","appareil":"Sorvane windows"})"_s);
+        ligne(
+            u"connexion"_s, "POST", u"connexion.php"_s, "medecin",
+            uR"({"email":"m@exemple.cm","mot_de_passe":"s3cret","appareil":"Sorvane windows"})"_s);
         ligne(u"inscription"_s, "POST", u"inscription.php"_s, "medecin",
               uR"({"nom":"Ngo","pays":"CM","appareil":"Sorvane windows"})"_s);
         ligne(u"mdp oublié médecin"_s, "POST", u"mdp_oublie.php"_s, "medecin",
@@ -271,8 +284,9 @@ private Q_SLOTS:
         ligne(u"supprimer document"_s, "POST", u"fichiers.php"_s, "medecin",
               uR"({"action":"supprimer_document","id":7})"_s);
         ligne(u"image"_s, "GET", u"fichiers.php?type=logo_structure"_s, "medecin", get);
-        ligne(u"émettre"_s, "POST", u"creer.php"_s, "medecin",
-              uR"({"cle_client":"k-2","patient":{"nom":"Ngo","age":4},"renouvellements":1,"lignes":[]})"_s);
+        ligne(
+            u"émettre"_s, "POST", u"creer.php"_s, "medecin",
+            uR"({"cle_client":"k-2","patient":{"nom":"Ngo","age":4},"renouvellements":1,"lignes":[]})"_s);
         ligne(u"ordonnance"_s, "GET", u"detail.php?id="_s + codeEncode, "medecin", get);
         ligne(u"vérifier"_s, "GET", u"verifier.php?id="_s + codeEncode, "medecin", get);
         ligne(u"vérifier avec pin"_s, "POST", u"verifier.php"_s, "medecin",
@@ -298,8 +312,9 @@ private Q_SLOTS:
         ligne(u"enregistrer appareil"_s, "POST", u"appareils.php"_s, "medecin",
               uR"({"action":"enregistrer","nom":"Poste 1","cle_publique":"Q0xF"})"_s);
         ligne(u"clés appareils"_s, "GET", u"cles_appareils.php"_s, "medecin", get);
-        ligne(u"ph connexion"_s, "POST", u"pharmacie_connexion.php"_s, "pharmacie",
-              uR"({"email":"p@exemple.cm","mot_de_passe":"s3cret","appareil":"Sorvane windows"})"_s);
+        ligne(
+            u"ph connexion"_s, "POST", u"pharmacie_connexion.php"_s, "pharmacie",
+            uR"({"email":"p@exemple.cm","mot_de_passe":"s3cret","appareil":"Sorvane windows"})"_s);
         ligne(u"ph inscription"_s, "POST", u"pharmacie_inscription.php"_s, "pharmacie",
               uR"({"nom":"Pharmacie du Lac","appareil":"Sorvane windows"})"_s);
         ligne(u"ph déconnexion"_s, "POST", u"deconnexion.php"_s, "pharmacie", u"{}"_s);
@@ -312,7 +327,8 @@ private Q_SLOTS:
               uR"({"action":"renvoyer_confirmation"})"_s);
         ligne(u"ph supprimer compte"_s, "POST", u"pharmacie_profil.php"_s, "pharmacie",
               uR"({"action":"supprimer_compte","mot_de_passe":"a"})"_s);
-        ligne(u"ph envoyer document"_s, "POST", u"pharmacie_fichiers.php"_s, "pharmacie", multipart);
+        ligne(u"ph envoyer document"_s, "POST", u"pharmacie_fichiers.php"_s, "pharmacie",
+              multipart);
         ligne(u"ph supprimer document"_s, "POST", u"pharmacie_fichiers.php"_s, "pharmacie",
               uR"({"action":"supprimer_document","id":4})"_s);
         ligne(u"ph délivrances"_s, "GET", u"delivrances.php?page=2"_s, "pharmacie", get);
@@ -356,8 +372,8 @@ private Q_SLOTS:
     // images of the PDF go, and the profile is kept offline for this token only.
     void connexionEtProfilHorsLigne() {
         OrdApi::cacheImages()[u"logo"_s] = QByteArray("ancien");
-        const Medecin medecin = attendre(
-            OrdApi::connexion(QString::fromLatin1(emailMedecin), u"ordonnance-12"_s));
+        const Medecin medecin =
+            attendre(OrdApi::connexion(QString::fromLatin1(emailMedecin), u"ordonnance-12"_s));
         const auto jeton = OrdSession::instance().jeton();
         QVERIFY(jeton && !jeton->isEmpty());
         QCOMPARE(_banc.stockage().valeur(QString::fromUtf16(OrdSession::entreeJeton)), *jeton);
@@ -367,8 +383,8 @@ private Q_SLOTS:
 
         const QByteArray empreinte =
             QCryptographicHash::hash(jeton->toUtf8(), QCryptographicHash::Sha256).toHex();
-        QTRY_COMPARE_WITH_TIMEOUT(attendre(cache("profil_jeton")).value_or(QByteArray()),
-                                  empreinte, attenteStockage);
+        QTRY_COMPARE_WITH_TIMEOUT(attendre(cache("profil_jeton")).value_or(QByteArray()), empreinte,
+                                  attenteStockage);
         const auto horsLigne = attendre(OrdApi::profilHorsLigne());
         QVERIFY(horsLigne);
         QCOMPARE(horsLigne->email(), medecin.email());
@@ -391,17 +407,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("chemin");
         QTest::addColumn<QString>("reponse");
         QTest::addColumn<QString>("operation");
-        QTest::newRow("sans compte") << u"connexion.php"_s << uR"({"jeton":"j"})"_s
-                                     << u"connexion"_s;
-        QTest::newRow("sans jeton") << u"connexion.php"_s << uR"({"medecin":{"id":3}})"_s
-                                    << u"connexion"_s;
+        QTest::newRow("sans compte")
+            << u"connexion.php"_s << uR"({"jeton":"j"})"_s << u"connexion"_s;
+        QTest::newRow("sans jeton")
+            << u"connexion.php"_s << uR"({"medecin":{"id":3}})"_s << u"connexion"_s;
         QTest::newRow("jeton nombre")
             << u"connexion.php"_s << uR"({"medecin":{"id":3},"jeton":42})"_s << u"connexion"_s;
-        QTest::newRow("compte texte") << u"inscription.php"_s
-                                      << uR"({"medecin":"Ngo","jeton":"j"})"_s << u"inscription"_s;
+        QTest::newRow("compte texte")
+            << u"inscription.php"_s << uR"({"medecin":"Ngo","jeton":"j"})"_s << u"inscription"_s;
         QTest::newRow("pharmacie sans jeton")
-            << u"pharmacie_connexion.php"_s << uR"({"pharmacie":{"id":3}})"_s
-            << u"ph connexion"_s;
+            << u"pharmacie_connexion.php"_s << uR"({"pharmacie":{"id":3}})"_s << u"ph connexion"_s;
         QTest::newRow("profil sans médecin") << u"profil.php"_s << u"{}"_s << u"profil"_s;
         QTest::newRow("sans ordonnance") << u"creer.php"_s << u"{}"_s << u"émettre"_s;
         QTest::newRow("ordonnance liste")
@@ -411,8 +426,8 @@ private Q_SLOTS:
             << u"appareils.php"_s << uR"({"appareils":[{"id":1},2]})"_s << u"révoquer appareil"_s;
         QTest::newRow("résultats objet")
             << u"synchroniser.php"_s << uR"({"resultats":{}})"_s << u"synchroniser"_s;
-        QTest::newRow("pharmacie texte") << u"pharmacie_profil.php"_s << uR"({"pharmacie":"Lac"})"_s
-                                  << u"ph profil"_s;
+        QTest::newRow("pharmacie texte")
+            << u"pharmacie_profil.php"_s << uR"({"pharmacie":"Lac"})"_s << u"ph profil"_s;
     }
     void clesManquantes() {
         QFETCH(QString, chemin);
@@ -446,8 +461,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("lignes");
         QTest::addColumn<bool>("suite");
         QTest::newRow("sans liste") << u"{}"_s << 0 << false;
-        QTest::newRow("liste nulle") << uR"({"ordonnances":null,"delivrances":null})"_s << 0
-                                     << false;
+        QTest::newRow("liste nulle")
+            << uR"({"ordonnances":null,"delivrances":null})"_s << 0 << false;
         QTest::newRow("éléments mêlés")
             << uR"({"ordonnances":[1,{"id":"a"},"x",{"id":"b"}],"delivrances":[null,{"tour":1},{"tour":2}],"suivante":true})"_s
             << 2 << true;
@@ -521,8 +536,8 @@ private Q_SLOTS:
     // this PC's identity, the doctor's offline prescriptions and the cache go; another
     // doctor's prescriptions stay.
     void suppressionDuCompte() {
-        const Medecin medecin = attendre(
-            OrdApi::connexion(QString::fromLatin1(emailMedecin), u"ordonnance-12"_s));
+        const Medecin medecin =
+            attendre(OrdApi::connexion(QString::fromLatin1(emailMedecin), u"ordonnance-12"_s));
         remplirBrouillon();
         attendre(PosteHorsLigne::enregistrer(medecin, u"Cabinet"_s));
         attendre(OrdLocales::ajouter(ligneLocale("a-moi", medecin.id())));
@@ -555,8 +570,8 @@ private Q_SLOTS:
     // With a token and no account yet, the deletion clears the session, the draft and the
     // cache, and leaves the offline prescriptions and this PC's identity alone.
     void suppressionSansCompte() {
-        const Medecin medecin = attendre(
-            OrdApi::connexion(QString::fromLatin1(emailMedecin), u"ordonnance-12"_s));
+        const Medecin medecin =
+            attendre(OrdApi::connexion(QString::fromLatin1(emailMedecin), u"ordonnance-12"_s));
         attendre(PosteHorsLigne::enregistrer(medecin, u"Cabinet"_s));
         attendre(OrdLocales::ajouter(ligneLocale("a-moi", medecin.id())));
         attendreCopieProfil();

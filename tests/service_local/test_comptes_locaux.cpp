@@ -22,10 +22,11 @@ const QByteArray jpeg("\xff\xd8\xff\xe0\x00\x10JFIF", 10);
 
 // Sign-in e-mails of the sample accounts, by a short name.
 QString email(const QString& qui) {
-    static const QHash<QString, QString> emails{
-        {u"m12"_s, u"medecin.verifie@exemple.cm"_s},   {u"m13"_s, u"medecin.attente@exemple.cm"_s},
-        {u"m14"_s, u"medecin.conditions@exemple.cm"_s}, {u"p40"_s, u"pharmacie@exemple.cm"_s},
-        {u"p41"_s, u"pharmacie.attente@exemple.cm"_s}};
+    static const QHash<QString, QString> emails{{u"m12"_s, u"medecin.verifie@exemple.cm"_s},
+                                                {u"m13"_s, u"medecin.attente@exemple.cm"_s},
+                                                {u"m14"_s, u"medecin.conditions@exemple.cm"_s},
+                                                {u"p40"_s, u"pharmacie@exemple.cm"_s},
+                                                {u"p41"_s, u"pharmacie.attente@exemple.cm"_s}};
     return emails.value(qui);
 }
 
@@ -35,18 +36,30 @@ QString motDePasse(const QString& qui) {
 
 Json formulaire(bool pharmacie) {
     if (pharmacie)
-        return Json{{"nom", "Pharmacie Neuve"},   {"responsable", "Dr Awa Nkono"},
-                    {"numero_ordre", "OP-55"},    {"pays", "CM"},
-                    {"ville", "Yaoundé"},         {"adresse", ""},
-                    {"telephone", "+237 699 11 22 33"}, {"nom_liste", ""},
-                    {"email", "nouvelle@exemple.cm"}, {"mot_de_passe", "un mot de passe"},
-                    {"accepte_conditions", true}, {"appareil", "Sorvane windows"}};
-    return Json{{"nom", "Eto'o"},         {"prenom", ""},
-                {"specialite", ""},       {"numero_ordre", "6554/2013"},
-                {"structure_nom", ""},    {"pays", "CM"},
-                {"ville", "Yaoundé"},     {"adresse", ""},
-                {"telephone", "699112233"}, {"email", "Nouveau@Exemple.cm"},
-                {"mot_de_passe", "un mot de passe"}, {"accepte_conditions", true},
+        return Json{{"nom", "Pharmacie Neuve"},
+                    {"responsable", "Dr Awa Nkono"},
+                    {"numero_ordre", "OP-55"},
+                    {"pays", "CM"},
+                    {"ville", "Yaoundé"},
+                    {"adresse", ""},
+                    {"telephone", "+237 699 11 22 33"},
+                    {"nom_liste", ""},
+                    {"email", "nouvelle@exemple.cm"},
+                    {"mot_de_passe", "un mot de passe"},
+                    {"accepte_conditions", true},
+                    {"appareil", "Sorvane windows"}};
+    return Json{{"nom", "Eto'o"},
+                {"prenom", ""},
+                {"specialite", ""},
+                {"numero_ordre", "6554/2013"},
+                {"structure_nom", ""},
+                {"pays", "CM"},
+                {"ville", "Yaoundé"},
+                {"adresse", ""},
+                {"telephone", "699112233"},
+                {"email", "Nouveau@Exemple.cm"},
+                {"mot_de_passe", "un mot de passe"},
+                {"accepte_conditions", true},
                 {"appareil", "Sorvane windows"}};
 }
 
@@ -108,7 +121,8 @@ class TestComptesLocaux final : public QObject {
                     const QByteArray& octets) {
         auto* parties = new QHttpMultiPart(QHttpMultiPart::FormDataType);
         QHttpPart champType;
-        champType.setHeader(QNetworkRequest::ContentDispositionHeader, u"form-data; name=\"type\""_s);
+        champType.setHeader(QNetworkRequest::ContentDispositionHeader,
+                            u"form-data; name=\"type\""_s);
         champType.setBody(type.toUtf8());
         QHttpPart fichierPart;
         fichierPart.setHeader(QNetworkRequest::ContentDispositionHeader,
@@ -128,11 +142,11 @@ class TestComptesLocaux final : public QObject {
         if (qui.isEmpty())
             return {};
         const bool pharmacie = qui.startsWith(u'p');
-        const Reponse reponse = appeler(
-            "POST", pharmacie ? u"pharmacie_connexion.php"_s : u"connexion.php"_s,
-            Json{{"email", email(qui).toStdString()},
-                 {"mot_de_passe", motDePasse(qui).toStdString()},
-                 {"appareil", "Sorvane windows"}});
+        const Reponse reponse =
+            appeler("POST", pharmacie ? u"pharmacie_connexion.php"_s : u"connexion.php"_s,
+                    Json{{"email", email(qui).toStdString()},
+                         {"mot_de_passe", motDePasse(qui).toStdString()},
+                         {"appareil", "Sorvane windows"}});
         if (reponse.corps.value("ok", false) != true)
             qWarning() << "sign-in refused:" << reponse.brut;
         return QString::fromStdString(reponse.corps.value("jeton", ""));
@@ -184,8 +198,8 @@ private Q_SLOTS:
               R"({"email":"personne@exemple.cm","mot_de_passe":"ordonnance-12"})",
               "identifiants_incorrects");
         ligne("connexion casse et espaces de l'e-mail", "", "POST", "connexion.php",
-              R"({"email":" Medecin.Verifie@exemple.cm ","mot_de_passe":"ordonnance-12"})", "",
-              "", "medecin");
+              R"({"email":" Medecin.Verifie@exemple.cm ","mot_de_passe":"ordonnance-12"})", "", "",
+              "medecin");
         ligne("connexion sans e-mail", "", "POST", "connexion.php", R"({"mot_de_passe":"x"})",
               "champ_obligatoire", "email");
         ligne("connexion d'un médecin côté pharmacie", "", "POST", "pharmacie_connexion.php",
@@ -260,8 +274,7 @@ private Q_SLOTS:
         ligne("document supprimé", "m13", "POST", "fichiers.php",
               R"({"action":"supprimer_document","id":1})", "", "", "medecin");
         ligne("image : type inconnu", "m12", "POST", "fichiers.php",
-              R"({"action":"supprimer","type":"carte_professionnelle"})", "champ_invalide",
-              "type");
+              R"({"action":"supprimer","type":"carte_professionnelle"})", "champ_invalide", "type");
         ligne("image demandée : type inconnu", "m12", "GET", "fichiers.php?type=photo", "",
               "champ_invalide", "type");
         ligne("image absente", "m12", "GET", "fichiers.php?type=logo", "", "introuvable");
@@ -330,20 +343,20 @@ private Q_SLOTS:
 
         QTest::newRow("médecin") << false << u""_s << u""_s << u""_s << u""_s;
         QTest::newRow("pharmacie") << true << u""_s << u""_s << u""_s << u""_s;
-        QTest::newRow("nom absent") << false << u"nom"_s << u""_s << u"champ_obligatoire"_s
-                                    << u"nom"_s;
-        QTest::newRow("responsable blanc") << true << u"responsable"_s << u"\" \""_s
-                                           << u"champ_obligatoire"_s << u"responsable"_s;
+        QTest::newRow("nom absent")
+            << false << u"nom"_s << u""_s << u"champ_obligatoire"_s << u"nom"_s;
+        QTest::newRow("responsable blanc")
+            << true << u"responsable"_s << u"\" \""_s << u"champ_obligatoire"_s << u"responsable"_s;
         QTest::newRow("numéro d'un caractère") << false << u"numero_ordre"_s << u"\"A\""_s
                                                << u"numero_ordre_invalide"_s << u"numero_ordre"_s;
         QTest::newRow("numéro accentué") << true << u"numero_ordre"_s << u"\"OP-é1\""_s
                                          << u"numero_ordre_invalide"_s << u"numero_ordre"_s;
         QTest::newRow("téléphone de 5 chiffres") << false << u"telephone"_s << u"\"12345\""_s
                                                  << u"telephone_invalide"_s << u"telephone"_s;
-        QTest::newRow("e-mail sans point") << false << u"email"_s << u"\"a@b\""_s
-                                           << u"email_invalide"_s << u"email"_s;
-        QTest::newRow("e-mail à deux @") << true << u"email"_s << u"\"a@b@c.cm\""_s
-                                         << u"email_invalide"_s << u"email"_s;
+        QTest::newRow("e-mail sans point")
+            << false << u"email"_s << u"\"a@b\""_s << u"email_invalide"_s << u"email"_s;
+        QTest::newRow("e-mail à deux @")
+            << true << u"email"_s << u"\"a@b@c.cm\""_s << u"email_invalide"_s << u"email"_s;
         QTest::newRow("mot de passe de 7") << false << u"mot_de_passe"_s << u"\"1234567\""_s
                                            << u"mot_de_passe_trop_court"_s << u"mot_de_passe"_s;
         QTest::newRow("mot de passe de 8 espaces")
@@ -351,24 +364,23 @@ private Q_SLOTS:
             << u"mot_de_passe"_s;
         QTest::newRow("mot de passe accentué de 8")
             << true << u"mot_de_passe"_s << u"\"éééééééé\""_s << u""_s << u""_s;
-        QTest::newRow("conditions refusées") << false << u"accepte_conditions"_s << u"false"_s
-                                             << u"conditions_non_acceptees"_s
-                                             << u"accepte_conditions"_s;
-        QTest::newRow("conditions en texte") << true << u"accepte_conditions"_s << u"\"true\""_s
-                                             << u"conditions_non_acceptees"_s
-                                             << u"accepte_conditions"_s;
-        QTest::newRow("pays inconnu") << false << u"pays"_s << u"\"FR\""_s << u"champ_invalide"_s
-                                      << u"pays"_s;
+        QTest::newRow("conditions refusées")
+            << false << u"accepte_conditions"_s << u"false"_s << u"conditions_non_acceptees"_s
+            << u"accepte_conditions"_s;
+        QTest::newRow("conditions en texte")
+            << true << u"accepte_conditions"_s << u"\"true\""_s << u"conditions_non_acceptees"_s
+            << u"accepte_conditions"_s;
+        QTest::newRow("pays inconnu")
+            << false << u"pays"_s << u"\"FR\""_s << u"champ_invalide"_s << u"pays"_s;
         QTest::newRow("second pays") << false << u"pays"_s << u"\"CI\""_s << u""_s << u""_s;
-        QTest::newRow("nom trop long") << false << u"nom"_s
-                                       << u"\"%1\""_s.arg(QString(201, u'x'))
+        QTest::newRow("nom trop long") << false << u"nom"_s << u"\"%1\""_s.arg(QString(201, u'x'))
                                        << u"champ_trop_long"_s << u"nom"_s;
         QTest::newRow("e-mail pris, casse différente")
-            << false << u"email"_s << u"\"MEDECIN.verifie@exemple.cm\""_s
+            << false << u"email"_s << u"\"MEDECIN.verifie@exemple.cm\""_s << u"email_deja_utilise"_s
+            << u"email"_s;
+        QTest::newRow("e-mail d'une pharmacie")
+            << true << u"email"_s << u"\"pharmacie.attente@exemple.cm\""_s
             << u"email_deja_utilise"_s << u"email"_s;
-        QTest::newRow("e-mail d'une pharmacie") << true << u"email"_s
-                                                << u"\"pharmacie.attente@exemple.cm\""_s
-                                                << u"email_deja_utilise"_s << u"email"_s;
         // The two tables are apart: a doctor may use a pharmacy's address.
         QTest::newRow("e-mail d'une pharmacie pour un médecin")
             << false << u"email"_s << u"\"pharmacie@exemple.cm\""_s << u""_s << u""_s;
@@ -409,8 +421,8 @@ private Q_SLOTS:
 
         // The token opens the new account's profile; the password signs in.
         const QString jeton = QString::fromStdString(reponse.corps.value("jeton", ""));
-        const Reponse profil = appeler(
-            "GET", pharmacie ? u"pharmacie_profil.php"_s : u"profil.php"_s, nullptr, jeton);
+        const Reponse profil =
+            appeler("GET", pharmacie ? u"pharmacie_profil.php"_s : u"profil.php"_s, nullptr, jeton);
         QVERIFY(profil.corps[compte] == fiche);
         const Reponse connexion =
             appeler("POST", pharmacie ? u"pharmacie_connexion.php"_s : u"connexion.php"_s,
@@ -418,10 +430,10 @@ private Q_SLOTS:
         QVERIFY2(reussi(connexion), connexion.brut.constData());
         QVERIFY(connexion.corps[compte]["id"] == fiche["id"]);
         // A second registration with that address is refused.
-        QCOMPARE(code(appeler("POST",
-                              pharmacie ? u"pharmacie_inscription.php"_s : u"inscription.php"_s,
-                              corps)),
-                 u"email_deja_utilise"_s);
+        QCOMPARE(
+            code(appeler("POST", pharmacie ? u"pharmacie_inscription.php"_s : u"inscription.php"_s,
+                         corps)),
+            u"email_deja_utilise"_s);
     }
 
     static std::string minuscules(std::string texte) {
@@ -453,11 +465,17 @@ private Q_SLOTS:
         QCOMPARE(ferme.corps.value("inscriptions_ouvertes", true), false);
         QVERIFY(!ferme.corps.contains("pharmacies_actif"));
         for (const bool pharmacie : {false, true}) {
-            const Reponse refus = appeler(
-                "POST", pharmacie ? u"pharmacie_inscription.php"_s : u"inscription.php"_s,
-                formulaire(pharmacie));
+            const Reponse refus =
+                appeler("POST", pharmacie ? u"pharmacie_inscription.php"_s : u"inscription.php"_s,
+                        formulaire(pharmacie));
             QCOMPARE(code(refus), u"inscriptions_fermees"_s);
         }
+        // Without countries in the settings, any country code registers.
+        appeler("POST", u"/_controle/ordonnances/config"_s,
+                Json{{"inscriptions_ouvertes", true}, {"pays", nullptr}});
+        Json ailleurs = formulaire(false);
+        ailleurs["pays"] = "GA";
+        QVERIFY(reussi(appeler("POST", u"inscription.php"_s, ailleurs)));
         // A reset brings the settings back.
         init();
         QVERIFY(appeler("GET", u"config.php"_s).corps == defaut.corps);
@@ -468,11 +486,10 @@ private Q_SLOTS:
     void limiteDesTentatives() {
         const Json faux{{"email", "medecin.verifie@exemple.cm"}, {"mot_de_passe", "faux"}};
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(code(appeler("POST", u"connexion.php"_s, faux)),
-                     u"identifiants_incorrects"_s);
-        const Reponse bloquee = appeler("POST", u"connexion.php"_s,
-                                        Json{{"email", "MEDECIN.verifie@exemple.cm"},
-                                             {"mot_de_passe", "ordonnance-12"}});
+            QCOMPARE(code(appeler("POST", u"connexion.php"_s, faux)), u"identifiants_incorrects"_s);
+        const Reponse bloquee = appeler(
+            "POST", u"connexion.php"_s,
+            Json{{"email", "MEDECIN.verifie@exemple.cm"}, {"mot_de_passe", "ordonnance-12"}});
         QCOMPARE(code(bloquee), u"trop_de_tentatives"_s);
         QCOMPARE(bloquee.statut, 429);
         QVERIFY(!connecter(u"m13"_s).isEmpty());
@@ -491,11 +508,11 @@ private Q_SLOTS:
         for (int i = 0; i < 5; ++i)
             appeler("POST", u"profil.php"_s,
                     Json{{"action", "supprimer_compte"}, {"mot_de_passe", "faux"}}, jeton);
-        QCOMPARE(code(appeler("POST", u"profil.php"_s,
-                              Json{{"action", "supprimer_compte"},
-                                   {"mot_de_passe", "ordonnance-12"}},
-                              jeton)),
-                 u"trop_de_tentatives"_s);
+        QCOMPARE(
+            code(appeler("POST", u"profil.php"_s,
+                         Json{{"action", "supprimer_compte"}, {"mot_de_passe", "ordonnance-12"}},
+                         jeton)),
+            u"trop_de_tentatives"_s);
         QVERIFY(reussi(appeler("GET", u"profil.php"_s, nullptr, jeton)));
     }
 
@@ -508,13 +525,13 @@ private Q_SLOTS:
                                     {"mot_de_passe", "ordonnance-40"},
                                     {"nouveau_mot_de_passe", "nouveau secret"}},
                                jeton)));
-        QCOMPARE(code(appeler("POST", u"pharmacie_connexion.php"_s,
-                              Json{{"email", "pharmacie@exemple.cm"},
-                                   {"mot_de_passe", "ordonnance-40"}})),
+        QCOMPARE(code(appeler(
+                     "POST", u"pharmacie_connexion.php"_s,
+                     Json{{"email", "pharmacie@exemple.cm"}, {"mot_de_passe", "ordonnance-40"}})),
                  u"identifiants_incorrects"_s);
-        QVERIFY(reussi(appeler("POST", u"pharmacie_connexion.php"_s,
-                               Json{{"email", "pharmacie@exemple.cm"},
-                                    {"mot_de_passe", "nouveau secret"}})));
+        QVERIFY(reussi(
+            appeler("POST", u"pharmacie_connexion.php"_s,
+                    Json{{"email", "pharmacie@exemple.cm"}, {"mot_de_passe", "nouveau secret"}})));
 
         QVERIFY(reussi(appeler("POST", u"deconnexion.php"_s, Json::object(), jeton)));
         QCOMPARE(code(appeler("GET", u"pharmacie_profil.php"_s, nullptr, jeton)),
@@ -557,10 +574,9 @@ private Q_SLOTS:
                 Json::array());
 
         const QString pharmacie = connecter(u"p41"_s);
-        QVERIFY(reussi(appeler("POST", u"pharmacie_profil.php"_s,
-                               Json{{"action", "supprimer_compte"},
-                                    {"mot_de_passe", "ordonnance-41"}},
-                               pharmacie)));
+        QVERIFY(reussi(appeler(
+            "POST", u"pharmacie_profil.php"_s,
+            Json{{"action", "supprimer_compte"}, {"mot_de_passe", "ordonnance-41"}}, pharmacie)));
         QCOMPARE(code(appeler("GET", u"pharmacie_profil.php"_s, nullptr, pharmacie)),
                  u"non_connecte"_s);
     }
@@ -573,32 +589,32 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("octets");
         QTest::addColumn<QString>("attendu");
 
-        const auto taille = [](const QByteArray& debut, qsizetype n) {
+        const auto taille = [](const QByteArray& debut, qsizetype n) -> QByteArray {
             return debut + QByteArray(n - debut.size(), 'x');
         };
         QTest::newRow("signature PNG") << u"m12"_s << u"signature"_s << png << u""_s;
-        QTest::newRow("logo JPEG de 1 Mio") << u"m12"_s << u"logo"_s << taille(jpeg, 1 << 20)
-                                            << u""_s;
+        QTest::newRow("logo JPEG de 1 Mio")
+            << u"m12"_s << u"logo"_s << taille(jpeg, 1 << 20) << u""_s;
         QTest::newRow("cachet au-delà de 1 Mio")
             << u"m12"_s << u"cachet"_s << taille(jpeg, (1 << 20) + 1) << u"fichier_trop_grand"_s;
-        QTest::newRow("signature GIF") << u"m12"_s << u"signature"_s << QByteArray("GIF89a....")
-                                       << u"format_non_accepte"_s;
-        QTest::newRow("image d'établissement") << u"m12"_s << u"logo_structure"_s << png
-                                               << u"champ_invalide"_s;
+        QTest::newRow("signature GIF")
+            << u"m12"_s << u"signature"_s << QByteArray("GIF89a....") << u"format_non_accepte"_s;
+        QTest::newRow("image d'établissement")
+            << u"m12"_s << u"logo_structure"_s << png << u"champ_invalide"_s;
         QTest::newRow("document d'un compte vérifié")
             << u"m12"_s << u"piece_identite"_s << jpeg << u"documents_verrouilles"_s;
-        QTest::newRow("document de 5 Mio") << u"m13"_s << u"piece_identite"_s
-                                           << taille(jpeg, 5 << 20) << u""_s;
+        QTest::newRow("document de 5 Mio")
+            << u"m13"_s << u"piece_identite"_s << taille(jpeg, 5 << 20) << u""_s;
         QTest::newRow("document au-delà de 5 Mio")
             << u"m13"_s << u"autre"_s << taille(png, (5 << 20) + 1) << u"fichier_trop_grand"_s;
-        QTest::newRow("document PDF") << u"m13"_s << u"autre"_s << QByteArray("%PDF-1.7")
-                                      << u"format_non_accepte"_s;
+        QTest::newRow("document PDF")
+            << u"m13"_s << u"autre"_s << QByteArray("%PDF-1.7") << u"format_non_accepte"_s;
         QTest::newRow("autorisation d'un médecin")
             << u"m13"_s << u"autorisation"_s << jpeg << u"champ_invalide"_s;
         QTest::newRow("autorisation d'une pharmacie")
             << u"p41"_s << u"autorisation"_s << png << u""_s;
-        QTest::newRow("signature d'une pharmacie") << u"p41"_s << u"signature"_s << png
-                                                   << u"champ_invalide"_s;
+        QTest::newRow("signature d'une pharmacie")
+            << u"p41"_s << u"signature"_s << png << u"champ_invalide"_s;
         QTest::newRow("document d'une pharmacie vérifiée")
             << u"p40"_s << u"carte_professionnelle"_s << png << u"documents_verrouilles"_s;
         QTest::newRow("sans session") << u""_s << u"signature"_s << png << u"non_connecte"_s;
@@ -619,8 +635,7 @@ private Q_SLOTS:
         const Json& fiche = reponse.corps[pharmacie ? "pharmacie" : "medecin"];
         if (type == u"signature" || type == u"logo") {
             QCOMPARE(fiche.value("a_" + type.toStdString(), false), true);
-            const Reponse image =
-                appeler("GET", u"fichiers.php?type="_s + type, nullptr, jeton);
+            const Reponse image = appeler("GET", u"fichiers.php?type="_s + type, nullptr, jeton);
             QCOMPARE(image.statut, 200);
             QCOMPARE(image.brut, octets);
             return;
@@ -642,11 +657,10 @@ private Q_SLOTS:
             QVERIFY2(reussi(reponse), reponse.brut.constData());
         }
         QCOMPARE(reponse.corps["medecin"]["documents"].size(), std::size_t(10));
-        QCOMPARE(code(envoyer(u"fichiers.php"_s, jeton, u"autre"_s, jpeg)),
-                 u"trop_de_documents"_s);
+        QCOMPARE(code(envoyer(u"fichiers.php"_s, jeton, u"autre"_s, jpeg)), u"trop_de_documents"_s);
         const Json id = reponse.corps["medecin"]["documents"][3]["id"];
-        const Reponse apres = appeler(
-            "POST", u"fichiers.php"_s, Json{{"action", "supprimer_document"}, {"id", id}}, jeton);
+        const Reponse apres = appeler("POST", u"fichiers.php"_s,
+                                      Json{{"action", "supprimer_document"}, {"id", id}}, jeton);
         QCOMPARE(apres.corps["medecin"]["documents"].size(), std::size_t(9));
         for (const Json& document : apres.corps["medecin"]["documents"])
             QVERIFY(document["id"] != id);
@@ -668,9 +682,9 @@ private Q_SLOTS:
                  u"identite_verrouillee"_s);
 
         const QString medecin = connecter(u"m12"_s);
-        const Reponse sansSignature = appeler(
-            "POST", u"fichiers.php"_s, Json{{"action", "supprimer"}, {"type", "signature"}},
-            medecin);
+        const Reponse sansSignature =
+            appeler("POST", u"fichiers.php"_s, Json{{"action", "supprimer"}, {"type", "signature"}},
+                    medecin);
         QCOMPARE(sansSignature.corps["medecin"].value("a_signature", true), false);
         QCOMPARE(appeler("GET", u"fichiers.php?type=signature"_s, nullptr, medecin).statut, 404);
         QCOMPARE(appeler("GET", u"fichiers.php?type=cachet"_s, nullptr, medecin).statut, 200);
@@ -700,9 +714,8 @@ private Q_SLOTS:
         QCOMPARE(liste.size(), std::size_t(3));
         for (const Json& appareil : liste) {
             QCOMPARE(txt(appareil.value("statut", "")), txt("actif"));
-            QVERIFY(QDateTime::fromString(QString::fromStdString(appareil.value("dernier_contact",
-                                                                                "")),
-                                          Qt::ISODate)
+            QVERIFY(QDateTime::fromString(
+                        QString::fromStdString(appareil.value("dernier_contact", "")), Qt::ISODate)
                         .isValid());
         }
 

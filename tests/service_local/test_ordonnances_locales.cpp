@@ -31,17 +31,21 @@ const json connexionPharmacie{{"email", "pharmacie@exemple.cm"},
                               {"appareil", "Sorvane windows"}};
 
 json ligne(const std::string& libelle, bool nonSubstituable = false) {
-    return json{{"libelle", libelle},      {"dci", "paracétamol"},
-                {"forme", "Comprimé 500 mg"}, {"conditionnement", "Boîte de 16"},
-                {"amm", "10021/19/DPML"},  {"code_atc", "N02BE01"},
-                {"posologie", "1 matin et soir"}, {"duree", "5 jours"},
-                {"quantite", "1 boîte"},   {"non_substituable", nonSubstituable},
+    return json{{"libelle", libelle},
+                {"dci", "paracétamol"},
+                {"forme", "Comprimé 500 mg"},
+                {"conditionnement", "Boîte de 16"},
+                {"amm", "10021/19/DPML"},
+                {"code_atc", "N02BE01"},
+                {"posologie", "1 matin et soir"},
+                {"duree", "5 jours"},
+                {"quantite", "1 boîte"},
+                {"non_substituable", nonSubstituable},
                 {"texte_libre", false}};
 }
 
 json patient(const std::string& nom = "Zoé Ékambi") {
-    return json{{"nom", nom}, {"age", 34}, {"age_unite", "ans"}, {"poids_kg", 61.5},
-                {"sexe", "F"}};
+    return json{{"nom", nom}, {"age", 34}, {"age_unite", "ans"}, {"poids_kg", 61.5}, {"sexe", "F"}};
 }
 
 json brouillon(const std::string& cle, json lignes, int renouvellements = 0) {
@@ -99,7 +103,8 @@ struct Poste {
     json element(const std::string& id, const std::string& nom = "Mballa",
                  const std::string& cleClient = "cle-hors-ligne") const {
         const std::string contenu =
-            json{{"patient", patient("Awa Nkeng")}, {"renouvellements", 0},
+            json{{"patient", patient("Awa Nkeng")},
+                 {"renouvellements", 0},
                  {"lignes", json::array({ligne("Artéméther"), ligne("Paracétamol")})}}
                 .dump();
         const std::string resume = "SV1\ni=" + id + "\na=" + std::to_string(this->id) +
@@ -114,11 +119,11 @@ struct Poste {
 };
 
 // Compares as JSON values, and shows both when they differ.
-#define EGAL(valeur, attendu)                                                                    \
-    do {                                                                                         \
-        const json lue_ = (valeur);                                                              \
-        const json voulue_ = (attendu);                                                          \
-        QVERIFY2(lue_ == voulue_, (lue_.dump() + " au lieu de " + voulue_.dump()).c_str());      \
+#define EGAL(valeur, attendu)                                                                      \
+    do {                                                                                           \
+        const json lue_ = (valeur);                                                                \
+        const json voulue_ = (attendu);                                                            \
+        QVERIFY2(lue_ == voulue_, (lue_.dump() + " au lieu de " + voulue_.dump()).c_str());        \
     } while (false)
 
 } // namespace
@@ -129,6 +134,7 @@ class TestOrdonnancesLocales final : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void cleanup();
     void refus_data();
     void refus();
     void emissionRepeteeRendLaMemeOrdonnance();
@@ -142,6 +148,7 @@ private Q_SLOTS:
     void synchronisationSignee();
     void synchronisationRefusee_data();
     void synchronisationRefusee();
+    void reponseRetenueSurUneSeuleRoute();
 
 private:
     struct Reponse {
@@ -189,14 +196,13 @@ TestOrdonnancesLocales::Reponse TestOrdonnancesLocales::appeler(const QByteArray
 
 TestOrdonnancesLocales::Reponse TestOrdonnancesLocales::controle(const QString& nom,
                                                                  const json& corps) {
-    const Reponse reponse =
-        appeler("POST", u"../../../../_controle/ordonnances/"_s + nom, corps);
+    const Reponse reponse = appeler("POST", u"../../../../_controle/ordonnances/"_s + nom, corps);
     return reponse;
 }
 
 std::string TestOrdonnancesLocales::jeton(const json& identifiants) {
-    const QString route = identifiants == connexionPharmacie ? u"pharmacie_connexion.php"_s
-                                                             : u"connexion.php"_s;
+    const QString route =
+        identifiants == connexionPharmacie ? u"pharmacie_connexion.php"_s : u"connexion.php"_s;
     const Reponse reponse = appeler("POST", route, identifiants);
     return reponse.corps.is_object() ? reponse.corps.value("jeton", "") : "";
 }
@@ -215,6 +221,10 @@ void TestOrdonnancesLocales::initTestCase() {
 
 void TestOrdonnancesLocales::init() {
     EGAL(controle(u"reinitialiser"_s, json::object()).statut, 200);
+}
+
+void TestOrdonnancesLocales::cleanup() {
+    QVERIFY(m_service.reinitialiser());
 }
 
 void TestOrdonnancesLocales::refus_data() {
@@ -246,36 +256,35 @@ void TestOrdonnancesLocales::refus_data() {
     QTest::newRow("creer sans ligne")
         << QByteArray("POST") << u"creer.php"_s << corps(brouillon("a", json::array()))
         << u"medecin"_s << 422 << u"ordonnance_vide"_s << u"lignes"_s;
-    QTest::newRow("creer, 31 lignes") << QByteArray("POST") << u"creer.php"_s
-                                      << corps(brouillon("a", trop)) << u"medecin"_s << 422
-                                      << u"trop_de_lignes"_s << u"lignes"_s;
-    QTest::newRow("creer, patient sans nom") << QByteArray("POST") << u"creer.php"_s
-                                             << corps(sansNom) << u"medecin"_s << 422
-                                             << u"champ_obligatoire"_s << u"nom"_s;
+    QTest::newRow("creer, 31 lignes")
+        << QByteArray("POST") << u"creer.php"_s << corps(brouillon("a", trop)) << u"medecin"_s
+        << 422 << u"trop_de_lignes"_s << u"lignes"_s;
+    QTest::newRow("creer, patient sans nom")
+        << QByteArray("POST") << u"creer.php"_s << corps(sansNom) << u"medecin"_s << 422
+        << u"champ_obligatoire"_s << u"nom"_s;
     QTest::newRow("creer, 13 renouvellements")
         << QByteArray("POST") << u"creer.php"_s
         << corps(brouillon("a", json::array({ligne("X")}), 13)) << u"medecin"_s << 422
         << u"champ_invalide"_s << u"renouvellements"_s;
     QTest::newRow("creer, ligne sans libellé")
-        << QByteArray("POST") << u"creer.php"_s
-        << corps(brouillon("a", json::array({ligne("")}))) << u"medecin"_s << 422
-        << u"champ_invalide"_s << u"lignes"_s;
-    QTest::newRow("detail inconnu") << QByteArray("GET") << u"detail.php?id=AAAAAAAAAAAAAAAAAAAAAA"_s
-                                    << QByteArray() << u"medecin"_s << 404 << u"introuvable"_s
-                                    << u""_s;
+        << QByteArray("POST") << u"creer.php"_s << corps(brouillon("a", json::array({ligne("")})))
+        << u"medecin"_s << 422 << u"champ_invalide"_s << u"lignes"_s;
+    QTest::newRow("detail inconnu")
+        << QByteArray("GET") << u"detail.php?id=AAAAAAAAAAAAAAAAAAAAAA"_s << QByteArray()
+        << u"medecin"_s << 404 << u"introuvable"_s << u""_s;
     QTest::newRow("verifier inconnu")
-        << QByteArray("GET") << u"verifier.php?id=AAAAAAAAAAAAAAAAAAAAAA"_s << QByteArray()
-        << u""_s << 404 << u"introuvable"_s << u""_s;
-    QTest::newRow("verifier, code malformé") << QByteArray("GET") << u"verifier.php?id=abc"_s
-                                             << QByteArray() << u""_s << 404 << u"introuvable"_s
-                                             << u""_s;
+        << QByteArray("GET") << u"verifier.php?id=AAAAAAAAAAAAAAAAAAAAAA"_s << QByteArray() << u""_s
+        << 404 << u"introuvable"_s << u""_s;
+    QTest::newRow("verifier, code malformé")
+        << QByteArray("GET") << u"verifier.php?id=abc"_s << QByteArray() << u""_s << 404
+        << u"introuvable"_s << u""_s;
     QTest::newRow("annuler inconnu") << QByteArray("POST") << u"annuler.php"_s << corps(codeInconnu)
                                      << u"medecin"_s << 404 << u"introuvable"_s << u""_s;
     QTest::newRow("liste, page 0") << QByteArray("GET") << u"liste.php?page=0"_s << QByteArray()
                                    << u"medecin"_s << 422 << u"champ_invalide"_s << u"page"_s;
-    QTest::newRow("liste sans session") << QByteArray("GET") << u"liste.php?page=1"_s
-                                        << QByteArray() << u""_s << 401 << u"non_connecte"_s
-                                        << u""_s;
+    QTest::newRow("liste sans session")
+        << QByteArray("GET") << u"liste.php?page=1"_s << QByteArray() << u""_s << 401
+        << u"non_connecte"_s << u""_s;
     QTest::newRow("modele sans nom")
         << QByteArray("POST") << u"modeles.php"_s
         << corps({{"action", "enregistrer"}, {"nom", " "}, {"lignes", json::array({ligne("X")})}})
@@ -289,9 +298,9 @@ void TestOrdonnancesLocales::refus_data() {
     QTest::newRow("delivrer par le médecin")
         << QByteArray("POST") << u"delivrer.php"_s << corps(codeInconnu) << u"medecin"_s << 401
         << u"non_connecte"_s << u""_s;
-    QTest::newRow("delivrer inconnu") << QByteArray("POST") << u"delivrer.php"_s
-                                      << corps(codeInconnu) << u"pharmacie"_s << 404
-                                      << u"introuvable"_s << u""_s;
+    QTest::newRow("delivrer inconnu")
+        << QByteArray("POST") << u"delivrer.php"_s << corps(codeInconnu) << u"pharmacie"_s << 404
+        << u"introuvable"_s << u""_s;
     QTest::newRow("delivrances par le médecin")
         << QByteArray("GET") << u"delivrances.php?page=1"_s << QByteArray() << u"medecin"_s << 401
         << u"non_connecte"_s << u""_s;
@@ -324,8 +333,8 @@ void TestOrdonnancesLocales::refus() {
     QCOMPARE(compte.isEmpty(), session.empty());
 
     const Reponse reponse =
-        appeler(methode, chemin,
-                corps.isEmpty() ? json(nullptr) : json::parse(corps.toStdString()), session);
+        appeler(methode, chemin, corps.isEmpty() ? json(nullptr) : json::parse(corps.toStdString()),
+                session);
     EGAL(reponse.statut, statut);
     QVERIFY(reponse.corps.is_object());
     EGAL(reponse.corps.value("ok", true), false);
@@ -335,7 +344,8 @@ void TestOrdonnancesLocales::refus() {
 
 void TestOrdonnancesLocales::emissionRepeteeRendLaMemeOrdonnance() {
     const std::string session = jeton(connexionMedecin);
-    const json demande = brouillon("cle-1", json::array({ligne("Paracétamol"), ligne("Ibuprofène")}), 2);
+    const json demande =
+        brouillon("cle-1", json::array({ligne("Paracétamol"), ligne("Ibuprofène")}), 2);
 
     const json premiere = creer(session, demande);
     QVERIFY(premiere.is_object());
@@ -359,7 +369,8 @@ void TestOrdonnancesLocales::emissionRepeteeRendLaMemeOrdonnance() {
     QVERIFY(autre.is_object());
     QVERIFY(autre["id"] != premiere["id"]);
 
-    const Reponse detail = appeler("GET", u"detail.php?id="_s + QString::fromStdString(id), nullptr, session);
+    const Reponse detail =
+        appeler("GET", u"detail.php?id="_s + QString::fromStdString(id), nullptr, session);
     EGAL(detail.statut, 200);
     EGAL(detail.corps["ordonnance"], premiere);
     const Reponse liste = appeler("GET", u"liste.php?page=1"_s, nullptr, session);
@@ -371,17 +382,23 @@ void TestOrdonnancesLocales::emissionRepeteeRendLaMemeOrdonnance() {
     // Another doctor does not see it.
     const std::string autreMedecin = jeton(connexionMedecinEnAttente);
     EGAL(appeler("GET", u"detail.php?id="_s + QString::fromStdString(id), nullptr, autreMedecin)
-                 .corps["erreur"],
-             "introuvable");
+             .corps["erreur"],
+         "introuvable");
 }
 
 void TestOrdonnancesLocales::conditionsAAccepterAvantDEmettre() {
     const std::string session = jeton(connexionMedecin);
-    EGAL(controle(u"regler"_s, {{"conditions_a_accepter", 12}}).statut, 200);
-    const Reponse reponse = appeler("POST", u"creer.php"_s,
-                                    brouillon("c", json::array({ligne("X")})), session);
+    EGAL(controle(u"compte"_s,
+                  {{"email", connexionMedecin["email"]}, {"conditions_a_accepter", true}})
+             .statut,
+         200);
+    const Reponse reponse =
+        appeler("POST", u"creer.php"_s, brouillon("c", json::array({ligne("X")})), session);
     EGAL(reponse.statut, 403);
     EGAL(reponse.corps["erreur"], "conditions_a_accepter");
+    EGAL(appeler("POST", u"profil.php"_s, {{"action", "accepter_conditions"}}, session).statut,
+         200);
+    QVERIFY(creer(session, brouillon("c", json::array({ligne("X")}))).is_object());
 }
 
 void TestOrdonnancesLocales::annulation() {
@@ -400,7 +417,9 @@ void TestOrdonnancesLocales::annulation() {
     EGAL(appeler("GET", u"verifier.php?id="_s + id).corps["ordonnance"]["statut"], "annulee");
     const Reponse delivree = appeler(
         "POST", u"delivrer.php"_s,
-        {{"id", o["id"]}, {"pin", o["pin"]}, {"cle_client", "k"},
+        {{"id", o["id"]},
+         {"pin", o["pin"]},
+         {"cle_client", "k"},
          {"lignes", json::array({{{"ordre", 0}, {"quantite", "1"}, {"substitue_par", ""}}})}},
         jeton(connexionPharmacie));
     EGAL(delivree.corps["erreur"], "non_delivrable");
@@ -412,8 +431,8 @@ void TestOrdonnancesLocales::annulation() {
         appeler("POST", u"annuler.php"_s, {{"id", autre["id"]}, {"motif", "Trop tard"}}, session);
     EGAL(expiree.corps["erreur"], "non_annulable");
     EGAL(appeler("GET", u"verifier.php?id="_s + QString::fromStdString(autre["id"]))
-                 .corps["ordonnance"]["statut"],
-             "expiree");
+             .corps["ordonnance"]["statut"],
+         "expiree");
 }
 
 void TestOrdonnancesLocales::pinBloqueApresCinqEssais() {
@@ -422,49 +441,54 @@ void TestOrdonnancesLocales::pinBloqueApresCinqEssais() {
     const std::string mauvais = o["pin"] == "0000" ? "1111" : "0000";
 
     // Without the PIN: no patient, no lines, no PIN.
-    const Reponse publique = appeler("GET", u"verifier.php?id="_s + QString::fromStdString(o["id"]));
+    const Reponse publique =
+        appeler("GET", u"verifier.php?id="_s + QString::fromStdString(o["id"]));
     EGAL(publique.statut, 200);
     for (const char* cle : {"patient", "lignes", "pin", "delivrance"})
         QVERIFY2(!publique.corps["ordonnance"].contains(cle), cle);
     EGAL(publique.corps["ordonnance"]["medecin"]["prenom"], "Irène");
 
     for (int restants = 4; restants >= 1; --restants) {
-        const Reponse reponse = appeler("POST", u"verifier.php"_s, {{"id", o["id"]}, {"pin", mauvais}});
+        const Reponse reponse =
+            appeler("POST", u"verifier.php"_s, {{"id", o["id"]}, {"pin", mauvais}});
         EGAL(reponse.corps["erreur"], "pin_incorrect");
         EGAL(reponse.corps["essais_restants"], restants);
     }
     EGAL(appeler("POST", u"verifier.php"_s, {{"id", o["id"]}, {"pin", mauvais}}).corps["erreur"],
-             "pin_bloque");
+         "pin_bloque");
     // Blocked for an hour, the right PIN included, for dispensing too.
     EGAL(appeler("POST", u"verifier.php"_s, {{"id", o["id"]}, {"pin", o["pin"]}}).corps["erreur"],
-             "pin_bloque");
+         "pin_bloque");
     EGAL(appeler("POST", u"delivrer.php"_s,
-                     {{"id", o["id"]}, {"pin", o["pin"]}, {"lignes", json::array()}},
-                     jeton(connexionPharmacie))
-                 .corps["erreur"],
-             "pin_bloque");
+                 {{"id", o["id"]}, {"pin", o["pin"]}, {"lignes", json::array()}},
+                 jeton(connexionPharmacie))
+             .corps["erreur"],
+         "pin_bloque");
 
     EGAL(controle(u"regler"_s, {{"avancer_jours", 61.0 / (24 * 60)}}).statut, 200);
-    const Reponse ouverte = appeler("POST", u"verifier.php"_s, {{"id", o["id"]}, {"pin", o["pin"]}});
+    const Reponse ouverte =
+        appeler("POST", u"verifier.php"_s, {{"id", o["id"]}, {"pin", o["pin"]}});
     EGAL(ouverte.statut, 200);
     EGAL(ouverte.corps["ordonnance"]["patient"]["nom"], "Zoé Ékambi");
     EGAL(ouverte.corps["ordonnance"]["lignes"].size(), std::size_t(1));
     QVERIFY(!ouverte.corps["ordonnance"].contains("pin"));
     // A success starts the count again.
     EGAL(appeler("POST", u"verifier.php"_s, {{"id", o["id"]}, {"pin", mauvais}})
-                 .corps["essais_restants"],
-             4);
+             .corps["essais_restants"],
+         4);
 }
 
 void TestOrdonnancesLocales::toursDeDelivrance() {
-    const json o = creer(jeton(connexionMedecin),
-                         brouillon("a", json::array({ligne("Amoxicilline"), ligne("Insuline", true)}), 1));
+    const json o =
+        creer(jeton(connexionMedecin),
+              brouillon("a", json::array({ligne("Amoxicilline"), ligne("Insuline", true)}), 1));
     QVERIFY(o.is_object());
     const std::string pharmacie = jeton(connexionPharmacie);
     const auto delivrer = [&](const std::string& cle, json lignes) {
-        return appeler("POST", u"delivrer.php"_s,
-                       {{"id", o["id"]}, {"pin", o["pin"]}, {"cle_client", cle}, {"lignes", lignes}},
-                       pharmacie);
+        return appeler(
+            "POST", u"delivrer.php"_s,
+            {{"id", o["id"]}, {"pin", o["pin"]}, {"cle_client", cle}, {"lignes", lignes}},
+            pharmacie);
     };
     const auto l = [](int ordre, const std::string& substitut = "") {
         return json{{"ordre", ordre}, {"quantite", " 1 boîte "}, {"substitue_par", substitut}};
@@ -528,7 +552,9 @@ void TestOrdonnancesLocales::delivranceFermee() {
     EGAL(controle(u"regler"_s, {{"delivrance_ouverte", false}}).statut, 200);
     const Reponse r = appeler(
         "POST", u"delivrer.php"_s,
-        {{"id", o["id"]}, {"pin", o["pin"]}, {"cle_client", "k"},
+        {{"id", o["id"]},
+         {"pin", o["pin"]},
+         {"cle_client", "k"},
          {"lignes", json::array({{{"ordre", 0}, {"quantite", "1"}, {"substitue_par", ""}}})}},
         jeton(connexionPharmacie));
     EGAL(r.statut, 403);
@@ -564,7 +590,8 @@ void TestOrdonnancesLocales::pagesEtRecherche() {
     QVERIFY(!r.corps["ordonnances"].empty());
     for (const json& l : r.corps["ordonnances"])
         EGAL(l["patient_nom"], "Manga Félicité");
-    const Reponse deuxMots = appeler("GET", u"liste.php?page=1&q=MANGA+F%C3%A9"_s, nullptr, session);
+    const Reponse deuxMots =
+        appeler("GET", u"liste.php?page=1&q=MANGA+F%C3%A9"_s, nullptr, session);
     EGAL(deuxMots.corps["ordonnances"].size(), r.corps["ordonnances"].size());
     const Reponse rien = appeler("GET", u"liste.php?page=1&q=zzz"_s, nullptr, session);
     EGAL(rien.corps["ordonnances"], json::array());
@@ -582,9 +609,10 @@ void TestOrdonnancesLocales::pagesEtRecherche() {
 void TestOrdonnancesLocales::modeles() {
     const std::string session = jeton(connexionMedecin);
     const auto enregistrer = [&](const std::string& nom) {
-        return appeler("POST", u"modeles.php"_s,
-                       {{"action", "enregistrer"}, {"nom", nom}, {"lignes", json::array({ligne(nom)})}},
-                       session);
+        return appeler(
+            "POST", u"modeles.php"_s,
+            {{"action", "enregistrer"}, {"nom", nom}, {"lignes", json::array({ligne(nom)})}},
+            session);
     };
     const json depart = appeler("GET", u"modeles.php"_s, nullptr, session).corps["modeles"];
     QVERIFY(!depart.empty());
@@ -650,7 +678,9 @@ void TestOrdonnancesLocales::synchronisationSignee() {
     EGAL(appeler("POST", u"verifier.php"_s, {{"id", id}, {"pin", "4821"}}).statut, 200);
 
     // A revoked PC uploads nothing more.
-    EGAL(controle(u"regler"_s, {{"revoquer_appareil", poste.id}}).statut, 200);
+    EGAL(appeler("POST", u"appareils.php"_s, {{"action", "revoquer"}, {"id", poste.id}}, session)
+             .statut,
+         200);
     r = appeler("POST", u"synchroniser.php"_s, corps, session);
     EGAL(r.statut, 403);
     EGAL(r.corps["erreur"], "appareil_revoque");
@@ -666,7 +696,8 @@ void TestOrdonnancesLocales::synchronisationRefusee_data() {
     QTest::newRow("contenu changé") << u"contenu_change"_s << u"contenu_invalide"_s;
     QTest::newRow("autre étiquette") << u"etiquette"_s << u"resume_invalide"_s;
     QTest::newRow("élément qui n'est pas un objet") << u"texte"_s << u"champ_invalide"_s;
-    QTest::newRow("clé client déjà émise en ligne") << u"cle_client"_s << u"cle_client_deja_utilisee"_s;
+    QTest::newRow("clé client déjà émise en ligne")
+        << u"cle_client"_s << u"cle_client_deja_utilisee"_s;
 }
 
 void TestOrdonnancesLocales::synchronisationRefusee() {
@@ -674,11 +705,12 @@ void TestOrdonnancesLocales::synchronisationRefusee() {
     QFETCH(QString, code);
     const std::string session = jeton(connexionMedecin);
     Poste poste;
-    poste.id = appeler("POST", u"appareils.php"_s,
-                       {{"action", "enregistrer"}, {"nom", "Cabinet"},
-                        {"cle_publique", poste.clePublique()}},
-                       session)
-                   .corps["appareil"]["id"];
+    poste.id =
+        appeler(
+            "POST", u"appareils.php"_s,
+            {{"action", "enregistrer"}, {"nom", "Cabinet"}, {"cle_publique", poste.clePublique()}},
+            session)
+            .corps["appareil"]["id"];
     const std::string id = "Refusee0123456789abcde";
     json element = poste.element(id);
     if (cas == u"autre_cle"_s) {
@@ -709,9 +741,9 @@ void TestOrdonnancesLocales::synchronisationRefusee() {
 
     // The refused item is named by its id; the one beside it goes through.
     const json valide = poste.element("Acceptee0123456789abcd", "Mballa", "autre-cle");
-    const Reponse r = appeler("POST", u"synchroniser.php"_s,
-                              {{"appareil_id", poste.id}, {"ordonnances", json::array({element, valide})}},
-                              session);
+    const Reponse r = appeler(
+        "POST", u"synchroniser.php"_s,
+        {{"appareil_id", poste.id}, {"ordonnances", json::array({element, valide})}}, session);
     EGAL(r.statut, 200);
     const json& refuse = r.corps["resultats"][0];
     QCOMPARE(QString::fromStdString(refuse["statut"]), u"erreur"_s);
@@ -719,8 +751,26 @@ void TestOrdonnancesLocales::synchronisationRefusee() {
     EGAL(refuse["id"], cas == u"texte"_s ? "" : id);
     EGAL(r.corps["resultats"][1]["statut"], "ok");
     EGAL(appeler("GET", u"detail.php?id="_s + QString::fromStdString(id), nullptr, session)
-                 .corps["erreur"],
-             "introuvable");
+             .corps["erreur"],
+         "introuvable");
+}
+
+void TestOrdonnancesLocales::reponseRetenueSurUneSeuleRoute() {
+    // What screen tests use to hold one answer back while the others come.
+    const std::string session = jeton(connexionMedecin);
+    QVERIFY(m_service.simuler(u"ordonnances/creer.php"_s, u"bloque"_s));
+    QNetworkRequest requete(m_service.url(u"ordonnances/creer.php"_s));
+    requete.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+    requete.setRawHeader("X-Ord-Jeton", QByteArray::fromStdString(session));
+    QNetworkReply* retenue = m_reseau.post(
+        requete, QByteArray::fromStdString(brouillon("r", json::array({ligne("X")})).dump()));
+
+    EGAL(appeler("GET", u"liste.php?page=1"_s, nullptr, session).statut, 200);
+    QVERIFY(!retenue->isFinished());
+    QVERIFY(m_service.simuler(u"ordonnances/creer.php"_s, u"normal"_s));
+    QTRY_VERIFY(retenue->isFinished());
+    EGAL(retenue->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    delete retenue;
 }
 
 QTEST_GUILESS_MAIN(TestOrdonnancesLocales)
