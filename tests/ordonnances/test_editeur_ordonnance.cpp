@@ -185,6 +185,7 @@ private Q_SLOTS:
     }
 
     void init() {
+        attendre(OrdLocales::fermer());
         _banc.reinitialiser();
         controle("POST", u"/_controle/ordonnances/reinitialiser"_s, Json::object());
         attendre(brouillon().vider());
@@ -461,7 +462,8 @@ private Q_SLOTS:
         QFETCH(bool, refuseeEncore);
         QFETCH(bool, accepte);
         connecterMedecin();
-        controle("POST", u"/_controle/ordonnances/regler"_s, Json{{"conditions_a_accepter", 12}});
+        controle("POST", u"/_controle/ordonnances/compte"_s,
+                 Json{{"email", "medecin.verifie@exemple.cm"}, {"conditions_a_accepter", true}});
         if (refuseeEncore)
             controle("POST", u"/_controle/ordonnances/forcer"_s,
                      Json{{"chemin", "creer.php"},
@@ -535,13 +537,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("avecJeton");
         QTest::addColumn<QString>("message");
         const QString reseau = u"Pas de connexion au serveur. Vérifiez votre connexion internet."_s;
+        QTest::newRow("contact il y a 30 jours") << qint64(12) << 30 << true << QString();
+        QTest::newRow("poste d'un autre médecin") << qint64(99) << 2 << true << reseau;
+        QTest::newRow("sans jeton") << qint64(12) << 2 << false << reseau;
+        // Last: the upload this issue starts must not meet the rows above.
         QTest::newRow("poste du médecin, contact il y a 2 jours")
             << qint64(12) << 2 << true
             << u"Pas de connexion : ordonnance émise hors ligne sur ce poste. Elle sera envoyée "
                u"au serveur dès que la connexion revient."_s;
-        QTest::newRow("contact il y a 30 jours") << qint64(12) << 30 << true << QString();
-        QTest::newRow("poste d'un autre médecin") << qint64(99) << 2 << true << reseau;
-        QTest::newRow("sans jeton") << qint64(12) << 2 << false << reseau;
     }
     void horsLigne() {
         QFETCH(qint64, medecinDuPoste);
@@ -549,6 +552,9 @@ private Q_SLOTS:
         QFETCH(bool, avecJeton);
         QFETCH(QString, message);
         connecterMedecin();
+        // The profile kept on this PC for working without network.
+        (void)attendre(OrdApi::profil());
+        QTRY_VERIFY(attendre(OrdApi::profilHorsLigne()).has_value());
         if (!avecJeton)
             attendre(OrdSession::instance().effacer());
         const QDateTime maintenant = QDateTime::currentDateTimeUtc();
