@@ -117,6 +117,9 @@ S::FormePlurielle S::formePlurielle(qint64 n) const noexcept {
 QString S::compter(qint64 n, QStringView zero, QStringView un, QStringView autre) const {
     switch (formePlurielle(n)) {
     case FormePlurielle::Zero:
+        // A text with no words of its own for none passes its other form here.
+        if (zero.contains(u"%1"))
+            break;
         return zero.toString();
     case FormePlurielle::Un:
         return un.toString();
@@ -124,7 +127,8 @@ QString S::compter(qint64 n, QStringView zero, QStringView un, QStringView autre
         break;
     }
     // QString::number writes plain digits, never grouped, whatever the default locale.
-    return autre.toString().arg(QString::number(n));
+    const QStringView forme = n == 0 ? zero : autre;
+    return forme.toString().arg(QString::number(n));
 }
 
 // ---- French -------------------------------------------------------------------------------

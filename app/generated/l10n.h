@@ -57,6 +57,12 @@ public:
     // Same, for literals (u"...") and views, without building the two unused strings.
     QString choisir(QStringView fr, QStringView en, QStringView de) const;
 
+    // Picks among the three forms by the plural rule of this S's language: none, exactly
+    // one, any other count. `autre` holds "%1" where the count goes, written in plain decimal
+    // digits (no grouping, "-" for a negative count). A text with no words of its own for
+    // none passes its `autre` form as `zero` too: "%1" then shows 0.
+    QString compter(qint64 n, QStringView zero, QStringView un, QStringView autre) const;
+
     // "Aucune pharmacie" / "1 pharmacie" / "n pharmacies", and so on per language.
     virtual QString nombrePharmacies(qint64 n) const = 0;
     // "Aucun établissement" / "1 établissement" / "n établissements", and so on.
@@ -71,10 +77,6 @@ protected:
     // use the same three forms here: none, exactly one, and any other count (negative
     // counts included).
     FormePlurielle formePlurielle(qint64 n) const noexcept;
-
-    // Picks among the three forms by formePlurielle(n). `autre` holds "%1" where the count
-    // goes, written in plain decimal digits (no grouping, "-" for a negative count).
-    QString compter(qint64 n, QStringView zero, QStringView un, QStringView autre) const;
 
 private:
     QString _nomLocale;

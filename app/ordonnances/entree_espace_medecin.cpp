@@ -63,7 +63,7 @@ void EntreeEspaceMedecin::actualiser() {
 
 void EntreeEspaceMedecin::ouvrirEspaceMedecin() {
     if (Navigateur* navigateur = drawer_menu::fermerTiroir(this))
-        socle::sansAttendre(navigateur->push(new EspaceMedecinPage), "Espace médecin");
+        ::ouvrirEspaceMedecin(navigateur);
 }
 
 void EntreeEspaceMedecin::ouvrirEspacePharmacie() {

@@ -1,7 +1,519 @@
 #include "ordonnances/mes_ordonnances_page.h"
 
+#include "generated/l10n.h"
+#include "ordonnances/journal_ordonnances.h"
+#include "ordonnances/modele_mes_ordonnances.h"
+#include "ordonnances/ord_api.h"
+#include "ordonnances/ord_locales.h"
+#include "ordonnances/ord_messages.h"
+#include "ordonnances/ord_session.h"
+#include "ordonnances/ord_ui.h"
+#include "ordonnances/ordonnance_page.h"
+#include "ordonnances/pastille_statut.h"
+#include "socle/icones.h"
+#include "socle/indicateur_progression.h"
+#include "socle/navigateur.h"
+#include "socle/sans_attendre.h"
+#include "socle/theme.h"
+#include "socle/tirer_pour_actualiser.h"
+#include "ui/barre_titre.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace mes_ordonnances {
+
+namespace {
+
+constexpr int padding = 16;
+constexpr int ecartCartes = 12;
+constexpr int ecartTitre = 4;
+constexpr int rayonCarte = 12;
+
+QFont policeTitre(const QFont& base) {
+    return Theme::police(base, 16, QFont::DemiBold);
+}
+
+QFont policeSousTitre(const QFont& base) {
+    return Theme::police(base, 14);
+}
+
+} // namespace
+
+// Paints a row as a card: the patient line, the lines under it in grey, the status chip
+// (a service row) or the "not sent" chip (a local row) at the end. The footer row is the
+// page's own widget; the delegate only gives its height.
+class DelegueCarte final : public QStyledItemDelegate {
+public:
+    DelegueCarte(QListView* vue, QWidget* pied)
+        : QStyledItemDelegate(vue), _vue(vue), _pied(pied) {}
+
+    void definirCotes(int gauche, int droite) {
+        _gauche = gauche;
+        _droite = droite;
+    }
+    int gauche() const { return _gauche; }
+    int droite() const { return _droite; }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const int largeur = option.rect.width();
+        if (index.data(ModeleMesOrdonnances::RoleGenre).toInt() ==
+            static_cast<int>(ModeleMesOrdonnances::Genre::pied))
+            return {largeur, _pied != nullptr ? _pied->sizeHint().height() : 0};
+        const QFontMetrics titre(policeTitre(option.font));
+        const QFontMetrics sousTitre(policeSousTitre(option.font));
+        const auto lignes =
+            index.data(ModeleMesOrdonnances::RoleSousTitre).toString().count(u'\n') + 1;
+        const int hauteur = padding + titre.height() + ecartTitre +
+                            static_cast<int>(lignes) * sousTitre.lineSpacing() + padding;
+        return {largeur, hauteur + ecartCartes};
+    }
+
+    void paint(QPainter* peintre, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        using Genre = ModeleMesOrdonnances::Genre;
+        const auto genre = static_cast<Genre>(index.data(ModeleMesOrdonnances::RoleGenre).toInt());
+        if (genre == Genre::pied)
+            return;
+        peintre->save();
+        peintre->setRenderHint(QPainter::Antialiasing);
+        const QRect carte =
+            option.rect.adjusted(_gauche, 0, -_droite, -ecartCartes).adjusted(1, 1, -1, -1);
+
+        // A soft shadow below, then the white box; a ring of the brand colour on the row
+        // that has the keyboard.
+        for (int pas = 3; pas >= 1; --pas) {
+            QPainterPath ombre;
+            ombre.addRoundedRect(QRectF(carte).translated(0, 1).adjusted(-pas, -pas, pas, pas),
+                                 rayonCarte + pas, rayonCarte + pas);
+            peintre->fillPath(ombre, QColor(0, 0, 0, 4 * (4 - pas)));
+        }
+        QPainterPath boite;
+        boite.addRoundedRect(QRectF(carte), rayonCarte, rayonCarte);
+        peintre->fillPath(boite, Qt::white);
+        if (option.state & (QStyle::State_HasFocus | QStyle::State_Selected)) {
+            peintre->setPen(QPen(ord_ui::bleu, 2));
+            peintre->drawPath(boite);
+        }
+
+        QRect contenu = carte.adjusted(padding, padding, -padding, -padding);
+        // The chip at the end, vertically centred.
+        const QSize taillePuce = genre == Genre::serveur
+                                     ? dessinerPastille(peintre, index, contenu)
+                                     : dessinerNonEnvoyee(peintre, index, contenu, option.font);
+        contenu.setRight(contenu.right() - taillePuce.width() - 8);
+
+        const QFont titre = policeTitre(option.font);
+        const QFontMetrics mesureTitre(titre);
+        peintre->setFont(titre);
+        peintre->setPen(Theme::texte);
+        const QRect zoneTitre(contenu.left(), contenu.top(), contenu.width(), mesureTitre.height());
+        peintre->drawText(
+            zoneTitre, Qt::AlignLeft | Qt::AlignVCenter,
+            mesureTitre.elidedText(index.data(ModeleMesOrdonnances::RoleTitre).toString(),
+                                   Qt::ElideRight, zoneTitre.width()));
+
+        const QFont sousTitre = policeSousTitre(option.font);
+        const QFontMetrics mesure(sousTitre);
+        peintre->setFont(sousTitre);
+        peintre->setPen(ord_ui::secondaire);
+        int y = zoneTitre.bottom() + 1 + ecartTitre;
+        const QStringList lignes =
+            index.data(ModeleMesOrdonnances::RoleSousTitre).toString().split(u'\n');
+        for (const QString& ligne : lignes) {
+            const QRect zone(contenu.left(), y, contenu.width(), mesure.lineSpacing());
+            peintre->drawText(zone, Qt::AlignLeft | Qt::AlignVCenter,
+                              mesure.elidedText(ligne, Qt::ElideRight, zone.width()));
+            y += mesure.lineSpacing();
+        }
+        peintre->restore();
+    }
+
+private:
+    // The shared status chip, drawn from one hidden chip per status text.
+    QSize dessinerPastille(QPainter* peintre, const QModelIndex& index,
+                           const QRect& contenu) const {
+        const QString statut = index.data(ModeleMesOrdonnances::RoleStatut).toString();
+        PastilleStatut*& pastille = _pastilles[statut];
+        if (pastille == nullptr) {
+            pastille = new PastilleStatut(statut, _vue);
+            pastille->hide();
+        }
+        pastille->ensurePolished();
+        pastille->adjustSize();
+        const QSize taille = pastille->size();
+        const QPoint ou(contenu.right() - taille.width() + 1,
+                        contenu.top() + (contenu.height() - taille.height()) / 2);
+        pastille->render(peintre, peintre->deviceTransform().map(ou), QRegion(),
+                         QWidget::DrawChildren);
+        return taille;
+    }
+
+    // "Non envoyée": orange with a crossed cloud while it waits, red with an error sign
+    // once the service refused it.
+    static QSize dessinerNonEnvoyee(QPainter* peintre, const QModelIndex& index,
+                                    const QRect& contenu, const QFont& base) {
+        const bool refusee =
+            !index.data(ModeleMesOrdonnances::RoleErreurEnvoi).toString().isEmpty();
+        const QColor texte = QColor::fromRgb(refusee ? 0xC62828 : 0xE65100);
+        const QColor fond = QColor::fromRgb(refusee ? 0xFFEBEE : 0xFFF3E0);
+        const QFont police = Theme::police(base, 12.5, QFont::Medium);
+        const QFontMetrics mesure(police);
+        const QString libelle =
+            S::courant().choisir(u"Non envoyée", u"Not sent", u"Nicht gesendet");
+        constexpr int icone = 16;
+        const QSize taille(8 + icone + 4 + mesure.horizontalAdvance(libelle) + 8,
+                           std::max(icone, mesure.height()) + 8);
+        const QRect zone(QPoint(contenu.right() - taille.width() + 1,
+                                contenu.top() + (contenu.height() - taille.height()) / 2),
+                         taille);
+        QPainterPath forme;
+        forme.addRoundedRect(QRectF(zone), 10, 10);
+        peintre->fillPath(forme, fond);
+        const QRect zoneIcone(zone.left() + 8, zone.top() + (zone.height() - icone) / 2, icone,
+                              icone);
+        Icones::dessiner(*peintre, QRectF(zoneIcone),
+                         Icones::material(refusee ? u"error_outline" : u"cloud_off"), texte);
+        peintre->setFont(police);
+        peintre->setPen(texte);
+        peintre->drawText(QRect(zoneIcone.right() + 5, zone.top(),
+                                mesure.horizontalAdvance(libelle) + 2, zone.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, libelle);
+        return taille;
+    }
+
+    QListView* _vue;
+    QPointer<QWidget> _pied;
+    mutable std::map<QString, PastilleStatut*> _pastilles;
+    int _gauche = padding;
+    int _droite = padding;
+};
+
+} // namespace mes_ordonnances
+
+using mes_ordonnances::DelegueCarte;
+
 MesOrdonnancesPage::MesOrdonnancesPage(QWidget* parent)
-    : PageProvisoire(QStringLiteral("Mes ordonnances"), QStringLiteral("My prescriptions"),
-                     QStringLiteral("Meine Rezepte"), parent) {
-    setObjectName(QStringLiteral("MesOrdonnancesPage"));
+    : QWidget(parent),
+      _barre(new BarreTitre(
+          [](const S& s) {
+              return s.choisir(u"Mes ordonnances", u"My prescriptions", u"Meine Rezepte");
+          },
+          BarreTitre::Tete::retour, this)),
+      _recherche(new QLineEdit), _modele(new ModeleMesOrdonnances(this)), _liste(new QListView),
+      _minuterie(new QTimer(this)), _pied(new QWidget), _messagePied(new QLabel(_pied)),
+      _actualiserPied(new QPushButton(_pied)), _plusPied(new QPushButton(_pied)),
+      _chargementPied(new IndicateurProgression(_pied)) {
+    setObjectName(u"MesOrdonnancesPage"_s);
+    setAutoFillBackground(true);
+    ordTheme(this);
+
+    _recherche->setObjectName(u"recherche"_s);
+    _recherche->addAction(Icones::icone(Icones::material(u"search"), ord_ui::secondaire),
+                          QLineEdit::LeadingPosition);
+    _champ = ordChamp(_recherche, QString());
+    _libelleRecherche = _champ->findChild<QLabel*>(u"libelleChamp"_s);
+    _champ->setParent(this);
+
+    _liste->setObjectName(u"liste"_s);
+    _liste->setModel(_modele);
+    _liste->setFrameShape(QFrame::NoFrame);
+    _liste->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _liste->setSelectionMode(QAbstractItemView::SingleSelection);
+    _liste->setMouseTracking(true);
+    QPalette palette = _liste->palette();
+    palette.setColor(QPalette::Base, Theme::fond);
+    _liste->setPalette(palette);
+    _delegue = new DelegueCarte(_liste, _pied);
+    _liste->setItemDelegate(_delegue);
+
+    // The footer: the page error above "Actualiser", a progress indicator, "Afficher
+    // plus", or "Aucune ordonnance.".
+    _pied->setObjectName(u"pied"_s);
+    auto* colonnePied = new QVBoxLayout(_pied);
+    colonnePied->setContentsMargins(16, 8, 16, 16);
+    _messagePied->setObjectName(u"messagePied"_s);
+    _messagePied->setAlignment(Qt::AlignCenter);
+    _messagePied->setWordWrap(true);
+    _messagePied->setTextFormat(Qt::PlainText);
+    _actualiserPied->setObjectName(u"actualiserPied"_s);
+    _plusPied->setObjectName(u"plusPied"_s);
+    for (QPushButton* bouton : {_actualiserPied, _plusPied}) {
+        bouton->setFlat(true);
+        bouton->setCursor(Qt::PointingHandCursor);
+        bouton->setStyleSheet(u"QPushButton { color: %1; border: none; padding: 8px 12px;"
+                              " font-weight: 500; }"_s.arg(ord_ui::bleu.name()));
+    }
+    _chargementPied->setObjectName(u"chargementPied"_s);
+    colonnePied->addWidget(_messagePied);
+    colonnePied->addWidget(_actualiserPied, 0, Qt::AlignHCenter);
+    colonnePied->addWidget(_plusPied, 0, Qt::AlignHCenter);
+    colonnePied->addWidget(_chargementPied, 0, Qt::AlignHCenter);
+    connect(_actualiserPied, &QPushButton::clicked, this,
+            [this] { socle::sansAttendre(_plus(), "Page suivante des ordonnances"); });
+    connect(_plusPied, &QPushButton::clicked, this,
+            [this] { socle::sansAttendre(_plus(), "Page suivante des ordonnances"); });
+
+    _tirer = new TirerPourActualiser(
+        _liste, [this] { return _recommencer(); }, this);
+
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+    disposition->addWidget(_barre);
+    auto* fondRecherche = new QWidget(this);
+    fondRecherche->setObjectName(u"fondRecherche"_s);
+    auto* ligneRecherche = new QVBoxLayout(fondRecherche);
+    ligneRecherche->addWidget(_champ);
+    disposition->addWidget(fondRecherche);
+    disposition->addWidget(_tirer, 1);
+    QPalette fond = palette;
+    fond.setColor(QPalette::Window, Theme::fond);
+    setPalette(fond);
+    ordTheme(this);
+
+    _minuterie->setSingleShot(true);
+    _minuterie->setInterval(delaiRechercheMs);
+    connect(_minuterie, &QTimer::timeout, this,
+            [this] { socle::sansAttendre(_recommencer(), "Recherche dans les ordonnances"); });
+    connect(_recherche, &QLineEdit::textChanged, this, &MesOrdonnancesPage::_chercher);
+
+    connect(_liste, &QListView::clicked, this, [this](const QModelIndex& index) {
+        socle::sansAttendre(ouvrir(index.row()), "Ouverture d'une ordonnance");
+    });
+    connect(_liste, &QListView::activated, this, [this](const QModelIndex& index) {
+        socle::sansAttendre(ouvrir(index.row()), "Ouverture d'une ordonnance");
+    });
+    // The footer widget follows its row as rows come and go before it.
+    connect(_modele, &QAbstractItemModel::rowsInserted, this, &MesOrdonnancesPage::placerPied);
+    connect(_modele, &QAbstractItemModel::rowsRemoved, this, &MesOrdonnancesPage::placerPied);
+
+    // The scroll bar comes and goes with the rows: the cards' sides follow.
+    connect(_liste->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            &MesOrdonnancesPage::actualiserMarges);
+    placerPied();
+    retranslate();
+    actualiserPied();
+}
+
+MesOrdonnancesPage::~MesOrdonnancesPage() {
+    _minuterie->stop();
+    // The footer widget belongs to the view; the delegate must not ask it for a size
+    // while the view goes.
+    _liste->setItemDelegate(nullptr);
+}
+
+void MesOrdonnancesPage::placerPied() {
+    const QModelIndex ligne = _modele->index(_modele->lignePied());
+    if (_liste->indexWidget(ligne) != _pied)
+        _liste->setIndexWidget(ligne, _pied);
+}
+
+void MesOrdonnancesPage::showEvent(QShowEvent* evenement) {
+    QWidget::showEvent(evenement);
+    actualiserMarges();
+    if (_dejaMontree)
+        return;
+    _dejaMontree = true;
+    socle::sansAttendre(_recommencer(), "Chargement des ordonnances");
+}
+
+void MesOrdonnancesPage::resizeEvent(QResizeEvent* evenement) {
+    QWidget::resizeEvent(evenement);
+    actualiserMarges();
+}
+
+void MesOrdonnancesPage::actualiserMarges() {
+    const QMargins marges = ordMargesListe(this);
+    _champ->parentWidget()->layout()->setContentsMargins(marges.left(), marges.top(),
+                                                         marges.right(), 8);
+    // The cards line up with the field: the scroll bar takes its width from the right side.
+    const int barre = _liste->width() - _liste->viewport()->width();
+    _delegue->definirCotes(marges.left(), std::max(0, marges.right() - barre));
+    _pied->layout()->setContentsMargins(marges.left(), 8, marges.right(), marges.bottom());
+    _liste->viewport()->update();
+}
+
+void MesOrdonnancesPage::changeEvent(QEvent* evenement) {
+    if (evenement->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(evenement);
+}
+
+void MesOrdonnancesPage::retranslate() {
+    const S& s = S::of(this);
+    if (_libelleRecherche != nullptr)
+        _libelleRecherche->setText(
+            s.choisir(u"Chercher un patient", u"Search for a patient", u"Patient suchen"));
+    _actualiserPied->setText(s.choisir(u"Actualiser", u"Refresh", u"Aktualisieren"));
+    _plusPied->setText(s.choisir(u"Afficher plus", u"Show more", u"Mehr anzeigen"));
+    _modele->retraduire();
+    actualiserPied();
+}
+
+void MesOrdonnancesPage::_chercher() {
+    // The list starts again once the typing has paused.
+    _minuterie->start();
+}
+
+QCoro::Task<void> MesOrdonnancesPage::_recommencer() {
+    QPointer<MesOrdonnancesPage> garde(this);
+    const int generation = ++_generation;
+    _modele->viderServeur();
+    _pagesChargees = 0;
+    _autresPages = true;
+    _erreurPage = nullptr;
+    // The footer shows the progress from the start, not "Aucune ordonnance." while the
+    // local rows are read.
+    _generationLocales = generation;
+    actualiserPied();
+    co_await _chargerLocales(generation);
+    if (!garde || generation != _generation)
+        co_return;
+    _generationLocales.reset();
+    co_await _plus();
+}
+
+QCoro::Task<void> MesOrdonnancesPage::_chargerLocales(int generation) {
+    QPointer<MesOrdonnancesPage> garde(this);
+    const OrdSession::PtrCompte medecin = OrdSession::instance().medecin().valeur();
+    if (!medecin)
+        co_return;
+    const QString cherche = _recherche->text().trimmed().toLower();
+    const std::int64_t medecinId = medecin->id();
+    std::vector<OrdLocale> lignes;
+    try {
+        auto lecture = OrdLocales::duMedecin(medecinId);
+        lignes = co_await std::move(lecture);
+    } catch (...) {
+        // An unreadable store leaves the local rows as they were; the service's rows
+        // still come.
+        journal_ordonnances::journaliserEchec("Lecture des ordonnances locales",
+                                              std::current_exception());
+        co_return;
+    }
+    if (!garde || generation != _generation)
+        co_return;
+    std::vector<Ordonnance> gardees;
+    gardees.reserve(lignes.size());
+    for (const OrdLocale& ligne : lignes) {
+        try {
+            Ordonnance ordonnance = ligne.ordonnance();
+            if (!cherche.isEmpty() &&
+                (!ordonnance.patient() || !ordonnance.patient()->nom().toLower().contains(cherche)))
+                continue;
+            gardees.push_back(std::move(ordonnance));
+        } catch (...) {
+            journal_ordonnances::journaliserEchec("Lecture d'une ordonnance locale",
+                                                  std::current_exception());
+        }
+    }
+    _modele->definirLocales(std::move(gardees));
+}
+
+QCoro::Task<void> MesOrdonnancesPage::_plus() {
+    if (_generationPage == _generation || !_autresPages)
+        co_return;
+    QPointer<MesOrdonnancesPage> garde(this);
+    const int generation = _generation;
+    _generationPage = generation;
+    _erreurPage = nullptr;
+    actualiserPied();
+    const int page = _pagesChargees + 1;
+    const QString texte = _recherche->text();
+    std::exception_ptr erreur;
+    std::pair<std::vector<OrdonnanceResume>, bool> reponse;
+    try {
+        auto requete = OrdApi::mesOrdonnances(page, texte);
+        reponse = co_await std::move(requete);
+    } catch (...) {
+        erreur = std::current_exception();
+    }
+    // An answer for an older generation belongs to a list that is gone.
+    if (!garde || generation != _generation)
+        co_return;
+    _generationPage.reset();
+    if (erreur) {
+        _erreurPage = erreur;
+    } else {
+        _modele->ajouterServeur(std::move(reponse.first));
+        ++_pagesChargees;
+        _autresPages = reponse.second;
+    }
+    actualiserPied();
+}
+
+void MesOrdonnancesPage::actualiserPied() {
+    using Pied = ModeleMesOrdonnances::Pied;
+    const S& s = S::of(this);
+    Pied pied = Pied::aucune;
+    QString message;
+    if (_erreurPage) {
+        pied = Pied::erreur;
+        message = messageErreurOrd(s, _erreurPage);
+    } else if (_generationPage == _generation || _generationLocales == _generation) {
+        pied = Pied::chargement;
+    } else if (!_modele->serveur().empty()) {
+        pied = _autresPages ? Pied::plus : Pied::rien;
+    } else {
+        message = s.choisir(u"Aucune ordonnance.", u"No prescriptions.", u"Keine Rezepte.");
+    }
+    const int hauteurAvant = _pied->sizeHint().height();
+    _messagePied->setText(message);
+    _messagePied->setVisible(!message.isEmpty());
+    QPalette palette = _messagePied->palette();
+    palette.setColor(QPalette::WindowText,
+                     pied == Pied::aucune ? ord_ui::secondaire : Theme::texte);
+    _messagePied->setPalette(palette);
+    _actualiserPied->setVisible(pied == Pied::erreur);
+    _plusPied->setVisible(pied == Pied::plus);
+    _chargementPied->setVisible(pied == Pied::chargement);
+    _modele->definirPied(pied, message);
+    // The footer's row takes the footer's new height.
+    if (_pied->sizeHint().height() != hauteurAvant)
+        _liste->doItemsLayout();
+}
+
+QCoro::Task<void> MesOrdonnancesPage::ouvrir(int ligne) {
+    using Genre = ModeleMesOrdonnances::Genre;
+    if (_pageOuverte || ligne < 0 || ligne >= _modele->rowCount())
+        co_return;
+    const Genre genre = _modele->genre(ligne);
+    if (genre == Genre::pied)
+        co_return;
+    Navigateur* navigateur = Navigateur::le(this);
+    if (navigateur == nullptr)
+        co_return;
+    QPointer<MesOrdonnancesPage> garde(this);
+    OrdonnancePage* page = nullptr;
+    if (genre == Genre::locale) {
+        const Ordonnance& ordonnance = _modele->locales()[static_cast<std::size_t>(ligne)];
+        page = new OrdonnancePage(ordonnance.id(), ordonnance, false);
+    } else {
+        const OrdonnanceResume& resume =
+            _modele->serveur()[static_cast<std::size_t>(ligne - _modele->locales().size())];
+        page = new OrdonnancePage(resume.id(), std::nullopt, false);
+    }
+    _pageOuverte = true;
+    auto tache = navigateur->push(page);
+    co_await std::move(tache);
+    if (!garde)
+        co_return;
+    _pageOuverte = false;
+    co_await _recommencer();
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QString>
 #include <optional>
 
 // The images printed on a prescription: PNG or JPEG bytes as the service stores them, or
@@ -28,5 +29,12 @@ private:
     std::optional<QByteArray> _logo;
 };
 
-// The PDF document of a prescription.
+// The PDF document of a prescription: A4 or A5 by its paper format, as many pages as its
+// lines need, each with the footer of the QR code, PIN and validity. Fixed texts are French
+// then English whatever the interface's language. Throws when a font cannot be loaded or
+// the document cannot be laid out; an image that does not decode is left out.
 QCoro::Task<QByteArray> genererPdfOrdonnance(Ordonnance ordonnance, OrdImagesPdf images);
+
+// Tests load the document's three fonts from another folder (one missing a file, say); none
+// puts back the built-in ones.
+void definirPolicesPdfPourTests(std::optional<QString> dossier = {});

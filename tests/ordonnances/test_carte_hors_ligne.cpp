@@ -9,7 +9,10 @@
 #include "ordonnances/carte_hors_ligne.h"
 #include "ordonnances/dialogue_textes.h"
 #include "ordonnances/medecin.h"
+#include "ordonnances/ord_erreur.h"
+#include "ordonnances/ord_locales.h"
 #include "ordonnances/ord_session.h"
+#include "ordonnances/ord_synchro.h"
 #include "ordonnances/poste_hors_ligne.h"
 #include "socle/barre_message.h"
 
@@ -98,6 +101,63 @@ class TestCarteHorsLigne final : public QObject {
         QTRY_VERIFY(visible() == nullptr);
     }
 
+    // A waiting row of doctor 12 issued on PC posteId.
+    static void stocker(const QString& id, std::int64_t posteId) {
+        attendre(OrdLocales::ajouter(
+            OrdLocale({.id = id,
+                       .medecinId = 12,
+                       .resume = u"SV1\ni=%1\na=%2\nm=Mballa"_s.arg(id).arg(posteId),
+                       .signature = u"sig"_s,
+                       .contenu = u"{}"_s,
+                       .pin = u"0042"_s,
+                       .cleClient = u"cle-"_s + id,
+                       .ordonnance = Json{{"id", id.toStdString()}}})));
+    }
+
+    template <typename T> static T* visible(const QWidget* racine, const QString& nom) {
+        for (T* candidat : racine->findChildren<T*>(nom)) {
+            if (candidat->isVisible())
+                return candidat;
+        }
+        return nullptr;
+    }
+
+    // The rows of the list of PCs: "title | subtitle | revoke button shown".
+    static QStringList postes(const QWidget* racine) {
+        QStringList lignes;
+        const QWidget* liste = visible<QWidget>(racine, u"listePostes"_s);
+        if (liste == nullptr)
+            return lignes;
+        for (const QWidget* ligne : liste->findChildren<QWidget*>(u"poste"_s)) {
+            if (!ligne->isVisible())
+                continue;
+            lignes << ligne->findChild<QLabel*>(u"titrePoste"_s)->text() + u" | "_s +
+                          ligne->findChild<QLabel*>(u"sousTitrePoste"_s)
+                              ->text()
+                              .section(u" : "_s, 0, 0) +
+                          (ligne->findChild<QPushButton*>(u"revoquer"_s) ? u" | Révoquer"_s
+                                                                         : QString());
+        }
+        return lignes;
+    }
+
+    // Revokes the PC of that title in the open list, confirming.
+    static void revoquer(const QWidget* racine, const QString& titre) {
+        const QWidget* liste = visible<QWidget>(racine, u"listePostes"_s);
+        QVERIFY(liste != nullptr);
+        QPushButton* bouton = nullptr;
+        for (const QWidget* ligne : liste->findChildren<QWidget*>(u"poste"_s)) {
+            if (ligne->isVisible() && ligne->findChild<QLabel*>(u"titrePoste"_s)->text() == titre)
+                bouton = ligne->findChild<QPushButton*>(u"revoquer"_s);
+        }
+        QVERIFY(bouton != nullptr);
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        QPushButton* oui = nullptr;
+        QTRY_VERIFY((oui = visible<QPushButton>(racine, u"boutonConfirmer"_s)) != nullptr);
+        QTest::mouseClick(oui, Qt::LeftButton);
+        QTRY_VERIFY(visible<QPushButton>(racine, u"boutonConfirmer"_s) == nullptr);
+    }
+
     static QWidget* page(QWidget* carte) {
         auto* hote = new QWidget;
         auto* colonne = new QVBoxLayout(hote);
@@ -174,6 +234,97 @@ private Q_SLOTS:
         const Medecin autre = connecter(13);
         FenetreTest g(page(carteHorsLigne(autre)), {700, 700});
         QVERIFY(sousTitre(&g.fenetre).startsWith(u"Configurez ce poste pour émettre"_s));
+    }
+
+    void cleanup() { OrdSynchro::_definirEnvoiPourTests(); }
+
+    // The waiting count as the last upload left it: its text, and the send button only when
+    // something waits; two quick presses make one run.
+    void enAttente_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("0") << 0 << u"Aucune ordonnance en attente d'envoi"_s;
+        QTest::newRow("1") << 1 << u"1 ordonnance en attente d'envoi"_s;
+        QTest::newRow("5") << 5 << u"5 ordonnances en attente d'envoi"_s;
+    }
+    void enAttente() {
+        QFETCH(int, n);
+        QFETCH(QString, texte);
+        const Medecin medecin = connecter(12);
+        const PosteInfo poste = attendre(PosteHorsLigne::enregistrer(medecin, u"Cabinet A"_s));
+        for (int i = 0; i < n; ++i)
+            stocker(u"R%1"_s.arg(i), poste.id());
+        int envois = 0;
+        OrdSynchro::_definirEnvoiPourTests([&envois](std::int64_t, Json) -> QCoro::Task<Json> {
+            ++envois;
+            throw OrdErreur(u"reseau"_s);
+            co_return Json();
+        });
+        attendre(OrdSynchro::lancer());
+        envois = 0;
+        FenetreTest f(page(carteHorsLigne(medecin)), {700, 700});
+        QTRY_COMPARE(visible<QLabel>(&f.fenetre, u"texteAttente"_s)->text(), texte);
+        QPushButton* envoyer = f.fenetre.findChild<QPushButton*>(u"envoyerMaintenant"_s);
+        QCOMPARE(envoyer->isVisible(), n != 0);
+        if (n == 0)
+            return;
+        QTest::mouseClick(envoyer, Qt::LeftButton);
+        QTest::mouseClick(envoyer, Qt::LeftButton);
+        QTRY_VERIFY(envoyer->isEnabled());
+        QCOMPARE(envois, 1);
+    }
+
+    // Revoking another PC only updates the list; revoking this one waits for its rows to go
+    // out, then forgets this PC and turns the card back, the list staying open.
+    void listeEtRevocations() {
+        const Medecin medecin = connecter(12);
+        attendre(PosteHorsLigne::enregistrer(medecin, u"Cabinet B"_s));
+        const PosteInfo ici = attendre(PosteHorsLigne::enregistrer(medecin, u"Cabinet A"_s));
+        stocker(u"R1"_s, ici.id());
+        OrdSynchro::_definirEnvoiPourTests([](std::int64_t, Json) -> QCoro::Task<Json> {
+            throw OrdErreur(u"reseau"_s);
+            co_return Json();
+        });
+
+        FenetreTest f(page(carteHorsLigne(medecin)), {800, 800});
+        QTest::mouseClick(visible<QWidget>(&f.fenetre, u"lignePostes"_s), Qt::LeftButton);
+        QTRY_COMPARE(
+            postes(&f.fenetre),
+            (QStringList{u"Cabinet B | Dernière connexion au serveur | Révoquer"_s,
+                         u"Cabinet A (ce poste) | Dernière connexion au serveur | Révoquer"_s}));
+
+        revoquer(&f.fenetre, u"Cabinet B"_s);
+        QTRY_COMPARE(
+            postes(&f.fenetre),
+            (QStringList{u"Cabinet B | Révoqué"_s,
+                         u"Cabinet A (ce poste) | Dernière connexion au serveur | Révoquer"_s}));
+
+        // A row of this PC still waits: nothing revoked, rows and identity kept.
+        revoquer(&f.fenetre, u"Cabinet A (ce poste)"_s);
+        QTRY_COMPARE(messageAffiche(&f.fenetre),
+                     u"Des ordonnances hors ligne de ce poste attendent l'envoi. Envoyez-les "
+                     u"avant de révoquer ce poste."_s);
+        QVERIFY(PosteHorsLigne::poste().valeur().has_value());
+        QCOMPARE(attendre(OrdLocales::duMedecin(12)).size(), std::size_t(1));
+        QVERIFY(postes(&f.fenetre).last().endsWith(u"| Révoquer"_s));
+
+        // Sent: the revocation goes through.
+        OrdSynchro::_definirEnvoiPourTests([](std::int64_t, Json articles) -> QCoro::Task<Json> {
+            Json resultats = Json::array();
+            for (const Json& article : articles) {
+                const QString resume = QString::fromStdString(article["resume"]);
+                resultats.push_back(Json{{"id", resume.section(u'\n', 1, 1).mid(2).toStdString()},
+                                         {"statut", "ok"}});
+            }
+            co_return resultats;
+        });
+        revoquer(&f.fenetre, u"Cabinet A (ce poste)"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(postes(&f.fenetre),
+                                  (QStringList{u"Cabinet B | Révoqué"_s, u"Cabinet A | Révoqué"_s}),
+                                  attenteStockage);
+        QTRY_VERIFY(!PosteHorsLigne::poste().valeur().has_value());
+        QVERIFY(!_banc.stockage().contient(QString::fromUtf16(PosteHorsLigne::entreeCle)));
+        QTRY_VERIFY(visible<QPushButton>(&f.fenetre, u"configurer"_s) != nullptr);
     }
 
     void tropDePostes() {

@@ -4,7 +4,7 @@
 
 #include "attendre.h"
 #include "banc_essai.h"
-#include "constantes.h"
+#include "controle_ordonnances.h"
 #include "ordonnances/medecin.h"
 #include "ordonnances/ord_api.h"
 #include "ordonnances/ord_erreur.h"
@@ -51,25 +51,13 @@ class TestOrdApi final : public QObject {
 
     BancEssai _banc;
 
-    QUrl controle(const QString& chemin) {
-        QUrl adresse = _banc.service().base();
-        adresse.setPath(chemin);
-        return adresse;
-    }
+    ControleOrdonnances _controle{_banc};
 
     Json demander(const QByteArray& methode, const QString& chemin, const Json& corps = nullptr) {
-        const auto reponse = _banc.service().envoyer(
-            methode, controle(chemin),
-            corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
-        if (reponse.statut != 200)
-            qWarning() << "control" << chemin << reponse.statut << reponse.corps;
-        return Json::parse(reponse.corps.toStdString(), nullptr, false);
+        return _controle.demander(methode, chemin, corps);
     }
-
-    void forcer(const Json& forcage) {
-        demander("POST", u"/_controle/ordonnances/forcer"_s, forcage);
-    }
-    Json journal() { return demander("GET", u"/_controle/ordonnances/journal"_s); }
+    void forcer(const Json& forcage) { _controle.forcer(forcage); }
+    Json journal() { return _controle.journal(); }
 
     // Signs in on the stand-in and opens the matching session with the answer.
     QString connecter(bool pharmacie) {
@@ -91,10 +79,7 @@ class TestOrdApi final : public QObject {
         return jeton;
     }
 
-    void pointerSur(const QUrl& origine) {
-        qputenv("SORVANE_SERVICE_LOCAL", origine.toString().toUtf8());
-        constantes::recharger();
-    }
+    static void pointerSur(const QUrl& origine) { ControleOrdonnances::pointerSur(origine); }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -103,11 +88,7 @@ private Q_SLOTS:
     }
 
     void init() {
-        _banc.reinitialiser();
-        _banc.stockage().vider();
-        pointerSur(_banc.service().base());
-        attendre(OrdSession::instance().effacer());
-        attendre(PharmaSession::instance().effacer());
+        _controle.nouveauCas();
         OrdApi::_definirDelaisPourTests();
         OrdApi::cacheImages().clear();
     }

@@ -4,7 +4,7 @@
 
 #include "attendre.h"
 #include "banc_essai.h"
-#include "constantes.h"
+#include "controle_ordonnances.h"
 #include "ordonnances/lecture_ord.h"
 #include "ordonnances/medecin.h"
 #include "ordonnances/ord_api.h"
@@ -19,6 +19,7 @@
 
 #include <QCryptographicHash>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -153,37 +154,13 @@ class TestOrdOperations final : public QObject {
 
     BancEssai _banc;
 
-    QUrl controle(const QString& chemin) {
-        QUrl adresse = _banc.service().base();
-        adresse.setPath(chemin);
-        return adresse;
-    }
+    ControleOrdonnances _controle{_banc};
 
-    Json demander(const QByteArray& methode, const QString& chemin, const Json& corps = nullptr) {
-        const auto reponse = _banc.service().envoyer(
-            methode, controle(chemin),
-            corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
-        return Json::parse(reponse.corps.toStdString(), nullptr, false);
+    void forcer(const char* fichier, Json autres, int statut = 200) {
+        _controle.forcerEnveloppe(fichier, std::move(autres), statut);
     }
-
-    void forcer(const char* chemin, Json autres, int statut = 200) {
-        Json forcage{{"chemin", chemin}, {"statut", statut}};
-        if (autres.contains("erreur")) {
-            forcage["erreur"] = autres["erreur"];
-            autres.erase("erreur");
-        } else {
-            forcage["ok"] = true;
-        }
-        forcage["autres"] = std::move(autres);
-        demander("POST", u"/_controle/ordonnances/forcer"_s, forcage);
-    }
-
-    Json journal() { return demander("GET", u"/_controle/ordonnances/journal"_s); }
-
-    void pointerSur(const QUrl& origine) {
-        qputenv("SORVANE_SERVICE_LOCAL", origine.toString().toUtf8());
-        constantes::recharger();
-    }
+    Json journal() { return _controle.journal(); }
+    static void pointerSur(const QUrl& origine) { ControleOrdonnances::pointerSur(origine); }
 
     static QCoro::Task<std::optional<QByteArray>> cache(const char* cle) {
         return OrdLocales::lireCache(QString::fromLatin1(cle));
@@ -230,11 +207,7 @@ private Q_SLOTS:
     }
 
     void init() {
-        _banc.reinitialiser();
-        _banc.stockage().vider();
-        pointerSur(_banc.service().base());
-        attendre(OrdSession::instance().effacer());
-        attendre(PharmaSession::instance().effacer());
+        _controle.nouveauCas();
         attendre(OrdBrouillon::instance().vider());
         PosteHorsLigne::_reinitialiserPourTests();
         OrdApi::cacheImages().clear();
@@ -366,6 +339,59 @@ private Q_SLOTS:
         QCOMPARE(texte(entree["corps"]), corps);
         QCOMPARE(texte(entree["type_contenu"]),
                  methode == "GET"_L1 ? QString() : u"application/json"_s);
+    }
+
+    // A prescription's road on the stand-in: issued by the doctor, found in the history,
+    // verified by a pharmacy without and with its PIN, dispensed, then in the pharmacy's
+    // history; the records read every answer.
+    void parcoursDUneOrdonnance() {
+        attendre(OrdApi::connexion(QString::fromLatin1(emailMedecin), u"ordonnance-12"_s));
+        const Json ligne{{"libelle", "Paracétamol 500 mg"},
+                         {"posologie", "1 cp x 3/j"},
+                         {"duree", "5 jours"},
+                         {"quantite", "1 boîte"}};
+        const Json brouillon{{"cle_client", "parcours-1"},
+                             {"patient", {{"nom", "Ngo Bassa Clarisse"}, {"age", 34}}},
+                             {"renouvellements", 0},
+                             {"lignes", Json::array({ligne})}};
+        const Ordonnance emise = attendre(OrdApi::emettre(brouillon));
+        QCOMPARE(emise.id().size(), 22);
+        QVERIFY(emise.pin());
+        QCOMPARE(emise.lignes().size(), std::size_t(1));
+        // The same key again: the same prescription, not a second one.
+        QCOMPARE(attendre(OrdApi::emettre(brouillon)).id(), emise.id());
+        QCOMPARE(attendre(OrdApi::ordonnance(emise.id())).id(), emise.id());
+        const auto page = attendre(OrdApi::mesOrdonnances(1, u"  ngo bassa "_s));
+        QVERIFY(std::any_of(page.first.begin(), page.first.end(),
+                            [&](const OrdonnanceResume& r) { return r.id() == emise.id(); }));
+
+        attendre(PharmaApi::connexion(QString::fromLatin1(emailPharmacie), u"ordonnance-40"_s));
+        QCOMPARE(attendre(OrdApi::verifier(emise.id())).id(), emise.id());
+        const auto mauvais = erreurDe(
+            OrdApi::verifier(emise.id(), u"0000"_s == *emise.pin() ? u"1111"_s : u"0000"_s));
+        QVERIFY(mauvais);
+        QCOMPARE(mauvais->code(), u"pin_incorrect"_s);
+        QCOMPARE(mauvais->champ().value_or(QString()), u"pin"_s);
+        QVERIFY(mauvais->reponse().contains("essais_restants"));
+        QCOMPARE(attendre(OrdApi::verifier(emise.id(), *emise.pin())).id(), emise.id());
+
+        const Json delivree = Json::array({Json{
+            {"ordre", emise.lignes()[0].ordre()}, {"quantite", "1 boîte"}, {"substitue_par", ""}}});
+        const Ordonnance apres =
+            attendre(PharmaApi::delivrer(emise.id(), *emise.pin(), delivree, u"tour-1"_s));
+        QVERIFY(apres.delivrance());
+        const auto historique = attendre(PharmaApi::delivrances(1));
+        QVERIFY(!historique.first.empty());
+        QCOMPARE(historique.first.front().ordonnance(), emise.id());
+
+        attendre(PharmaApi::deconnexion());
+        attendre(OrdApi::deconnexion());
+        QVERIFY(!OrdSession::instance().jeton());
+        QVERIFY(!PharmaSession::instance().jeton());
+        // The service ended both sessions as well.
+        const auto apresDeconnexion = erreurDe(OrdApi::profil());
+        QVERIFY(apresDeconnexion);
+        QCOMPARE(apresDeconnexion->code(), u"non_connecte"_s);
     }
 
     // Sign-in on the sample account: the session opens with the account and the token, the

@@ -4,7 +4,7 @@
 
 #include "attendre.h"
 #include "banc_essai.h"
-#include "constantes.h"
+#include "controle_ordonnances.h"
 #include "ordonnances/ord_api.h"
 #include "ordonnances/ord_erreur.h"
 #include "ordonnances/ord_reglages.h"
@@ -43,29 +43,12 @@ class TestOrdReglages final : public QObject {
 
     BancEssai _banc;
 
-    QUrl controle(const QString& chemin) {
-        QUrl adresse = _banc.service().base();
-        adresse.setPath(chemin);
-        return adresse;
-    }
+    ControleOrdonnances _controle{_banc};
 
-    void forcer(const char* chemin, Json autres) {
-        Json forcage{{"chemin", chemin}, {"statut", 200}};
-        if (autres.contains("erreur")) {
-            forcage["erreur"] = autres["erreur"];
-            autres.erase("erreur");
-        } else {
-            forcage["ok"] = true;
-        }
-        forcage["autres"] = std::move(autres);
-        _banc.service().envoyer("POST", controle(u"/_controle/ordonnances/forcer"_s),
-                                QByteArray::fromStdString(forcage.dump()));
+    void forcer(const char* fichier, Json autres, int statut = 200) {
+        _controle.forcerEnveloppe(fichier, std::move(autres), statut);
     }
-
-    void pointerSur(const QUrl& origine) {
-        qputenv("SORVANE_SERVICE_LOCAL", origine.toString().toUtf8());
-        constantes::recharger();
-    }
+    static void pointerSur(const QUrl& origine) { ControleOrdonnances::pointerSur(origine); }
 
     void connecterMedecin() {
         (void)attendre(OrdApi::connexion(u"medecin.verifie@exemple.cm"_s, u"ordonnance-12"_s));
@@ -86,11 +69,7 @@ private Q_SLOTS:
     }
 
     void init() {
-        _banc.reinitialiser();
-        _banc.stockage().vider();
-        pointerSur(_banc.service().base());
-        attendre(OrdSession::instance().effacer());
-        attendre(PharmaSession::instance().effacer());
+        _controle.nouveauCas();
         OrdReglages::_reinitialiserPourTests();
     }
 
@@ -255,6 +234,14 @@ private Q_SLOTS:
                  QString::fromStdString(attendue.dump()));
         QVERIFY(OrdSession::instance().medecin().valeur() != nullptr);
         QVERIFY(PharmaSession::instance().pharmacie().valeur() != nullptr);
+    }
+
+    // The stand-in's own settings offer both spaces, as the menus then show them.
+    void reglagesDuService() {
+        attendre(OrdReglages::charger());
+        QVERIFY(OrdReglages::espaceVisible().valeur());
+        QVERIFY(OrdReglages::pharmaciesVisible().valeur());
+        QVERIFY(!OrdReglages::pays().empty());
     }
 
     // A call during a load joins it; a call after it starts a new one.

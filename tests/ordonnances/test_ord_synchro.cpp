@@ -102,15 +102,6 @@ class TestOrdSynchro final : public QObject {
         constantes::recharger();
     }
 
-    void regler(const Json& corps) {
-        QUrl adresse = _banc.service().base();
-        adresse.setPath(u"/_controle/ordonnances/regler"_s);
-        QCOMPARE(_banc.service()
-                     .envoyer("POST", adresse, QByteArray::fromStdString(corps.dump()))
-                     .statut,
-                 200);
-    }
-
     std::vector<OrdLocale> lignes(std::int64_t medecin = 12) {
         return attendre(OrdLocales::duMedecin(medecin));
     }
@@ -378,7 +369,7 @@ private Q_SLOTS:
                  std::optional(socle::Horloge::maintenant().toUTC()));
         socle::Horloge::reinitialiser();
 
-        regler(Json{{"revoquer_appareil", info.id()}});
+        (void)attendre(OrdApi::revoquerAppareil(info.id()));
         const Ordonnance refusee = attendre(emettreHorsLigne(medecin, brouillon));
         QCOMPARE(attendre(OrdSynchro::lancer()), 0);
         QCOMPARE(idsDe(lignes()), QStringList{refusee.id() + u":appareil_revoque"_s});

@@ -1,0 +1,835 @@
+#include "ordonnances/espace_medecin_compte.h"
+
+#include "generated/l10n.h"
+#include "ordonnances/carte_hors_ligne.h"
+#include "ordonnances/dialogue_textes.h"
+#include "ordonnances/editeur_ordonnance_page.h"
+#include "ordonnances/image_ordonnance_page.h"
+#include "ordonnances/justificatifs_page.h"
+#include "ordonnances/mes_ordonnances_page.h"
+#include "ordonnances/ord_api.h"
+#include "ordonnances/ord_brouillon.h"
+#include "ordonnances/ord_carte.h"
+#include "ordonnances/ord_locales.h"
+#include "ordonnances/ord_messages.h"
+#include "ordonnances/ord_titre_section.h"
+#include "ordonnances/ord_ui.h"
+#include "ordonnances/profil_medecin_page.h"
+#include "ordonnances/signature_page.h"
+#include "socle/barre_message.h"
+#include "socle/icones.h"
+#include "socle/navigateur.h"
+#include "socle/sans_attendre.h"
+#include "socle/theme.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+#ifndef SORVANE_EMAIL_SUPPORT
+#define SORVANE_EMAIL_SUPPORT "ordonnances@sorvane.example"
+#endif
+
+namespace espace_medecin {
+
+namespace {
+
+const QColor vert = QColor::fromRgba(0xFF1E7E34);
+const QColor rouge = QColor::fromRgba(0xFFB3261E);
+const QColor ambre = QColor::fromRgba(0xFF8A5A00);
+const QColor gris38 = QColor(0, 0, 0, 97);
+
+QLabel* texte(const QString& contenu, int taille, QFont::Weight graisse, const QColor& couleur,
+              QWidget* parent, const QString& nom = {}) {
+    auto* etiquette = new QLabel(contenu, parent);
+    etiquette->setObjectName(nom);
+    etiquette->setTextFormat(Qt::PlainText);
+    etiquette->setWordWrap(true);
+    etiquette->setFont(Theme::police(etiquette->font(), taille, graisse));
+    QPalette palette = etiquette->palette();
+    palette.setColor(QPalette::WindowText, couleur);
+    etiquette->setPalette(palette);
+    // Inside a row (a button) a label would take the button's text role otherwise.
+    etiquette->setForegroundRole(QPalette::WindowText);
+    return etiquette;
+}
+
+// A text with a line height of 1.4.
+QLabel* texteAere(const QString& contenu, QWidget* parent, const QString& nom) {
+    QLabel* etiquette = texte({}, 14, QFont::Normal, Theme::texte, parent, nom);
+    etiquette->setTextFormat(Qt::RichText);
+    etiquette->setText(
+        QStringLiteral("<p style=\"line-height:140%\">%1</p>").arg(contenu.toHtmlEscaped()));
+    etiquette->setAccessibleName(contenu);
+    return etiquette;
+}
+
+QLabel* icone(const QString& glyphe, int taille, const QColor& couleur, QWidget* parent) {
+    auto* etiquette = new QLabel(parent);
+    Icones::montrer(etiquette, Icones::material(glyphe), taille, couleur);
+    etiquette->setFixedSize(taille, taille);
+    etiquette->setAlignment(Qt::AlignCenter);
+    etiquette->setForegroundRole(QPalette::WindowText);
+    return etiquette;
+}
+
+QFrame* separateur(QWidget* parent) {
+    auto* ligne = new QFrame(parent);
+    ligne->setObjectName(QStringLiteral("separateur"));
+    ligne->setFixedHeight(1);
+    ligne->setAutoFillBackground(true);
+    QPalette palette = ligne->palette();
+    palette.setColor(QPalette::Window, QColor(0, 0, 0, 31));
+    ligne->setPalette(palette);
+    return ligne;
+}
+
+QString lignes(const S& s, qint64 n) {
+    return s.choisir(
+        s.compter(n, u"Préparer une ordonnance", u"Brouillon\u00a0: 1 médicament",
+                  u"Brouillon\u00a0: %1 médicaments"),
+        s.compter(n, u"Prepare a prescription", u"Draft: 1 medicine", u"Draft: %1 medicines"),
+        s.compter(n, u"Rezept vorbereiten", u"Entwurf: 1 Arzneimittel",
+                  u"Entwurf: %1 Arzneimittel"));
+}
+
+QString justificatifs(const S& s, qint64 n) {
+    return s.choisir(s.compter(n, u"Aucun justificatif envoyé", u"1 justificatif envoyé",
+                               u"%1 justificatifs envoyés"),
+                     s.compter(n, u"No documents sent", u"1 document sent", u"%1 documents sent"),
+                     s.compter(n, u"Keine Nachweise gesendet", u"1 Nachweis gesendet",
+                               u"%1 Nachweise gesendet"));
+}
+
+QString horsLigneEnAttente(const S& s, qint64 n) {
+    constexpr char16_t frAutre[] = u"%1 ordonnances hors ligne attendent encore d\u2019être "
+                                   u"envoyées. Envoyez-les avant de supprimer le compte.";
+    constexpr char16_t enAutre[] =
+        u"%1 offline prescriptions have not been sent yet. Send them before deleting the account.";
+    constexpr char16_t deAutre[] = u"%1 Offline-Rezepte wurden noch nicht gesendet. Senden Sie "
+                                   u"sie, bevor Sie das Konto löschen.";
+    return s.choisir(
+        s.compter(n, frAutre,
+                  u"1 ordonnance hors ligne attend encore d\u2019être envoyée. Envoyez-la avant "
+                  u"de supprimer le compte.",
+                  frAutre),
+        s.compter(n, enAutre,
+                  u"1 offline prescription has not been sent yet. Send it before deleting the "
+                  u"account.",
+                  enAutre),
+        s.compter(n, deAutre,
+                  u"1 Offline-Rezept wurde noch nicht gesendet. Senden Sie es, bevor Sie das "
+                  u"Konto löschen.",
+                  deAutre));
+}
+
+QString motDePasseActuel(const S& s) {
+    return s.choisir(u"Mot de passe actuel", u"Current password", u"Aktuelles Passwort");
+}
+
+QString huitCaracteres(const S& s) {
+    return s.choisir(u"8 caractères au moins", u"At least 8 characters", u"Mindestens 8 Zeichen");
+}
+
+// The texts the actions below show. They are chosen outside the coroutines: g++ 12 cannot
+// hold a string literal in a coroutine's frame.
+QString nouveauMotDePasse(const S& s) {
+    return s.choisir(u"Nouveau mot de passe", u"New password", u"Neues Passwort");
+}
+QString enregistrer(const S& s) {
+    return s.choisir(u"Enregistrer", u"Save", u"Speichern");
+}
+QString changerMotDePasse(const S& s) {
+    return s.choisir(u"Changer le mot de passe", u"Change password", u"Passwort ändern");
+}
+QString motDePasseModifie(const S& s) {
+    return s.choisir(u"Mot de passe modifié.", u"Password changed.", u"Passwort geändert.");
+}
+QString emailEnvoye(const S& s) {
+    return s.choisir(u"E-mail envoyé.", u"E-mail sent.", u"E-Mail gesendet.");
+}
+QString supprimerLeCompte(const S& s) {
+    return s.choisir(u"Supprimer le compte", u"Delete account", u"Konto löschen");
+}
+QString supprimerDefinitivement(const S& s) {
+    return s.choisir(u"Supprimer définitivement", u"Delete permanently", u"Endgültig löschen");
+}
+QString compteSupprime(const S& s) {
+    return s.choisir(u"Le compte a été supprimé.", u"The account has been deleted.",
+                     u"Das Konto wurde gelöscht.");
+}
+bool enAttenteDEnvoi(const OrdLocale& ligne) {
+    return ligne.statut() == u"attente";
+}
+QString explicationSuppression(const S& s) {
+    return s.choisir(
+        u"Votre compte sera supprimé tout de suite : connexion, e-mail, téléphone, adresse, "
+        u"justificatifs, signature, cachet, logo, modèles et postes hors ligne. Les ordonnances "
+        u"déjà émises restent valables ; vos nom, spécialité et n° d'Ordre restent pour leur "
+        u"vérification jusqu'à la fin du délai de conservation. Cette action est définitive. "
+        u"Confirmez avec votre mot de passe.",
+        u"Your account will be deleted immediately: sign-in, e-mail, phone, address, supporting "
+        u"documents, signature, stamp, logo, templates and offline PCs. Prescriptions already "
+        u"issued remain valid; your name, specialty and council number are kept for their "
+        u"verification until the end of the retention period. This cannot be undone. Confirm "
+        u"with your password.",
+        u"Ihr Konto wird sofort gelöscht: Anmeldung, E-Mail, Telefon, Adresse, Nachweise, "
+        u"Unterschrift, Stempel, Logo, Vorlagen und Offline-PCs. Bereits ausgestellte Rezepte "
+        u"bleiben gültig; Ihr Name, Ihre Fachrichtung und Ihre Kammernummer bleiben für deren "
+        u"Prüfung bis zum Ende der Aufbewahrungsfrist gespeichert. Das lässt sich nicht "
+        u"rückgängig machen. Bestätigen Sie mit Ihrem Passwort.");
+}
+
+// The focus and the scroll position of a list that is built again.
+struct Position {
+    QString focus;
+    int defilement = 0;
+};
+
+} // namespace
+
+QString adresseSupport() {
+    return QStringLiteral(SORVANE_EMAIL_SUPPORT);
+}
+
+QPushButton* boutonTexte(const QString& libelle, const QColor& couleur, const QString& glyphe,
+                         int tailleIcone, QWidget* parent, const QString& nom) {
+    auto* bouton = new QPushButton(libelle, parent);
+    bouton->setObjectName(nom);
+    bouton->setCursor(Qt::PointingHandCursor);
+    bouton->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; border-radius: 4px; padding: 8px 12px;"
+                       " color: %1; font-weight: 600; background: transparent; }"
+                       " QPushButton:hover, QPushButton:focus { background: rgba(0, 0, 0, 18); }")
+            .arg(couleur.name()));
+    if (!glyphe.isEmpty()) {
+        bouton->setIcon(Icones::icone(Icones::material(glyphe), couleur));
+        bouton->setIconSize(QSize(tailleIcone, tailleIcone));
+    }
+    return bouton;
+}
+
+QWidget* carteDuPoste(const Medecin& medecin) {
+    return carteHorsLigne(medecin);
+}
+
+// --- LigneCompte ---------------------------------------------------------------------------
+
+LigneCompte::LigneCompte(const QString& glyphe, const QString& titre, const QString& sousTitre,
+                         bool chevron, QWidget* parent)
+    : QAbstractButton(parent), _glyphe(glyphe), _icone(icone(glyphe, 24, ord_ui::bleu, this)),
+      _titre(texte(titre, 15, QFont::Normal, Theme::texte, this, QStringLiteral("titreLigne"))),
+      _sousTitre(texte(sousTitre, 13, QFont::Normal, ord_ui::secondaire, this,
+                       QStringLiteral("sousTitreLigne"))),
+      _chevron(chevron ? icone(QStringLiteral("chevron_right"), 24, ord_ui::secondaire, this)
+                       : nullptr) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setText(titre);
+    setAccessibleName(titre);
+    _sousTitre->setVisible(!sousTitre.isEmpty());
+    auto* ligne = new QHBoxLayout(this);
+    ligne->setContentsMargins(16, 10, 12, 10);
+    ligne->setSpacing(16);
+    ligne->addWidget(_icone, 0, Qt::AlignVCenter);
+    auto* colonne = new QVBoxLayout;
+    colonne->setSpacing(2);
+    colonne->addWidget(_titre);
+    colonne->addWidget(_sousTitre);
+    ligne->addLayout(colonne, 1);
+    if (_chevron != nullptr)
+        ligne->addWidget(_chevron, 0, Qt::AlignVCenter);
+    for (QWidget* enfant : findChildren<QWidget*>())
+        enfant->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setMinimumHeight(56);
+}
+
+QString LigneCompte::titre() const {
+    return _titre->text();
+}
+
+QString LigneCompte::sousTitre() const {
+    return _sousTitre->isVisibleTo(this) ? _sousTitre->text() : QString();
+}
+
+void LigneCompte::definirSousTitre(const QString& texte) {
+    _sousTitre->setText(texte);
+    _sousTitre->setVisible(!texte.isEmpty());
+}
+
+void LigneCompte::definirTitreGras(bool gras) {
+    _titre->setFont(Theme::police(_titre->font(), 15, gras ? QFont::DemiBold : QFont::Normal));
+}
+
+QSize LigneCompte::sizeHint() const {
+    return layout()->sizeHint().expandedTo(QSize(0, 56));
+}
+
+QSize LigneCompte::minimumSizeHint() const {
+    return layout()->minimumSize();
+}
+
+void LigneCompte::paintEvent(QPaintEvent*) {
+    QPainter peintre(this);
+    if (isDown())
+        peintre.fillRect(rect(), QColor(0, 0, 0, 31));
+    else if (hasFocus() || underMouse())
+        peintre.fillRect(rect(), QColor(0, 0, 0, 15));
+}
+
+void LigneCompte::changeEvent(QEvent* evenement) {
+    if (evenement->type() == QEvent::EnabledChange)
+        actualiserCouleurs();
+    QAbstractButton::changeEvent(evenement);
+}
+
+void LigneCompte::actualiserCouleurs() {
+    const bool actif = isEnabled();
+    Icones::montrer(_icone, Icones::material(_glyphe), 24,
+                    actif ? ord_ui::bleu : Theme::texteDesactive);
+    QPalette palette = _titre->palette();
+    palette.setColor(QPalette::WindowText, actif ? Theme::texte : Theme::texteDesactive);
+    _titre->setPalette(palette);
+}
+
+// --- CarteStatut ---------------------------------------------------------------------------
+
+CarteStatut::CarteStatut(const Medecin& medecin, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("CarteStatut"));
+    const S& s = S::of(parent);
+    QString glyphe;
+    QColor couleur;
+    QString titre;
+    QString corps;
+    if (medecin.verifie()) {
+        glyphe = QStringLiteral("verified");
+        couleur = vert;
+        titre = s.choisir(u"Compte vérifié", u"Account verified", u"Konto geprüft");
+        corps = s.choisir(
+            u"Votre compte est vérifié\u00a0: vous pouvez établir des ordonnances électroniques.",
+            u"Your account is verified: you can issue electronic prescriptions.",
+            u"Ihr Konto ist geprüft: Sie können elektronische Rezepte ausstellen.");
+    } else if (medecin.refuse() || medecin.suspendu()) {
+        glyphe = QStringLiteral("block");
+        couleur = rouge;
+        titre = medecin.refuse()
+                    ? s.choisir(u"Inscription non validée", u"Registration not approved",
+                                u"Registrierung nicht bestätigt")
+                    : s.choisir(u"Compte suspendu", u"Account suspended", u"Konto gesperrt");
+        corps = s.choisir(u"Pour toute question, écrivez-nous\u00a0: ",
+                          u"If you have any questions, write to us: ",
+                          u"Bei Fragen schreiben Sie uns: ") +
+                adresseSupport();
+    } else {
+        glyphe = QStringLiteral("hourglass_top");
+        couleur = ambre;
+        titre = s.choisir(u"Compte en cours de vérification", u"Account being verified",
+                          u"Konto wird geprüft");
+        corps = s.choisir(u"Notre équipe vérifie votre inscription auprès de l'Ordre. Vous "
+                          u"recevrez un e-mail dès que vous pourrez établir des ordonnances.",
+                          u"Our team is checking your registration with the medical council. "
+                          u"You will receive an e-mail as soon as you can issue prescriptions.",
+                          u"Unser Team prüft Ihre Eintragung bei der Ärztekammer. Sie erhalten "
+                          u"eine E-Mail, sobald Sie Rezepte ausstellen können.");
+    }
+
+    auto* contenu = new QWidget;
+    auto* ligne = new QHBoxLayout(contenu);
+    ligne->setContentsMargins(0, 0, 0, 0);
+    ligne->setSpacing(14);
+    QLabel* symbole = icone(glyphe, 28, couleur, contenu);
+    symbole->setObjectName(QStringLiteral("iconeStatut"));
+    symbole->setProperty("glyphe", glyphe);
+    ligne->addWidget(symbole, 0, Qt::AlignTop);
+    auto* colonne = new QVBoxLayout;
+    colonne->setSpacing(6);
+    colonne->addWidget(
+        texte(titre, 16, QFont::Bold, couleur, contenu, QStringLiteral("titreStatut")));
+    if (!medecin.motifStatut().isEmpty())
+        colonne->addWidget(
+            texte(s.choisir(u"Motif", u"Reason", u"Grund") + u"\u00a0: "_s + medecin.motifStatut(),
+                  14, QFont::DemiBold, Theme::texte, contenu, QStringLiteral("motifStatut")));
+    colonne->addWidget(texteAere(corps, contenu, QStringLiteral("texteStatut")));
+    ligne->addLayout(colonne, 1);
+
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(new OrdCarte(contenu));
+}
+
+// --- CarteOrdonnances ----------------------------------------------------------------------
+
+CarteOrdonnances::CarteOrdonnances(const Medecin& medecin, std::function<void(QWidget*)> ouvrir,
+                                   QWidget* parent)
+    : QWidget(parent), _peutEmettre(medecin.peutEmettre()) {
+    setObjectName(QStringLiteral("CarteOrdonnances"));
+    const S& s = S::of(parent);
+    auto* contenu = new QWidget;
+    auto* colonne = new QVBoxLayout(contenu);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    _nouvelle = new LigneCompte(
+        QStringLiteral("note_add"),
+        s.choisir(u"Nouvelle ordonnance", u"New prescription", u"Neues Rezept"), {}, true, contenu);
+    _nouvelle->setObjectName(QStringLiteral("ligneNouvelleOrdonnance"));
+    _nouvelle->definirTitreGras(true);
+    _nouvelle->setEnabled(_peutEmettre);
+    auto* mes = new LigneCompte(
+        QStringLiteral("history"),
+        s.choisir(u"Mes ordonnances", u"My prescriptions", u"Meine Rezepte"), {}, true, contenu);
+    mes->setObjectName(QStringLiteral("ligneMesOrdonnances"));
+    colonne->addWidget(_nouvelle);
+    colonne->addWidget(separateur(contenu));
+    colonne->addWidget(mes);
+    connect(_nouvelle, &QAbstractButton::clicked, this,
+            [ouvrir] { ouvrir(new EditeurOrdonnancePage); });
+    connect(mes, &QAbstractButton::clicked, this, [ouvrir] { ouvrir(new MesOrdonnancesPage); });
+
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(new OrdCarte(contenu, QMargins(0, 4, 0, 4)));
+    OrdBrouillon::instance().nombreLignes().ecouter(this, [this] { actualiser(); });
+    actualiser();
+}
+
+void CarteOrdonnances::actualiser() {
+    const S& s = S::of(this);
+    _nouvelle->definirSousTitre(_peutEmettre
+                                    ? lignes(s, OrdBrouillon::instance().nombreLignes().valeur())
+                                    : s.choisir(u"Confirmez d\u2019abord votre adresse e-mail.",
+                                                u"Confirm your e-mail address first.",
+                                                u"Bestätigen Sie zuerst Ihre E-Mail-Adresse."));
+}
+
+// --- Etape ---------------------------------------------------------------------------------
+
+Etape::Etape(bool faite, bool enCours, const QString& titre, const QString& explication,
+             QWidget* bouton, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("Etape"));
+    const QString glyphe = faite     ? QStringLiteral("check_circle")
+                           : enCours ? QStringLiteral("pending")
+                                     : QStringLiteral("radio_button_unchecked");
+    auto* ligne = new QHBoxLayout(this);
+    ligne->setContentsMargins(0, 6, 0, 6);
+    ligne->setSpacing(12);
+    QLabel* symbole = icone(glyphe, 22, faite ? vert : gris38, this);
+    symbole->setObjectName(QStringLiteral("iconeEtape"));
+    symbole->setProperty("glyphe", glyphe);
+    ligne->addWidget(symbole, 0, Qt::AlignTop);
+    auto* colonne = new QVBoxLayout;
+    colonne->setSpacing(4);
+    colonne->addWidget(texte(titre, 15, faite ? QFont::Normal : QFont::DemiBold, Theme::texte, this,
+                             QStringLiteral("titreEtape")));
+    if (!explication.isEmpty())
+        colonne->addWidget(texte(explication, 13, QFont::Normal, ord_ui::secondaire, this,
+                                 QStringLiteral("explicationEtape")));
+    if (bouton != nullptr)
+        colonne->addWidget(bouton, 0, Qt::AlignLeft);
+    ligne->addLayout(colonne, 1);
+}
+
+// --- VueCompte -----------------------------------------------------------------------------
+
+VueCompte::VueCompte(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("VueCompte"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void VueCompte::definirMedecin(std::shared_ptr<const Medecin> medecin) {
+    _medecin = std::move(medecin);
+    construire();
+}
+
+void VueCompte::construire() {
+    Position avant;
+    if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && isAncestorOf(focus))
+        avant.focus = focus->objectName();
+    avant.defilement = verticalScrollBar()->value();
+    if (QWidget* ancien = takeWidget()) {
+        ancien->hide();
+        ancien->deleteLater();
+    }
+    _colonne = nullptr;
+    if (!_medecin)
+        return;
+    const Medecin& medecin = *_medecin;
+    const S& s = S::of(this);
+
+    auto* contenu = new QWidget;
+    contenu->setObjectName(QStringLiteral("contenuCompte"));
+    _colonne = new QVBoxLayout(contenu);
+    _colonne->setSpacing(0);
+    _colonne->addWidget(new CarteStatut(medecin, this));
+    if (medecin.verifie()) {
+        _colonne->addWidget(new CarteOrdonnances(
+            medecin, [this](QWidget* page) { _ouvrir(page); }, this));
+        if (QWidget* poste = carteDuPoste(medecin))
+            _colonne->addWidget(poste);
+    }
+    if (medecin.enAttente())
+        _colonne->addWidget(carteEtapes(s, medecin));
+    const QString nom = medecin.nomComplet();
+    _colonne->addWidget(new OrdTitreSection(
+        nom.isEmpty() ? s.choisir(u"Mon profil", u"My profile", u"Mein Profil") : u"Dr "_s + nom));
+    _colonne->addWidget(carteCompte(s, medecin));
+
+    QPushButton* supprimer = boutonTexte(
+        s.choisir(u"Supprimer le compte", u"Delete account", u"Konto löschen"), rouge,
+        QStringLiteral("delete_outline"), 20, contenu, QStringLiteral("supprimerCompte"));
+    connect(supprimer, &QPushButton::clicked, this,
+            [this] { socle::sansAttendre(_supprimerCompte(), "Suppression du compte"); });
+    _colonne->addWidget(supprimer, 0, Qt::AlignHCenter);
+    _colonne->addStretch(1);
+    placerMarges();
+    setWidget(contenu);
+
+    // The same place and the same control as before the rebuild.
+    QTimer::singleShot(0, this, [this, avant] { verticalScrollBar()->setValue(avant.defilement); });
+    if (!avant.focus.isEmpty())
+        if (auto* cible = contenu->findChild<QWidget*>(avant.focus))
+            cible->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* VueCompte::carteEtapes(const S& s, const Medecin& medecin) {
+    auto* contenu = new QWidget;
+    contenu->setObjectName(QStringLiteral("carteEtapes"));
+    auto* colonne = new QVBoxLayout(contenu);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    colonne->addWidget(
+        new Etape(true, false, s.choisir(u"Compte créé", u"Account created", u"Konto erstellt")));
+
+    QPushButton* renvoyer = nullptr;
+    if (!medecin.emailVerifie()) {
+        renvoyer = boutonTexte(
+            s.choisir(u"Renvoyer l'e-mail", u"Resend the e-mail", u"E-Mail erneut senden"),
+            ord_ui::bleu, {}, 0, nullptr, QStringLiteral("renvoyerEmail"));
+        connect(renvoyer, &QPushButton::clicked, this,
+                [this] { socle::sansAttendre(_renvoyerEmail(), "Renvoi de la confirmation"); });
+    }
+    colonne->addWidget(new Etape(
+        medecin.emailVerifie(), false,
+        s.choisir(u"Adresse e-mail confirmée", u"E-mail address confirmed",
+                  u"E-Mail-Adresse bestätigt"),
+        medecin.emailVerifie()
+            ? QString()
+            : s.choisir(u"Ouvrez le lien reçu par e-mail\u00a0; regardez aussi dans les "
+                        u"courriers indésirables.",
+                        u"Open the link we sent you by e-mail; please also check your spam "
+                        u"folder.",
+                        u"Öffnen Sie den Link aus unserer E-Mail; sehen Sie bitte auch im "
+                        u"Spam-Ordner nach."),
+        renvoyer));
+
+    const bool documents = medecin.nombreDocuments() > 0;
+    QPushButton* justifier = boutonTexte(
+        documents
+            ? s.choisir(u"Voir les justificatifs", u"View documents", u"Nachweise ansehen")
+            : s.choisir(u"Ajouter les justificatifs", u"Add documents", u"Nachweise hinzufügen"),
+        ord_ui::bleu, documents ? QStringLiteral("folder_open") : QStringLiteral("add_a_photo"), 18,
+        nullptr, QStringLiteral("etapeJustificatifs"));
+    connect(justifier, &QPushButton::clicked, this,
+            [this] { _ouvrir(new JustificatifsPage(false)); });
+    colonne->addWidget(new Etape(
+        documents, false,
+        s.choisir(u"Justificatifs envoyés", u"Supporting documents sent", u"Nachweise gesendet"),
+        documents ? QString()
+                  : s.choisir(u"Une photo de votre carte professionnelle (ou de l'attestation "
+                              u"d'inscription à l'Ordre) et de votre pièce d'identité.",
+                              u"A photo of your professional card (or medical council "
+                              u"certificate) and of your ID.",
+                              u"Ein Foto Ihres Berufsausweises (oder der Bescheinigung der "
+                              u"Ärztekammer) und Ihres Ausweises."),
+        justifier));
+    colonne->addWidget(new Etape(false, true,
+                                 s.choisir(u"Vérification par l'équipe Plumwick",
+                                           u"Verification by the Plumwick team",
+                                           u"Prüfung durch das Plumwick-Team")));
+    return new OrdCarte(contenu);
+}
+
+QWidget* VueCompte::carteCompte(const S& s, const Medecin& medecin) {
+    auto* contenu = new QWidget;
+    contenu->setObjectName(QStringLiteral("carteCompte"));
+    auto* colonne = new QVBoxLayout(contenu);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    auto ajouter = [&](QWidget* ligne) {
+        if (colonne->count() > 0)
+            colonne->addWidget(separateur(contenu));
+        colonne->addWidget(ligne);
+    };
+    auto ligne = [&](const char* nom, const char* glyphe, const QString& titre,
+                     const QString& sousTitre, bool chevron) {
+        auto* resultat =
+            new LigneCompte(QString::fromLatin1(glyphe), titre, sousTitre, chevron, contenu);
+        resultat->setObjectName(QString::fromLatin1(nom));
+        ajouter(resultat);
+        return resultat;
+    };
+
+    QStringList profil;
+    for (const QString& partie : {medecin.specialite(), medecin.numeroOrdre()})
+        if (!partie.isEmpty())
+            profil.append(partie);
+    LigneCompte* lp =
+        ligne("ligneProfil", "badge", s.choisir(u"Mon profil", u"My profile", u"Mein Profil"),
+              profil.join(u" · "_s), true);
+    connect(lp, &QAbstractButton::clicked, this, [this] { _ouvrir(new ProfilMedecinPage); });
+
+    LigneCompte* ls = ligne(
+        "ligneSignature", "draw",
+        s.choisir(u"Ma signature", u"My signature", u"Meine Unterschrift"),
+        medecin.aSignature()
+            ? s.choisir(u"Signature enregistrée", u"Signature saved", u"Unterschrift gespeichert")
+            : s.choisir(u"Aucune signature enregistrée", u"No signature saved",
+                        u"Keine Unterschrift gespeichert"),
+        true);
+    connect(ls, &QAbstractButton::clicked, this, [this] { _ouvrir(new SignaturePage); });
+
+    const QString enregistre = s.choisir(u"Enregistré", u"Saved", u"Gespeichert");
+    const QString nonEnregistre = s.choisir(u"Non enregistré", u"Not set", u"Nicht hinterlegt");
+    LigneCompte* lc =
+        ligne("ligneCachet", "approval",
+              s.choisir(u"Cachet (facultatif)", u"Stamp (optional)", u"Stempel (optional)"),
+              medecin.aCachet() ? enregistre : nonEnregistre, true);
+    connect(lc, &QAbstractButton::clicked, this,
+            [this] { _ouvrir(new ImageOrdonnancePage(QStringLiteral("cachet"))); });
+
+    QString logo = nonEnregistre;
+    if (medecin.aLogo())
+        logo = enregistre;
+    else if (medecin.structureLieeLogo())
+        logo = s.choisir(u"Logo de ", u"Logo of ", u"Logo von ") +
+               medecin.structureLieeNom().value_or(QString());
+    LigneCompte* ll =
+        ligne("ligneLogo", "local_hospital",
+              s.choisir(u"Logo (facultatif)", u"Logo (optional)", u"Logo (optional)"), logo, true);
+    connect(ll, &QAbstractButton::clicked, this,
+            [this] { _ouvrir(new ImageOrdonnancePage(QStringLiteral("logo"))); });
+
+    LigneCompte* lj = ligne("ligneJustificatifs", "folder_shared",
+                            s.choisir(u"Justificatifs", u"Supporting documents", u"Nachweise"),
+                            justificatifs(s, medecin.nombreDocuments()), true);
+    connect(lj, &QAbstractButton::clicked, this, [this] { _ouvrir(new JustificatifsPage(false)); });
+
+    // Paper size: a single choice that always shows the published doctor's value.
+    auto* papier = new QWidget(contenu);
+    papier->setObjectName(QStringLiteral("lignePapier"));
+    auto* grille = new QVBoxLayout(papier);
+    grille->setContentsMargins(16, 10, 12, 10);
+    grille->setSpacing(6);
+    auto* haut = new QHBoxLayout;
+    haut->setSpacing(16);
+    haut->addWidget(icone(QStringLiteral("description"), 24, ord_ui::bleu, papier));
+    haut->addWidget(texte(s.choisir(u"Format du papier", u"Paper size", u"Papierformat"), 15,
+                          QFont::Normal, Theme::texte, papier, QStringLiteral("libellePapier")),
+                    1);
+    auto* segments = new QWidget(papier);
+    segments->setObjectName(QStringLiteral("segments"));
+    segments->setStyleSheet(ordStyleSegments());
+    auto* rangee = new QHBoxLayout(segments);
+    rangee->setContentsMargins(0, 0, 0, 0);
+    rangee->setSpacing(0);
+    auto* groupe = new QButtonGroup(segments);
+    groupe->setExclusive(true);
+    for (const QString& format : {QStringLiteral("A5"), QStringLiteral("A4")}) {
+        auto* segment = new QPushButton(format, segments);
+        segment->setObjectName(u"segment"_s + format);
+        segment->setCheckable(true);
+        segment->setChecked(medecin.formatPapier() == format);
+        segment->setCursor(Qt::PointingHandCursor);
+        groupe->addButton(segment);
+        rangee->addWidget(segment);
+        connect(segment, &QPushButton::clicked, this, [this, format, groupe] {
+            const QString publie = _medecin ? _medecin->formatPapier() : QString();
+            // The choice moves only when the service has taken the new value.
+            for (QAbstractButton* bouton : groupe->buttons())
+                bouton->setChecked(bouton->text() == publie);
+            if (format != publie)
+                socle::sansAttendre(_changerFormat(format), "Format du papier");
+        });
+    }
+    haut->addWidget(segments);
+    grille->addLayout(haut);
+    QLabel* aide =
+        texte(s.choisir(u"Format de vos ordonnances imprimées. Vous pouvez le changer "
+                        u"à tout moment.",
+                        u"Size of your printed prescriptions. You can change it at "
+                        u"any time.",
+                        u"Format Ihrer gedruckten Rezepte. Sie können es jederzeit "
+                        u"ändern."),
+              13, QFont::Normal, ord_ui::secondaire, papier, QStringLiteral("aidePapier"));
+    aide->setContentsMargins(40, 0, 0, 0);
+    grille->addWidget(aide);
+    ajouter(papier);
+
+    LigneCompte* lm = ligne(
+        "ligneMotDePasse", "lock",
+        s.choisir(u"Changer le mot de passe", u"Change password", u"Passwort ändern"), {}, false);
+    connect(lm, &QAbstractButton::clicked, this,
+            [this] { socle::sansAttendre(_changerMdp(), "Changement du mot de passe"); });
+    LigneCompte* ld = ligne("ligneDeconnexion", "logout",
+                            s.choisir(u"Se déconnecter", u"Sign out", u"Abmelden"), {}, false);
+    connect(ld, &QAbstractButton::clicked, this,
+            [] { socle::sansAttendre(OrdApi::deconnexion(), "Déconnexion"); });
+    return new OrdCarte(contenu, QMargins(0, 4, 0, 4));
+}
+
+void VueCompte::_ouvrir(QWidget* page) {
+    Navigateur* navigateur = Navigateur::le(this);
+    if (navigateur == nullptr) {
+        delete page;
+        return;
+    }
+    socle::sansAttendre(navigateur->push(page), "Page du compte");
+}
+
+QCoro::Task<void> VueCompte::_changerFormat(QString format) {
+    QPointer<VueCompte> garde(this);
+    OrdApi::Json champs = OrdApi::Json::object();
+    champs["format_papier"] = format.toStdString();
+    std::exception_ptr erreur;
+    try {
+        co_await OrdApi::modifierProfil(std::move(champs));
+    } catch (...) {
+        erreur = std::current_exception();
+    }
+    if (erreur && garde)
+        afficherMessage(this, messageErreurOrd(this, erreur));
+}
+
+QCoro::Task<void> VueCompte::_changerMdp() {
+    QPointer<VueCompte> garde(this);
+    const S& s = S::of(this);
+    ChampDialogue actuel{.libelle = motDePasseActuel(s), .masque = true};
+    ChampDialogue nouveau{
+        .libelle = nouveauMotDePasse(s), .aide = huitCaracteres(s), .masque = true};
+    const QString confirmer = enregistrer(s);
+    const QString titre = changerMotDePasse(s);
+    // Built before the wait: g++ 12 mishandles a braced list inside a co_await.
+    const QList<ChampDialogue> champs{actuel, nouveau};
+    const std::optional<QStringList> textes =
+        co_await demanderTextes(this, champs, confirmer, titre);
+    if (!textes || !garde || textes->size() < 2)
+        co_return;
+    if (textes->at(1).size() < 8) {
+        afficherMessage(this, huitCaracteres(S::of(this)));
+        co_return;
+    }
+    const QString ancien = textes->at(0);
+    const QString nouveauMdp = textes->at(1);
+    std::exception_ptr erreur;
+    try {
+        (void)co_await OrdApi::changerMotDePasse(ancien, nouveauMdp);
+    } catch (...) {
+        erreur = std::current_exception();
+    }
+    if (!garde)
+        co_return;
+    afficherMessage(this, erreur ? messageErreurOrd(this, erreur) : motDePasseModifie(S::of(this)));
+}
+
+QCoro::Task<void> VueCompte::_renvoyerEmail() {
+    QPointer<VueCompte> garde(this);
+    std::exception_ptr erreur;
+    try {
+        (void)co_await OrdApi::renvoyerConfirmation();
+    } catch (...) {
+        erreur = std::current_exception();
+    }
+    if (!garde)
+        co_return;
+    afficherMessage(this, erreur ? messageErreurOrd(this, erreur) : emailEnvoye(S::of(this)));
+}
+
+QCoro::Task<void> VueCompte::_supprimerCompte() {
+    QPointer<VueCompte> garde(this);
+    if (!_medecin)
+        co_return;
+    const std::int64_t id = _medecin->id();
+    // Only prescriptions still to send hold the deletion back: those the service refused
+    // are never sent again and go with the account.
+    qint64 enAttente = 0;
+    std::exception_ptr erreur;
+    try {
+        const std::vector<OrdLocale> lignes = co_await OrdLocales::duMedecin(id);
+        enAttente = std::count_if(lignes.begin(), lignes.end(), enAttenteDEnvoi);
+    } catch (...) {
+        erreur = std::current_exception();
+    }
+    if (!garde)
+        co_return;
+    if (erreur) {
+        afficherMessage(this, messageErreurOrd(this, erreur));
+        co_return;
+    }
+    if (enAttente > 0) {
+        afficherMessage(this, horsLigneEnAttente(S::of(this), enAttente));
+        co_return;
+    }
+
+    const S& s = S::of(this);
+    const QString titre = supprimerLeCompte(s);
+    const QString explication = explicationSuppression(s);
+    const QString confirmer = supprimerDefinitivement(s);
+    ChampDialogue motDePasse{.libelle = motDePasseActuel(s), .masque = true};
+    const QList<ChampDialogue> champs{motDePasse};
+    const std::optional<QStringList> textes =
+        co_await demanderTextes(this, champs, confirmer, titre, QString(), explication);
+    if (!textes || textes->isEmpty() || textes->first().isEmpty() || !garde)
+        co_return;
+
+    // Once the session is cleared this view goes: the message goes to the window's bar.
+    QPointer<QWidget> hote = BarreMessage::hote(this);
+    const QString mdp = textes->first();
+    erreur = nullptr;
+    try {
+        co_await OrdApi::supprimerCompte(mdp);
+    } catch (...) {
+        erreur = std::current_exception();
+    }
+    if (erreur) {
+        if (garde)
+            afficherMessage(this, messageErreurOrd(this, erreur));
+        co_return;
+    }
+    if (hote) {
+        BarreMessage::masquerCourante(hote);
+        BarreMessage::afficher(hote, compteSupprime(S::of(hote)), std::chrono::seconds(4));
+    }
+}
+
+void VueCompte::changeEvent(QEvent* evenement) {
+    QScrollArea::changeEvent(evenement);
+    if (evenement->type() == QEvent::LanguageChange && _medecin)
+        construire();
+}
+
+void VueCompte::resizeEvent(QResizeEvent* evenement) {
+    QScrollArea::resizeEvent(evenement);
+    placerMarges();
+}
+
+void VueCompte::placerMarges() {
+    if (_colonne != nullptr)
+        _colonne->setContentsMargins(ordMargesListe(this));
+}
+
+} // namespace espace_medecin

@@ -1,0 +1,114 @@
+#include "ordonnances/ord_champ_formulaire.h"
+
+#include "generated/l10n.h"
+#include "ordonnances/ord_erreur.h"
+#include "ordonnances/ord_messages.h"
+#include "ordonnances/ord_ui.h"
+#include "socle/theme.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor rouge = QColor::fromRgba(0xFFB3261E);
+
+} // namespace
+
+ChampFormulaire::ChampFormulaire(Texte libelle, QWidget* suffixe, QWidget* parent)
+    : QWidget(parent), _libelle(std::move(libelle)), _edition(new QLineEdit),
+      _ligneErreur(new QLabel(this)) {
+    _edition->setObjectName(QStringLiteral("edition"));
+    QWidget* decoration = ordChamp(_edition, QString(), QString(), suffixe);
+    _etiquette = decoration->findChild<QLabel*>(QStringLiteral("libelleChamp"));
+
+    _ligneErreur->setObjectName(QStringLiteral("erreurChamp"));
+    _ligneErreur->setTextFormat(Qt::PlainText);
+    _ligneErreur->setWordWrap(true);
+    _ligneErreur->setFont(Theme::police(_ligneErreur->font(), 12));
+    QPalette palette = _ligneErreur->palette();
+    palette.setColor(QPalette::WindowText, rouge);
+    _ligneErreur->setPalette(palette);
+    _ligneErreur->hide();
+
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(4);
+    colonne->addWidget(decoration);
+    colonne->addWidget(_ligneErreur);
+    retranslate();
+}
+
+QString ChampFormulaire::texte() const {
+    return _edition->text();
+}
+
+void ChampFormulaire::definirLibelle(Texte libelle) {
+    _libelle = std::move(libelle);
+    retranslate();
+}
+
+bool ChampFormulaire::valider() {
+    Texte erreur = _regle ? _regle(_edition->text()) : Texte();
+    const bool valide = !erreur;
+    definirErreur(std::move(erreur));
+    return valide;
+}
+
+void ChampFormulaire::definirErreur(Texte erreur) {
+    _erreur = std::move(erreur);
+    retranslate();
+}
+
+QString ChampFormulaire::erreur() const {
+    return _erreur ? _ligneErreur->text() : QString();
+}
+
+ChampFormulaire::Regle ChampFormulaire::obligatoire(bool rogner) {
+    return [rogner](const QString& texte) -> Texte {
+        if (!(rogner ? texte.trimmed() : texte).isEmpty())
+            return {};
+        return [](const S& s) { return s.choisir(u"Obligatoire", u"Required", u"Pflichtfeld"); };
+    };
+}
+
+void ChampFormulaire::changeEvent(QEvent* evenement) {
+    if (evenement->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(evenement);
+}
+
+void ChampFormulaire::retranslate() {
+    const S& s = S::of(this);
+    if (_etiquette != nullptr)
+        _etiquette->setText(_libelle ? _libelle(s) : QString());
+    _ligneErreur->setText(_erreur ? _erreur(s) : QString());
+    _ligneErreur->setVisible(static_cast<bool>(_erreur));
+}
+
+bool validerChamps(std::initializer_list<ChampFormulaire*> champs) {
+    bool valide = true;
+    for (ChampFormulaire* champ : champs)
+        valide = champ->valider() && valide;
+    return valide;
+}
+
+bool marquerChampEnErreur(const std::map<QString, ChampFormulaire*>& champs,
+                          std::exception_ptr erreur) {
+    try {
+        if (erreur)
+            std::rethrow_exception(erreur);
+    } catch (const OrdErreur& ord) {
+        if (!ord.champ())
+            return false;
+        const auto trouve = champs.find(*ord.champ());
+        if (trouve == champs.end() || trouve->second == nullptr)
+            return false;
+        trouve->second->definirErreur([erreur](const S& s) { return messageErreurOrd(s, erreur); });
+        return true;
+    } catch (...) {
+    }
+    return false;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "attendre.h"
+#include "banc_essai.h"
+#include "constantes.h"
+#include "ordonnances/ord_session.h"
+#include "ordonnances/pharma_session.h"
+
+#include <QByteArray>
+#include <QDebug>
+#include <QString>
+#include <QUrl>
+#include <nlohmann/json.hpp>
+
+// The test controls of the stand-in prescription service, for tests of the module's
+// client: forced answers, the journal of requests, and where the module sends them.
+class ControleOrdonnances final {
+public:
+    using Json = nlohmann::ordered_json;
+
+    explicit ControleOrdonnances(BancEssai& banc) : _banc(banc) {}
+
+    // Before a case: a new case folder and stand-in state, an empty secure store, the module
+    // pointed at the stand-in, and neither side signed in.
+    void nouveauCas() {
+        _banc.reinitialiser();
+        _banc.stockage().vider();
+        pointerSur(_banc.service().base());
+        attendre(OrdSession::instance().effacer());
+        attendre(PharmaSession::instance().effacer());
+    }
+
+    // An absolute path of the stand-in ("/_controle/..." or a service file), with a JSON
+    // body when one is given; the answer's JSON (discarded when it is none).
+    Json demander(const QByteArray& methode, const QString& chemin, const Json& corps = nullptr) {
+        QUrl adresse = _banc.service().base();
+        adresse.setPath(chemin);
+        const auto reponse = _banc.service().envoyer(
+            methode, adresse,
+            corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
+        if (reponse.statut != 200)
+            qWarning() << "control" << chemin << reponse.statut << reponse.corps;
+        return Json::parse(reponse.corps.toStdString(), nullptr, false);
+    }
+
+    // {"chemin", "statut", then "brut" or "ok", "erreur", "champ", "autres"}.
+    void forcer(const Json& forcage) {
+        demander("POST", QStringLiteral("/_controle/ordonnances/forcer"), forcage);
+    }
+
+    // The file answers `autres` beside "ok": true, or, when `autres` holds "erreur", the
+    // error envelope with the rest of `autres` beside it.
+    void forcerEnveloppe(const char* fichier, Json autres, int statut = 200) {
+        Json forcage{{"chemin", fichier}, {"statut", statut}};
+        if (autres.contains("erreur")) {
+            forcage["erreur"] = autres["erreur"];
+            autres.erase("erreur");
+        } else {
+            forcage["ok"] = true;
+        }
+        forcage["autres"] = std::move(autres);
+        forcer(forcage);
+    }
+
+    // Every request received since the last reset, in order.
+    Json journal() { return demander("GET", QStringLiteral("/_controle/ordonnances/journal")); }
+
+    // Points the module's service addresses at `origine`.
+    static void pointerSur(const QUrl& origine) {
+        qputenv("SORVANE_SERVICE_LOCAL", origine.toString().toUtf8());
+        constantes::recharger();
+    }
+
+private:
+    BancEssai& _banc;
+};
