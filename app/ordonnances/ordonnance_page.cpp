@@ -1,12 +1,11 @@
 #include "ordonnances/ordonnance_page.h"
 
-#include "ordonnances/espace_medecin_compte.h"
-
 #include "generated/l10n.h"
 #include "ordonnances/apercu_pdf_page.h"
 #include "ordonnances/carte_delivrances.h"
 #include "ordonnances/dialogue_textes.h"
 #include "ordonnances/editeur_ordonnance_page.h"
+#include "ordonnances/espace_medecin_compte.h"
 #include "ordonnances/ord_api.h"
 #include "ordonnances/ord_bouton_principal.h"
 #include "ordonnances/ord_brouillon.h"
@@ -362,7 +361,7 @@ QWidget* OrdonnancePage::construireContenu() {
             u"emise"_s, true));
     if (ordonnance.enAttente()) {
         if (!ordonnance.erreurEnvoi().isEmpty()) {
-            const QString adresse = adresseSupport();
+            const QString adresse = espace_medecin::adresseSupport();
             colonne->addWidget(carteMessage(
                 u"error", rouge,
                 s.choisir(u"Le serveur a refusé cette ordonnance (code : ",
