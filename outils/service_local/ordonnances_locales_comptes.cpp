@@ -27,20 +27,6 @@ const char* cleCompte(bool pharmacie) {
     return pharmacie ? "pharmacie" : "medecin";
 }
 
-std::string rogner(const std::string& texte) {
-    const auto debut = texte.find_first_not_of(" \t\r\n\f\v");
-    if (debut == std::string::npos)
-        return {};
-    const auto fin = texte.find_last_not_of(" \t\r\n\f\v");
-    return texte.substr(debut, fin - debut + 1);
-}
-
-std::string minuscules(std::string texte) {
-    std::transform(texte.begin(), texte.end(), texte.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return texte;
-}
-
 // Characters, not bytes: a continuation byte of UTF-8 starts none.
 std::size_t nombreCaracteres(const std::string& texte) {
     return static_cast<std::size_t>(std::count_if(texte.begin(), texte.end(), [](char c) {

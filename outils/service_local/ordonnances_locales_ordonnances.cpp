@@ -29,13 +29,6 @@ constexpr std::array<const char*, 9> clesTexteLigne{"libelle",         "dci",   
                                                     "conditionnement", "amm",   "code_atc",
                                                     "posologie",       "duree", "quantite"};
 
-std::string rogner(const std::string& texte) {
-    const auto debut = texte.find_first_not_of(" \t\r\n");
-    if (debut == std::string::npos)
-        return {};
-    return texte.substr(debut, texte.find_last_not_of(" \t\r\n") - debut + 1);
-}
-
 bool estCode(const std::string& texte) {
     return texte.size() == 22 && std::all_of(texte.begin(), texte.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');

@@ -2,7 +2,9 @@
 
 // Small pieces shared by the prescription service's route files.
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -13,6 +15,22 @@
 #include <string>
 
 namespace ord_locales {
+
+// The text without the white space around it.
+inline std::string rogner(const std::string& texte) {
+    const auto debut = texte.find_first_not_of(" \t\r\n\f\v");
+    if (debut == std::string::npos)
+        return {};
+    const auto fin = texte.find_last_not_of(" \t\r\n\f\v");
+    return texte.substr(debut, fin - debut + 1);
+}
+
+// The text with its ASCII letters in lower case.
+inline std::string minuscules(std::string texte) {
+    std::transform(texte.begin(), texte.end(), texte.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return texte;
+}
 
 using json = nlohmann::ordered_json;
 

@@ -2,9 +2,11 @@
 // its refusal, the card of a PC registered for another doctor, the waiting count, the list
 // of the account's PCs and their revocation, this PC's kept while its prescriptions wait.
 
+#include "aides_ecran.h"
 #include "attendre.h"
 #include "banc_essai.h"
 #include "constantes.h"
+#include "controle_ordonnances.h"
 #include "fenetre_test.h"
 #include "ordonnances/carte_hors_ligne.h"
 #include "ordonnances/dialogue_textes.h"
@@ -32,40 +34,19 @@ class TestCarteHorsLigne final : public QObject {
     BancEssai _banc;
     std::size_t _debutJournal = 0;
 
+    ControleOrdonnances _controle{_banc};
+
     Json demander(const QByteArray& methode, const QString& chemin, const Json& corps = nullptr) {
-        QUrl adresse = _banc.service().base();
-        adresse.setPath(chemin);
-        const auto reponse = _banc.service().envoyer(
-            methode, adresse,
-            corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
-        return Json::parse(reponse.corps.toStdString(), nullptr, false);
+        return _controle.demander(methode, chemin, corps);
     }
 
     Medecin connecter(int id) {
-        const Json reponse = demander(
-            "POST", u"/apps/sorvane/API/ordonnances/connexion.php"_s,
-            Json{{"email", id == 12 ? "medecin.verifie@exemple.cm" : "medecin.attente@exemple.cm"},
-                 {"mot_de_passe", "ordonnance-" + std::to_string(id)},
-                 {"appareil", "Sorvane windows"}});
-        const auto medecin = std::make_shared<const Medecin>(Medecin::fromJson(reponse["medecin"]));
-        attendre(OrdSession::instance().ouvrir(QString::fromStdString(reponse.value("jeton", "")),
-                                               medecin));
-        _debutJournal = demander("GET", u"/_controle/ordonnances/journal"_s).size();
-        return *medecin;
+        const Medecin medecin = _controle.connecterMedecin(id);
+        _debutJournal = _controle.journal().size();
+        return medecin;
     }
 
-    Json requetes() {
-        const Json tout = demander("GET", u"/_controle/ordonnances/journal"_s);
-        Json depuis = Json::array();
-        for (std::size_t i = _debutJournal; i < tout.size(); ++i)
-            depuis.push_back(tout[i]);
-        return depuis;
-    }
-
-    static QString messageAffiche(const QWidget* contexte) {
-        BarreMessage* barre = BarreMessage::courante(contexte);
-        return barre != nullptr ? barre->texte() : QString();
-    }
+    Json requetes() { return _controle.journalDepuis(_debutJournal); }
 
     static QString sousTitre(const QWidget* racine) {
         for (const QLabel* etiquette : racine->findChildren<QLabel*>(u"sousTitreCarte"_s)) {
@@ -112,14 +93,6 @@ class TestCarteHorsLigne final : public QObject {
                        .pin = u"0042"_s,
                        .cleClient = u"cle-"_s + id,
                        .ordonnance = Json{{"id", id.toStdString()}}})));
-    }
-
-    template <typename T> static T* visible(const QWidget* racine, const QString& nom) {
-        for (T* candidat : racine->findChildren<T*>(nom)) {
-            if (candidat->isVisible())
-                return candidat;
-        }
-        return nullptr;
     }
 
     // The rows of the list of PCs: "title | subtitle | revoke button shown".

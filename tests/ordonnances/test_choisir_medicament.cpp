@@ -3,6 +3,7 @@
 
 #include "attendre.h"
 #include "banc_essai.h"
+#include "controle_ordonnances.h"
 #include "controllers/med_controller.h"
 #include "fenetre_test.h"
 #include "medicaments/medicament.h"
@@ -86,13 +87,10 @@ class TestChoisirMedicament final : public QObject {
         return page;
     }
 
+    ControleOrdonnances _controle{_banc};
+
     Json controle(const QByteArray& methode, const QString& chemin, const Json& corps = nullptr) {
-        QUrl adresse = _banc.service().base();
-        adresse.setPath(chemin);
-        const auto reponse = _banc.service().envoyer(
-            methode, adresse,
-            corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
-        return Json::parse(reponse.corps.toStdString(), nullptr, false);
+        return _controle.demander(methode, chemin, corps);
     }
 
     void servirModeles(const Json& modeles) {

@@ -2,9 +2,11 @@
 // issue, the line cards (quick texts, warnings, moving a line), free-text lines, refills,
 // the template import, and the issue online, with new terms, after a time-out and offline.
 
+#include "aides_ecran.h"
 #include "attendre.h"
 #include "banc_essai.h"
 #include "constantes.h"
+#include "controle_ordonnances.h"
 #include "controllers/med_controller.h"
 #include "fenetre_test.h"
 #include "medicaments/medicament.h"
@@ -67,13 +69,6 @@ Medicament medicament(const QString& nom, const QString& amm, const QString& fin
                        .correspondanceDpml = u"sûre"_s});
 }
 
-template <typename T> T* visible(const QWidget* racine, const QString& nom) {
-    for (T* enfant : racine->findChildren<T*>(nom))
-        if (enfant->isVisible())
-            return enfant;
-    return nullptr;
-}
-
 // Saves a picture of the window when SORVANE_CAPTURES names a folder.
 void capturer(QWidget& fenetre, const QString& nom) {
     const QString dossier = qEnvironmentVariable("SORVANE_CAPTURES");
@@ -82,11 +77,6 @@ void capturer(QWidget& fenetre, const QString& nom) {
     QDir().mkpath(dossier);
     QTest::qWait(50);
     QVERIFY(fenetre.grab().save(dossier + u'/' + nom + u".png"_s));
-}
-
-QString messageAffiche(const QWidget* contexte) {
-    BarreMessage* barre = BarreMessage::courante(contexte);
-    return barre != nullptr ? barre->texte() : QString();
 }
 
 } // namespace
@@ -112,25 +102,14 @@ class TestEditeurOrdonnance final : public QObject {
 
     QString stocke() { return _banc.stockage().valeur(entree); }
 
+    ControleOrdonnances _controle{_banc};
+
     Json controle(const QByteArray& methode, const QString& chemin, const Json& corps = nullptr) {
-        QUrl adresse = _banc.service().base();
-        adresse.setPath(chemin);
-        const auto reponse = _banc.service().envoyer(
-            methode, adresse,
-            corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
-        return Json::parse(reponse.corps.toStdString(), nullptr, false);
+        return _controle.demander(methode, chemin, corps);
     }
 
     // The sample doctor 12, signed in on the stand-in.
-    void connecterMedecin() {
-        const Json reponse = controle("POST", u"/apps/sorvane/API/ordonnances/connexion.php"_s,
-                                      Json{{"email", "medecin.verifie@exemple.cm"},
-                                           {"mot_de_passe", "ordonnance-12"},
-                                           {"appareil", "Sorvane windows"}});
-        const auto medecin = std::make_shared<const Medecin>(Medecin::fromJson(reponse["medecin"]));
-        attendre(OrdSession::instance().ouvrir(QString::fromStdString(reponse.value("jeton", "")),
-                                               medecin));
-    }
+    void connecterMedecin() { _controle.connecterMedecin(); }
 
     // The posts to a file of the service, their bodies in order.
     std::vector<Json> envois(const std::string& fichier) {

@@ -4,6 +4,7 @@
 
 #include "attendre.h"
 #include "banc_essai.h"
+#include "controle_ordonnances.h"
 #include "fenetre_test.h"
 #include "generated/l10n.h"
 #include "ordonnances/medecin.h"
@@ -76,13 +77,10 @@ class TestMesOrdonnances final : public QObject {
 
     BancEssai _banc;
 
+    ControleOrdonnances _controle{_banc};
+
     Json demander(const QByteArray& methode, const QString& chemin, const Json& corps = nullptr) {
-        QUrl adresse = _banc.service().base();
-        adresse.setPath(chemin);
-        const auto reponse = _banc.service().envoyer(
-            methode, adresse,
-            corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
-        return Json::parse(reponse.corps.toStdString(), nullptr, false);
+        return _controle.demander(methode, chemin, corps);
     }
 
     // The page answers of the list from now on.

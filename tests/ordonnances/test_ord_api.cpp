@@ -35,15 +35,6 @@ QString texte(const Json& valeur) {
     return QString::fromStdString(valeur.is_string() ? valeur.get<std::string>() : valeur.dump());
 }
 
-template <typename T> std::optional<OrdErreur> erreurDe(QCoro::Task<T>&& tache) {
-    try {
-        (void)attendre(std::move(tache));
-    } catch (const OrdErreur& erreur) {
-        return erreur;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 class TestOrdApi final : public QObject {

@@ -5,6 +5,7 @@
 #include "attendre.h"
 #include "banc_essai.h"
 #include "constantes.h"
+#include "controle_ordonnances.h"
 #include "ordonnances/cles_postes.h"
 #include "ordonnances/medecin.h"
 #include "ordonnances/ord_api.h"
@@ -81,10 +82,6 @@ QString qrSigne(const QString& resume) {
     return qr(resume.toUtf8(), signe(resume.toUtf8()));
 }
 
-QDateTime utc(const char* texte) {
-    return QDateTime::fromString(QString::fromLatin1(texte), Qt::ISODate);
-}
-
 Medecin jean(std::int64_t id = 12) {
     return Medecin({.id = id,
                     .nom = u"Mballa"_s,
@@ -101,15 +98,6 @@ Medecin jean(std::int64_t id = 12) {
                     .peutEmettre = true});
 }
 
-template <typename T> std::optional<OrdErreur> erreurDe(QCoro::Task<T>&& tache) {
-    try {
-        (void)attendre(std::move(tache));
-    } catch (const OrdErreur& erreur) {
-        return erreur;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 class TestOrdHorsLigne final : public QObject {
@@ -117,19 +105,12 @@ class TestOrdHorsLigne final : public QObject {
 
     BancEssai _banc;
 
-    Json demander(const QByteArray& methode, const QString& chemin, const Json& corps = nullptr) {
-        QUrl adresse = _banc.service().base();
-        adresse.setPath(chemin);
-        const auto reponse = _banc.service().envoyer(
-            methode, adresse,
-            corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
-        return Json::parse(reponse.corps.toStdString(), nullptr, false);
-    }
+    ControleOrdonnances _controle{_banc};
 
-    void pointerSur(const QUrl& origine) {
-        qputenv("SORVANE_SERVICE_LOCAL", origine.toString().toUtf8());
-        constantes::recharger();
+    Json demander(const QByteArray& methode, const QString& chemin, const Json& corps = nullptr) {
+        return _controle.demander(methode, chemin, corps);
     }
+    static void pointerSur(const QUrl& origine) { ControleOrdonnances::pointerSur(origine); }
 
     // A fresh copy of the registered PCs' keys: reading it downloads nothing.
     void garderCles(const Json& appareils) {

@@ -46,15 +46,6 @@ template <typename T> void essayer(QCoro::Task<T>&& tache) {
     }
 }
 
-template <typename T> std::optional<OrdErreur> erreurDe(QCoro::Task<T>&& tache) {
-    try {
-        (void)attendre(std::move(tache));
-    } catch (const OrdErreur& erreur) {
-        return erreur;
-    }
-    return std::nullopt;
-}
-
 template <typename T> bool erreurDeType(QCoro::Task<T>&& tache) {
     try {
         (void)attendre(std::move(tache));

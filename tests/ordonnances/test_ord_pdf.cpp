@@ -4,6 +4,7 @@
 #include "attendre.h"
 #include "banc_essai.h"
 #include "constantes.h"
+#include "controle_ordonnances.h"
 #include "ordonnances/ord_api.h"
 #include "ordonnances/ord_pdf.h"
 #include "ordonnances/ord_session.h"
@@ -119,13 +120,10 @@ class TestOrdPdf final : public QObject {
 
     BancEssai _banc;
 
+    ControleOrdonnances _controle{_banc};
+
     Json controle(const QByteArray& methode, const QString& chemin, const Json& corps = nullptr) {
-        QUrl adresse = _banc.service().base();
-        adresse.setPath(chemin);
-        const auto reponse = _banc.service().envoyer(
-            methode, adresse,
-            corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
-        return Json::parse(reponse.corps.toStdString(), nullptr, false);
+        return _controle.demander(methode, chemin, corps);
     }
 
     // The image types asked of the service, in order.

@@ -2,6 +2,7 @@
 // made here: shrinking to the pixel limit as PNG, JPEG and PNG kept as they are within it,
 // the naming rule, the byte limit, and the messages of every failure.
 
+#include "aides_ecran.h"
 #include "attendre.h"
 #include "faux_selecteur_fichiers.h"
 #include "fenetre_test.h"
@@ -88,11 +89,6 @@ class TestOrdPhoto final : public QObject {
         if (!fichier.open(QIODevice::WriteOnly) || fichier.write(octets) != octets.size())
             qFatal("cannot write %s", qPrintable(chemin));
         return chemin;
-    }
-
-    static QString messageAffiche(const QWidget* contexte) {
-        BarreMessage* barre = BarreMessage::courante(contexte);
-        return barre != nullptr ? barre->texte() : QString();
     }
 
 private Q_SLOTS:

@@ -4,6 +4,7 @@
 #include "attendre.h"
 #include "banc_essai.h"
 #include "constantes.h"
+#include "controle_ordonnances.h"
 #include "ordonnances/cles_postes.h"
 #include "ordonnances/medecin.h"
 #include "ordonnances/ord_api.h"
@@ -25,10 +26,6 @@ using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-QDateTime utc(const char* texte) {
-    return QDateTime::fromString(QString::fromLatin1(texte), Qt::ISODate);
-}
 
 // One batch as the service received it.
 struct Envoi {
@@ -97,10 +94,7 @@ class TestOrdSynchro final : public QObject {
         socle::Horloge::definir(_maintenant);
     }
 
-    void pointerSur(const QUrl& origine) {
-        qputenv("SORVANE_SERVICE_LOCAL", origine.toString().toUtf8());
-        constantes::recharger();
-    }
+    static void pointerSur(const QUrl& origine) { ControleOrdonnances::pointerSur(origine); }
 
     std::vector<OrdLocale> lignes(std::int64_t medecin = 12) {
         return attendre(OrdLocales::duMedecin(medecin));

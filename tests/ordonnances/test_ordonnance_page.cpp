@@ -4,6 +4,7 @@
 
 #include "attendre.h"
 #include "banc_essai.h"
+#include "controle_ordonnances.h"
 #include "faux_impression.h"
 #include "faux_lanceur_url.h"
 #include "fenetre_test.h"
@@ -81,13 +82,10 @@ class TestOrdonnancePage final : public QObject {
     FauxImpression _impression;
     FauxLanceurUrl _lanceur;
 
+    ControleOrdonnances _controle{_banc};
+
     Json demander(const QByteArray& methode, const QString& chemin, const Json& corps = nullptr) {
-        QUrl adresse = _banc.service().base();
-        adresse.setPath(chemin);
-        const auto reponse = _banc.service().envoyer(
-            methode, adresse,
-            corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
-        return Json::parse(reponse.corps.toStdString(), nullptr, false);
+        return _controle.demander(methode, chemin, corps);
     }
 
     // The requests the prescription service received, as "METHOD file".

@@ -4,7 +4,7 @@
 
 #include "attendre.h"
 #include "banc_essai.h"
-#include "constantes.h"
+#include "controle_ordonnances.h"
 #include "ordonnances/cles_postes.h"
 #include "ordonnances/medecin.h"
 #include "ordonnances/ord_api.h"
@@ -28,19 +28,6 @@ const QString entreeCle = QString::fromUtf16(PosteHorsLigne::entreeCle);
 const QString entreeInfo = QString::fromUtf16(PosteHorsLigne::entreeInfo);
 const QString preferenceCles = QString::fromLatin1(ClesPostes::preference);
 
-template <typename T> std::optional<OrdErreur> erreurDe(QCoro::Task<T>&& tache) {
-    try {
-        (void)attendre(std::move(tache));
-    } catch (const OrdErreur& erreur) {
-        return erreur;
-    }
-    return std::nullopt;
-}
-
-QDateTime utc(const char* texte) {
-    return QDateTime::fromString(QString::fromLatin1(texte), Qt::ISODate);
-}
-
 } // namespace
 
 class TestPosteHorsLigne final : public QObject {
@@ -48,30 +35,10 @@ class TestPosteHorsLigne final : public QObject {
 
     BancEssai _banc;
 
-    Json demander(const QByteArray& methode, const QString& chemin, const Json& corps = nullptr) {
-        QUrl adresse = _banc.service().base();
-        adresse.setPath(chemin);
-        const auto reponse = _banc.service().envoyer(
-            methode, adresse,
-            corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
-        return Json::parse(reponse.corps.toStdString(), nullptr, false);
-    }
+    ControleOrdonnances _controle{_banc};
 
-    Medecin connecterMedecin() {
-        const Json reponse = demander("POST", u"/apps/sorvane/API/ordonnances/connexion.php"_s,
-                                      Json{{"email", "medecin.verifie@exemple.cm"},
-                                           {"mot_de_passe", "ordonnance-12"},
-                                           {"appareil", "Sorvane windows"}});
-        const auto medecin = std::make_shared<const Medecin>(Medecin::fromJson(reponse["medecin"]));
-        attendre(OrdSession::instance().ouvrir(QString::fromStdString(reponse.value("jeton", "")),
-                                               medecin));
-        return *medecin;
-    }
-
-    void pointerSur(const QUrl& origine) {
-        qputenv("SORVANE_SERVICE_LOCAL", origine.toString().toUtf8());
-        constantes::recharger();
-    }
+    Medecin connecterMedecin() { return _controle.connecterMedecin(); }
+    static void pointerSur(const QUrl& origine) { ControleOrdonnances::pointerSur(origine); }
 
     void garderCles(const Json& copie) {
         QVERIFY(Preferences::instance().ecrireTexte(preferenceCles,
@@ -200,7 +167,8 @@ private Q_SLOTS:
 
     // A refusal of the service stores nothing on the PC.
     void enregistrementRefuse() {
-        demander("POST", u"/_controle/ordonnances/reinitialiser"_s, Json{{"limite_appareils", 0}});
+        _controle.demander("POST", u"/_controle/ordonnances/reinitialiser"_s,
+                           Json{{"limite_appareils", 0}});
         const Medecin medecin = connecterMedecin();
         const auto erreur = erreurDe(PosteHorsLigne::enregistrer(medecin, u"Poste"_s));
         QVERIFY(erreur);
@@ -330,8 +298,8 @@ private Q_SLOTS:
         if (horsLigne)
             pointerSur(BancEssai::adresseSansService());
         else
-            demander("POST", u"/_controle/ordonnances/forcer"_s,
-                     Json{{"chemin", "cles_appareils.php"}, {"ok", true}});
+            _controle.demander("POST", u"/_controle/ordonnances/forcer"_s,
+                               Json{{"chemin", "cles_appareils.php"}, {"ok", true}});
         QVERIFY(attendre(ClesPostes::actualiser()).empty());
         QCOMPARE(Preferences::instance().lireTexte(preferenceCles).value_or(QString()),
                  QString::fromStdString(copie.dump()));

@@ -2,9 +2,11 @@
 // mouse and a finger, the PNG at three times the frame, the upload and its failure, and the
 // stamp picked in the file dialog, shrunk and sent.
 
+#include "aides_ecran.h"
 #include "attendre.h"
 #include "banc_essai.h"
 #include "constantes.h"
+#include "controle_ordonnances.h"
 #include "faux_selecteur_fichiers.h"
 #include "fenetre_test.h"
 #include "ordonnances/image_ordonnance_page.h"
@@ -57,44 +59,23 @@ class TestSignaturePage final : public QObject {
     FauxSelecteurFichiers _selecteur;
     QTemporaryDir _dossier;
 
+    ControleOrdonnances _controle{_banc};
+
     Json demander(const QByteArray& methode, const QString& chemin, const Json& corps = nullptr) {
-        QUrl adresse = _banc.service().base();
-        adresse.setPath(chemin);
-        const auto reponse = _banc.service().envoyer(
-            methode, adresse,
-            corps.is_null() ? QByteArray() : QByteArray::fromStdString(corps.dump()));
-        return Json::parse(reponse.corps.toStdString(), nullptr, false);
+        return _controle.demander(methode, chemin, corps);
     }
 
     // Signs in a sample doctor at the stand-in (12 keeps a signature and a stamp, 13 none).
     void connecter(int id) {
-        const Json reponse = demander(
-            "POST", u"/apps/sorvane/API/ordonnances/connexion.php"_s,
-            Json{{"email", id == 12 ? "medecin.verifie@exemple.cm" : "medecin.attente@exemple.cm"},
-                 {"mot_de_passe", "ordonnance-" + std::to_string(id)},
-                 {"appareil", "Sorvane windows"}});
-        const auto medecin = std::make_shared<const Medecin>(Medecin::fromJson(reponse["medecin"]));
-        attendre(OrdSession::instance().ouvrir(QString::fromStdString(reponse.value("jeton", "")),
-                                               medecin));
+        _controle.connecterMedecin(id);
         viderJournal();
     }
 
     void viderJournal() { _debutJournal = journal().size(); }
-    Json journal() { return demander("GET", u"/_controle/ordonnances/journal"_s); }
+    Json journal() { return _controle.journal(); }
     // The requests received since the last viderJournal().
-    Json requetes() {
-        Json tout = journal();
-        Json depuis = Json::array();
-        for (std::size_t i = _debutJournal; i < tout.size(); ++i)
-            depuis.push_back(tout[i]);
-        return depuis;
-    }
+    Json requetes() { return _controle.journalDepuis(_debutJournal); }
     std::size_t _debutJournal = 0;
-
-    static QString messageAffiche(const QWidget* contexte) {
-        BarreMessage* barre = BarreMessage::courante(contexte);
-        return barre != nullptr ? barre->texte() : QString();
-    }
 
     // Widens the window until the frame is `largeur` wide.
     static void cadreDe(FenetreTest& f, SignaturePage* page, int largeur) {

@@ -3,14 +3,36 @@
 #include "attendre.h"
 #include "banc_essai.h"
 #include "constantes.h"
+#include "ordonnances/medecin.h"
+#include "ordonnances/ord_erreur.h"
 #include "ordonnances/ord_session.h"
 #include "ordonnances/pharma_session.h"
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QDebug>
 #include <QString>
 #include <QUrl>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+// The error a task of the module ends with, none when it succeeds.
+template <typename T> std::optional<OrdErreur> erreurDe(QCoro::Task<T>&& tache) {
+    try {
+        (void)attendre(std::move(tache));
+    } catch (const OrdErreur& erreur) {
+        return erreur;
+    }
+    return std::nullopt;
+}
+
+// An ISO 8601 date and time, such as "2026-01-31T10:00:00Z".
+inline QDateTime utc(const char* texte) {
+    return QDateTime::fromString(QString::fromLatin1(texte), Qt::ISODate);
+}
 
 // The test controls of the stand-in prescription service, for tests of the module's
 // client: forced answers, the journal of requests, and where the module sends them.
@@ -62,8 +84,31 @@ public:
         forcer(forcage);
     }
 
+    // Signs a sample doctor in at the stand-in (12 is verified and keeps a signature and a
+    // stamp, 13 waits for checking) and opens the session with the answer.
+    Medecin connecterMedecin(int id = 12) {
+        const Json reponse = demander(
+            "POST", QStringLiteral("/apps/sorvane/API/ordonnances/connexion.php"),
+            Json{{"email", id == 12 ? "medecin.verifie@exemple.cm" : "medecin.attente@exemple.cm"},
+                 {"mot_de_passe", "ordonnance-" + std::to_string(id)},
+                 {"appareil", "Sorvane windows"}});
+        const auto medecin = std::make_shared<const Medecin>(Medecin::fromJson(reponse["medecin"]));
+        attendre(OrdSession::instance().ouvrir(QString::fromStdString(reponse.value("jeton", "")),
+                                               medecin));
+        return *medecin;
+    }
+
     // Every request received since the last reset, in order.
     Json journal() { return demander("GET", QStringLiteral("/_controle/ordonnances/journal")); }
+
+    // The requests received after the first `debut` of the journal.
+    Json journalDepuis(std::size_t debut) {
+        const Json tout = journal();
+        Json depuis = Json::array();
+        for (std::size_t i = debut; i < tout.size(); ++i)
+            depuis.push_back(tout[i]);
+        return depuis;
+    }
 
     // Points the module's service addresses at `origine`.
     static void pointerSur(const QUrl& origine) {
