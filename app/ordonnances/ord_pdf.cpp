@@ -62,14 +62,22 @@ QString famillePolices() {
     if (const auto trouvee = chargees.constFind(dossier); trouvee != chargees.cend())
         return *trouvee;
     QString famille;
+    QList<int> ajoutees;
     for (const QString& fichier :
          {u"DejaVuSans.ttf"_s, u"DejaVuSans-Bold.ttf"_s, u"DejaVuSans-Oblique.ttf"_s}) {
         const QString chemin = dossier + u'/' + fichier;
         const int id = QFontDatabase::addApplicationFont(chemin);
+        if (id >= 0)
+            ajoutees.append(id);
         const QStringList familles =
             id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList{};
-        if (familles.isEmpty())
+        if (familles.isEmpty()) {
+            // No half set stays registered: its faces would stand in for the good ones of
+            // the same family, read from files that may not last.
+            for (const int ajoutee : ajoutees)
+                QFontDatabase::removeApplicationFont(ajoutee);
             throw std::runtime_error("PDF font cannot be loaded: " + chemin.toStdString());
+        }
         if (famille.isEmpty())
             famille = familles.first();
     }
