@@ -98,6 +98,21 @@ public:
         return *medecin;
     }
 
+    // Signs a sample pharmacy in at the stand-in (40 is verified and may dispense, 41 waits
+    // for checking) and opens the pharmacy's session with the answer.
+    ComptePharmacie connecterPharmacie(int id = 40) {
+        const Json reponse = demander(
+            "POST", QStringLiteral("/apps/sorvane/API/ordonnances/pharmacie_connexion.php"),
+            Json{{"email", id == 40 ? "pharmacie@exemple.cm" : "pharmacie.attente@exemple.cm"},
+                 {"mot_de_passe", "ordonnance-" + std::to_string(id)},
+                 {"appareil", "Sorvane windows"}});
+        const auto compte = std::make_shared<const ComptePharmacie>(
+            ComptePharmacie::fromJson(reponse["pharmacie"]));
+        attendre(PharmaSession::instance().ouvrir(
+            QString::fromStdString(reponse.value("jeton", "")), compte));
+        return *compte;
+    }
+
     // Every request received since the last reset, in order.
     Json journal() { return demander("GET", QStringLiteral("/_controle/ordonnances/journal")); }
 
