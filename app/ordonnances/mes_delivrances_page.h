@@ -1,11 +1,66 @@
 #pragma once
 
-#include "socle/page_provisoire.h"
+#include <QCoro/QCoroTask>
+#include <QWidget>
+#include <exception>
+#include <optional>
 
-// The signed-in pharmacy's dispensing history. Its content comes later; until then it
-// shows its title.
-class MesDelivrancesPage final : public PageProvisoire {
+class BarreTitre;
+class IndicateurProgression;
+class ModeleMesDelivrances;
+class QListView;
+class QPushButton;
+class TirerPourActualiser;
+
+namespace mes_delivrances {
+class DelegueDelivrance;
+}
+
+// The signed-in pharmacy's dispensing history, page by page. A failed load shows its
+// error on a card above the rows, which stay; "Afficher plus" asks the next page (the same
+// one again after a failure). F5 or a pull past the top starts again from page 1; answers
+// to the list it replaced are dropped.
+//
+// Object names: "liste" (the view); in the footer "plusPied", "chargementPied".
+class MesDelivrancesPage final : public QWidget {
     Q_OBJECT
 public:
     explicit MesDelivrancesPage(QWidget* parent = nullptr);
+    ~MesDelivrancesPage() override;
+
+    ModeleMesDelivrances* modele() const { return _modele; }
+    QListView* liste() const { return _liste; }
+    TirerPourActualiser* tirer() const { return _tirer; }
+
+    // The next page, or with depuisDebut the first one again (the rows go first). Without
+    // depuisDebut, nothing while a load runs.
+    QCoro::Task<void> _charger(bool depuisDebut = false);
+
+protected:
+    void showEvent(QShowEvent* evenement) override;
+    void changeEvent(QEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
+
+private:
+    void actualiserEtat();
+    void placerPied();
+    void actualiserMarges();
+    void retranslate();
+
+    BarreTitre* _barre;
+    ModeleMesDelivrances* _modele;
+    QListView* _liste;
+    mes_delivrances::DelegueDelivrance* _delegue;
+    TirerPourActualiser* _tirer;
+    QWidget* _pied;
+    QPushButton* _plusPied;
+    IndicateurProgression* _chargementPied;
+
+    int _generation = 0;
+    // The generation whose page request runs, if any.
+    std::optional<int> _generationChargement;
+    int _pagesChargees = 0;
+    bool _autresPages = true;
+    std::exception_ptr _erreur;
+    bool _dejaMontree = false;
 };

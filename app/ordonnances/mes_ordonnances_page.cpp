@@ -1,6 +1,7 @@
 #include "ordonnances/mes_ordonnances_page.h"
 
 #include "generated/l10n.h"
+#include "ordonnances/cartes_liste.h"
 #include "ordonnances/journal_ordonnances.h"
 #include "ordonnances/modele_mes_ordonnances.h"
 #include "ordonnances/ord_api.h"
@@ -9,7 +10,6 @@
 #include "ordonnances/ord_session.h"
 #include "ordonnances/ord_ui.h"
 #include "ordonnances/ordonnance_page.h"
-#include "ordonnances/pastille_statut.h"
 #include "socle/icones.h"
 #include "socle/indicateur_progression.h"
 #include "socle/navigateur.h"
@@ -31,7 +31,6 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -39,10 +38,9 @@ namespace mes_ordonnances {
 
 namespace {
 
-constexpr int padding = 16;
-constexpr int ecartCartes = 12;
+using cartes_liste::ecartCartes;
+using cartes_liste::padding;
 constexpr int ecartTitre = 4;
-constexpr int rayonCarte = 12;
 
 QFont policeTitre(const QFont& base) {
     return Theme::police(base, 16, QFont::DemiBold);
@@ -60,7 +58,7 @@ QFont policeSousTitre(const QFont& base) {
 class DelegueCarte final : public QStyledItemDelegate {
 public:
     DelegueCarte(QListView* vue, QWidget* pied)
-        : QStyledItemDelegate(vue), _vue(vue), _pied(pied) {}
+        : QStyledItemDelegate(vue), _pied(pied), _pastilles(vue) {}
 
     void definirCotes(int gauche, int droite) {
         _gauche = gauche;
@@ -94,27 +92,17 @@ public:
         const QRect carte =
             option.rect.adjusted(_gauche, 0, -_droite, -ecartCartes).adjusted(1, 1, -1, -1);
 
-        // A soft shadow below, then the white box; a ring of the brand colour on the row
-        // that has the keyboard.
-        for (int pas = 3; pas >= 1; --pas) {
-            QPainterPath ombre;
-            ombre.addRoundedRect(QRectF(carte).translated(0, 1).adjusted(-pas, -pas, pas, pas),
-                                 rayonCarte + pas, rayonCarte + pas);
-            peintre->fillPath(ombre, QColor(0, 0, 0, 4 * (4 - pas)));
-        }
-        QPainterPath boite;
-        boite.addRoundedRect(QRectF(carte), rayonCarte, rayonCarte);
-        peintre->fillPath(boite, Qt::white);
-        if (option.state & (QStyle::State_HasFocus | QStyle::State_Selected)) {
-            peintre->setPen(QPen(ord_ui::bleu, 2));
-            peintre->drawPath(boite);
-        }
+        // A ring of the brand colour on the row that has the keyboard.
+        cartes_liste::peindreCarte(
+            *peintre, carte, (option.state & (QStyle::State_HasFocus | QStyle::State_Selected)));
 
         QRect contenu = carte.adjusted(padding, padding, -padding, -padding);
         // The chip at the end, vertically centred.
-        const QSize taillePuce = genre == Genre::serveur
-                                     ? dessinerPastille(peintre, index, contenu)
-                                     : dessinerNonEnvoyee(peintre, index, contenu, option.font);
+        const QSize taillePuce =
+            genre == Genre::serveur
+                ? _pastilles.dessiner(
+                      *peintre, index.data(ModeleMesOrdonnances::RoleStatut).toString(), contenu)
+                : dessinerNonEnvoyee(peintre, index, contenu, option.font);
         contenu.setRight(contenu.right() - taillePuce.width() - 8);
 
         const QFont titre = policeTitre(option.font);
@@ -144,25 +132,6 @@ public:
     }
 
 private:
-    // The shared status chip, drawn from one hidden chip per status text.
-    QSize dessinerPastille(QPainter* peintre, const QModelIndex& index,
-                           const QRect& contenu) const {
-        const QString statut = index.data(ModeleMesOrdonnances::RoleStatut).toString();
-        PastilleStatut*& pastille = _pastilles[statut];
-        if (pastille == nullptr) {
-            pastille = new PastilleStatut(statut, _vue);
-            pastille->hide();
-        }
-        pastille->ensurePolished();
-        pastille->adjustSize();
-        const QSize taille = pastille->size();
-        const QPoint ou(contenu.right() - taille.width() + 1,
-                        contenu.top() + (contenu.height() - taille.height()) / 2);
-        pastille->render(peintre, peintre->deviceTransform().map(ou), QRegion(),
-                         QWidget::DrawChildren);
-        return taille;
-    }
-
     // "Non envoyée": orange with a crossed cloud while it waits, red with an error sign
     // once the service refused it.
     static QSize dessinerNonEnvoyee(QPainter* peintre, const QModelIndex& index,
@@ -196,9 +165,8 @@ private:
         return taille;
     }
 
-    QListView* _vue;
     QPointer<QWidget> _pied;
-    mutable std::map<QString, PastilleStatut*> _pastilles;
+    cartes_liste::PastillesPeintes _pastilles;
     int _gauche = padding;
     int _droite = padding;
 };
@@ -253,12 +221,8 @@ MesOrdonnancesPage::MesOrdonnancesPage(QWidget* parent)
     _messagePied->setTextFormat(Qt::PlainText);
     _actualiserPied->setObjectName(u"actualiserPied"_s);
     _plusPied->setObjectName(u"plusPied"_s);
-    for (QPushButton* bouton : {_actualiserPied, _plusPied}) {
-        bouton->setFlat(true);
-        bouton->setCursor(Qt::PointingHandCursor);
-        bouton->setStyleSheet(u"QPushButton { color: %1; border: none; padding: 8px 12px;"
-                              " font-weight: 500; }"_s.arg(ord_ui::bleu.name()));
-    }
+    for (QPushButton* bouton : {_actualiserPied, _plusPied})
+        cartes_liste::styleBoutonTexte(bouton);
     _chargementPied->setObjectName(u"chargementPied"_s);
     colonnePied->addWidget(_messagePied);
     colonnePied->addWidget(_actualiserPied, 0, Qt::AlignHCenter);
