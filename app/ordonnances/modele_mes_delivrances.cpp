@@ -24,13 +24,15 @@ ModeleMesDelivrances::Genre ModeleMesDelivrances::genre(int ligne) const {
 }
 
 Qt::ItemFlags ModeleMesDelivrances::flags(const QModelIndex& index) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!index.isValid() ||
+        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled;
 }
 
 QVariant ModeleMesDelivrances::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!index.isValid() ||
+        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Genre g = genre(index.row());
     if (role == RoleGenre)
@@ -40,10 +42,10 @@ QVariant ModeleMesDelivrances::data(const QModelIndex& index, int role) const {
     case Genre::erreur:
         return role == Qt::DisplayRole ? QVariant(*_erreur) : QVariant();
     case Genre::vide:
-        return role == Qt::DisplayRole ? QVariant(s.choisir(u"Aucune délivrance pour l’instant.",
-                                                            u"Nothing dispensed yet.",
-                                                            u"Noch keine Abgaben."))
-                                       : QVariant();
+        return role == Qt::DisplayRole
+                   ? QVariant(s.choisir(u"Aucune délivrance pour l’instant.",
+                                        u"Nothing dispensed yet.", u"Noch keine Abgaben."))
+                   : QVariant();
     case Genre::pied:
         return role == RolePied ? QVariant(static_cast<int>(_pied)) : QVariant();
     case Genre::delivrance:

@@ -15,6 +15,7 @@
 #include "socle/route_modale.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -23,6 +24,20 @@
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Saves a picture of the window when SORVANE_CAPTURES names a folder.
+void capturer(QWidget& fenetre, const QString& nom) {
+    const QString dossier = qEnvironmentVariable("SORVANE_CAPTURES");
+    if (dossier.isEmpty())
+        return;
+    QDir().mkpath(dossier);
+    QTest::qWait(50);
+    QVERIFY(fenetre.grab().save(dossier + u'/' + nom + u".png"_s));
+}
+
+} // namespace
 
 class TestDelivrer final : public QObject {
     Q_OBJECT
@@ -40,15 +55,14 @@ class TestDelivrer final : public QObject {
             {"cle_client", "delivrer-1"},
             {"patient", {{"nom", "Ngo Bassa Clarisse"}, {"age", 34}}},
             {"renouvellements", 0},
-            {"lignes",
-             Json::array({Json{{"libelle", "Amoxicilline 500 mg"},
-                               {"dci", "amoxicilline"},
-                               {"posologie", "1 gélule x 3/j"},
-                               {"quantite", "1 boîte"}},
-                          Json{{"libelle", "Paracétamol 1 g"}, {"quantite", "1 boîte"}},
-                          Json{{"libelle", "Lévothyrox 50 µg"},
-                               {"quantite", "3 boîtes"},
-                               {"non_substituable", true}}})}};
+            {"lignes", Json::array({Json{{"libelle", "Amoxicilline 500 mg"},
+                                         {"dci", "amoxicilline"},
+                                         {"posologie", "1 gélule x 3/j"},
+                                         {"quantite", "1 boîte"}},
+                                    Json{{"libelle", "Paracétamol 1 g"}, {"quantite", "1 boîte"}},
+                                    Json{{"libelle", "Lévothyrox 50 µg"},
+                                         {"quantite", "3 boîtes"},
+                                         {"non_substituable", true}}})}};
         const Ordonnance emise = attendre(OrdApi::emettre(brouillon));
         _controle.connecterPharmacie(40);
         const Json premiere = Json::array(
@@ -114,8 +128,7 @@ private Q_SLOTS:
         QVERIFY(champ(page, 0, u"remplacement"_s)->isVisible());
 
         QVERIFY(coche(page, 1) == nullptr);
-        QCOMPARE(carte(page, 1)->findChild<QLabel*>(u"dejaDelivree"_s)->text(),
-                 u"Déjà délivrée"_s);
+        QCOMPARE(carte(page, 1)->findChild<QLabel*>(u"dejaDelivree"_s)->text(), u"Déjà délivrée"_s);
 
         QVERIFY(coche(page, 2)->isChecked());
         QVERIFY(champ(page, 2, u"remplacement"_s) == nullptr);
@@ -132,10 +145,11 @@ private Q_SLOTS:
     void envoiEtFermeture() {
         DelivrerPage* page = ouvrir(ordonnanceEntamee());
         const std::size_t debut = _controle.journal().size();
+        const QString cle = page->cleClient();
         coche(page, 2)->click();
         QLineEdit* quantite = champ(page, 0, u"quantite"_s);
-        quantite->clear();
-        QTest::keyClicks(quantite, u" 2 boîtes "_s);
+        quantite->selectAll();
+        quantite->insert(u" 2 boîtes "_s);
         QTest::mouseClick(page->boutonConfirmer(), Qt::LeftButton);
 
         const auto resultat = attendre(std::move(*_tache));
@@ -148,14 +162,15 @@ private Q_SLOTS:
 
         const QList<Json> corps = envois(debut);
         QCOMPARE(corps.size(), 1);
-        QCOMPARE(corps[0].dump(),
-                 Json({{"id", ordonnance->id().toStdString()},
-                       {"pin", _pin.toStdString()},
-                       {"cle_client", page->cleClient().toStdString()},
-                       {"lignes", Json::array({Json{{"ordre", 0},
-                                                    {"quantite", "2 boîtes"},
-                                                    {"substitue_par", ""}}})}})
-                     .dump());
+        QCOMPARE(QString::fromStdString(corps[0].dump()),
+                 QString::fromStdString(
+                     Json({{"id", ordonnance->id().toStdString()},
+                           {"pin", _pin.toStdString()},
+                           {"cle_client", cle.toStdString()},
+                           {"lignes",
+                            Json::array({Json{
+                                {"ordre", 0}, {"quantite", "2 boîtes"}, {"substitue_par", ""}}})}})
+                         .dump()));
     }
 
     // A failed attempt keeps ticks and texts and the next one sends the same key; a
@@ -164,6 +179,7 @@ private Q_SLOTS:
         const Ordonnance ordonnance = ordonnanceEntamee();
         DelivrerPage* page = ouvrir(ordonnance);
         const std::size_t debut = _controle.journal().size();
+        const QString premiere = page->cleClient();
         QLineEdit* remplacement = champ(page, 0, u"remplacement"_s);
         QTest::keyClicks(remplacement, u"Clamoxyl"_s);
         coche(page, 0)->click();
@@ -185,12 +201,12 @@ private Q_SLOTS:
         QVERIFY(attendre(std::move(*_tache)).has_value());
         const QList<Json> corps = envois(debut);
         QCOMPARE(corps.size(), 2);
-        QCOMPARE(corps[0], corps[1]);
+        QCOMPARE(corps[0].dump(), corps[1].dump());
         QCOMPARE(corps[0]["lignes"].dump(),
                  R"([{"ordre":0,"quantite":"1 boîte","substitue_par":"Clamoxyl"},)"
                  R"({"ordre":2,"quantite":"3 boîtes","substitue_par":""}])");
 
-        const QString premiere = page->cleClient();
+        QCOMPARE(QString::fromStdString(corps[0]["cle_client"].get<std::string>()), premiere);
         DelivrerPage* autre = ouvrir(ordonnance);
         QVERIFY(autre->cleClient() != premiere);
     }
@@ -205,9 +221,9 @@ private Q_SLOTS:
         QFETCH(bool, toutDelivre);
         Ordonnance ordonnance = ordonnanceEntamee();
         if (toutDelivre) {
-            const Json reste = Json::array(
-                {Json{{"ordre", 0}, {"quantite", "1"}, {"substitue_par", ""}},
-                 Json{{"ordre", 2}, {"quantite", "1"}, {"substitue_par", ""}}});
+            const Json reste =
+                Json::array({Json{{"ordre", 0}, {"quantite", "1"}, {"substitue_par", ""}},
+                             Json{{"ordre", 2}, {"quantite", "1"}, {"substitue_par", ""}}});
             ordonnance = attendre(PharmaApi::delivrer(ordonnance.id(), _pin, reste, u"reste"_s));
         }
         DelivrerPage* page = ouvrir(ordonnance);
@@ -222,6 +238,28 @@ private Q_SLOTS:
         QTRY_COMPARE(messageAffiche(&_fenetre->fenetre), u"Choisissez au moins un médicament."_s);
         QVERIFY(envois(debut).isEmpty());
         QCOMPARE(_fenetre->navigateur->pageCourante(), page);
+    }
+
+    // A language change re-sets every text in place and keeps what was typed.
+    void langues_data() {
+        QTest::addColumn<QString>("langue");
+        QTest::addColumn<QString>("deja");
+        QTest::addColumn<QString>("bouton");
+        QTest::newRow("fr") << u"fr"_s << u"Déjà délivrée"_s << u"Confirmer la délivrance"_s;
+        QTest::newRow("en") << u"en"_s << u"Already dispensed"_s << u"Confirm dispensing"_s;
+        QTest::newRow("de") << u"de"_s << u"Bereits abgegeben"_s << u"Abgabe bestätigen"_s;
+    }
+    void langues() {
+        QFETCH(QString, langue);
+        QFETCH(QString, deja);
+        QFETCH(QString, bouton);
+        DelivrerPage* page = ouvrir(ordonnanceEntamee());
+        QTest::keyClicks(champ(page, 0, u"remplacement"_s), u"Clamoxyl"_s);
+        appliquerLangue(langue);
+        QTRY_COMPARE(carte(page, 1)->findChild<QLabel*>(u"dejaDelivree"_s)->text(), deja);
+        QCOMPARE(page->boutonConfirmer()->text(), bouton);
+        QCOMPARE(champ(page, 0, u"remplacement"_s)->text(), u"Clamoxyl"_s);
+        capturer(_fenetre->fenetre, u"delivrer_delivrance_"_s + langue);
     }
 };
 

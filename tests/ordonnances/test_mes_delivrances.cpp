@@ -14,6 +14,7 @@
 #include "socle/tirer_pour_actualiser.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -26,11 +27,13 @@ using Pied = ModeleMesDelivrances::Pied;
 
 namespace {
 
-Json ligne(const std::string& ordonnance, int renouvellements = 0, int tour = 0,
-           int nbLignes = 2) {
-    return {{"quand", "2026-03-05T09:30:00Z"}, {"tour", tour},
-            {"renouvellements", renouvellements}, {"ordonnance", ordonnance},
-            {"statut", "partielle"},           {"medecin", "Anne Kerval"},
+Json ligne(const std::string& ordonnance, int renouvellements = 0, int tour = 0, int nbLignes = 2) {
+    return {{"quand", "2026-03-05T09:30:00Z"},
+            {"tour", tour},
+            {"renouvellements", renouvellements},
+            {"ordonnance", ordonnance},
+            {"statut", "partielle"},
+            {"medecin", "Anne Kerval"},
             {"nb_lignes", nbLignes}};
 }
 
@@ -44,9 +47,19 @@ std::vector<DelivranceResume> lignes(int nombre) {
 QList<Genre> genres(const ModeleMesDelivrances& modele) {
     QList<Genre> liste;
     for (int i = 0; i < modele.rowCount(); ++i)
-        liste.append(static_cast<Genre>(
-            modele.index(i).data(ModeleMesDelivrances::RoleGenre).toInt()));
+        liste.append(
+            static_cast<Genre>(modele.index(i).data(ModeleMesDelivrances::RoleGenre).toInt()));
     return liste;
+}
+
+// Saves a picture of the window when SORVANE_CAPTURES names a folder.
+void capturer(QWidget& fenetre, const QString& nom) {
+    const QString dossier = qEnvironmentVariable("SORVANE_CAPTURES");
+    if (dossier.isEmpty())
+        return;
+    QDir().mkpath(dossier);
+    QTest::qWait(50);
+    QVERIFY(fenetre.grab().save(dossier + u'/' + nom + u".png"_s));
 }
 
 } // namespace
@@ -117,8 +130,8 @@ private Q_SLOTS:
         modele.ajouter(lignes(2));
         modele.ajouter(lignes(1));
         modele.definirPied(Pied::plus);
-        QCOMPARE(genres(modele), (QList<Genre>{Genre::erreur, Genre::delivrance,
-                                               Genre::delivrance, Genre::delivrance, Genre::pied}));
+        QCOMPARE(genres(modele), (QList<Genre>{Genre::erreur, Genre::delivrance, Genre::delivrance,
+                                               Genre::delivrance, Genre::pied}));
         QCOMPARE(modele.index(3).data(ModeleMesDelivrances::RoleOrdonnance).toString(), u"ORD0"_s);
         QCOMPARE(modele.index(4).data(ModeleMesDelivrances::RolePied).toInt(),
                  static_cast<int>(Pied::plus));
@@ -134,8 +147,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("nbLignes");
         QTest::addColumn<QString>("detail");
         QTest::newRow("fr sans renouvellement") << u"fr"_s << 0 << 1 << u"1 ligne"_s;
-        QTest::newRow("fr renouvelable") << u"fr"_s << 2 << 3
-                                         << u"Renouvellement 1 sur 2 · 3 lignes"_s;
+        QTest::newRow("fr renouvelable")
+            << u"fr"_s << 2 << 3 << u"Renouvellement 1 sur 2 · 3 lignes"_s;
         QTest::newRow("en") << u"en"_s << 0 << 1 << u"1 line"_s;
         QTest::newRow("en plural") << u"en"_s << 0 << 2 << u"2 lines"_s;
         QTest::newRow("de") << u"de"_s << 1 << 4 << u"Wiederholung 1 von 1 · 4 Zeilen"_s;
@@ -205,6 +218,25 @@ private Q_SLOTS:
         QCOMPARE(genres(*f.page->modele()), (QList<Genre>{carte, Genre::pied}));
         QCOMPARE(f.page->modele()->pied(), Pied::rien);
         QVERIFY(visible<QPushButton>(f.page, u"plusPied"_s) == nullptr);
+    }
+
+    // The rows in each language (pictures of the history when captures are asked for).
+    void langues() {
+        Json rangees = Json::array(
+            {ligne("q8Zr2LmT0aXc4VbN7yKp1w", 2, 1, 3), ligne("Hk3sP9dQ2fWm5Rt8Yv1LzA", 0, 0, 1)});
+        rangees[1]["statut"] = "delivree";
+        forcerPage(rangees, true);
+        Fenetre f;
+        attendreFin(f.page);
+        auto* plus = visible<QPushButton>(f.page, u"plusPied"_s);
+        QVERIFY(plus != nullptr);
+        for (const auto& [langue, texte] :
+             {std::pair{u"fr"_s, u"Afficher plus"_s}, std::pair{u"en"_s, u"Show more"_s},
+              std::pair{u"de"_s, u"Mehr anzeigen"_s}}) {
+            appliquerLangue(langue);
+            QTRY_COMPARE(plus->text(), texte);
+            capturer(f.fenetre, u"delivrer_historique_"_s + langue);
+        }
     }
 };
 
