@@ -240,6 +240,31 @@ private Q_SLOTS:
         QCOMPARE(_fenetre->navigateur->pageCourante(), page);
     }
 
+    // Lines that came without a number each have their own tick: unticking one leaves the
+    // other ticked, and it is sent once, with its number as received.
+    void lignesSansNumero() {
+        _controle.connecterPharmacie(40);
+        const Json sansOrdre{
+            {"id", "SANSORDRE000000000000A"},
+            {"date_emission", "2026-03-05T09:30:00Z"},
+            {"statut", "valide"},
+            {"renouvellements", 0},
+            {"medecin", {{"nom", "Kerval"}, {"prenom", "Anne"}}},
+            {"lignes", Json::array({Json{{"libelle", "Amoxicilline"}, {"quantite", "1 boîte"}},
+                                    Json{{"libelle", "Paracétamol"}, {"quantite", "2 boîtes"}}})}};
+        _pin = u"0042"_s;
+        DelivrerPage* page = ouvrir(Ordonnance::fromJson(sansOrdre));
+        coche(page, 0)->click();
+        QVERIFY(!coche(page, 0)->isChecked());
+        QVERIFY(coche(page, 1)->isChecked());
+        QVERIFY(champ(page, 1, u"quantite"_s)->isVisible());
+        const std::size_t debut = _controle.journal().size();
+        QTest::mouseClick(page->boutonConfirmer(), Qt::LeftButton);
+        QTRY_VERIFY(!envois(debut).isEmpty());
+        QCOMPARE(QString::fromStdString(envois(debut).first()["lignes"].dump()),
+                 uR"([{"ordre":-1,"quantite":"2 boîtes","substitue_par":""}])"_s);
+    }
+
     // A language change re-sets every text in place and keeps what was typed.
     void langues_data() {
         QTest::addColumn<QString>("langue");
