@@ -2,10 +2,12 @@
 
 #include "ordonnances/ord_ui.h"
 #include "ordonnances/pastille_statut.h"
+#include "socle/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +59,55 @@ QSize PastillesPeintes::dessiner(QPainter& peintre, const QString& statut,
                     zone.top() + (zone.height() - taille.height()) / 2);
     vue->render(&peintre, peintre.deviceTransform().map(ou), QRegion(), QWidget::DrawChildren);
     return taille;
+}
+
+ListeCartes::ListeCartes(QAbstractItemModel* modele, QWidget* pied, QWidget* parent)
+    : QListView(parent), _pied(pied) {
+    setModel(modele);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette fond = palette();
+    fond.setColor(QPalette::Base, Theme::fond);
+    setPalette(fond);
+    connect(modele, &QAbstractItemModel::rowsInserted, this, &ListeCartes::placerPied);
+    connect(modele, &QAbstractItemModel::rowsRemoved, this, &ListeCartes::placerPied);
+    // The scroll bar comes and goes with the rows: the cards' sides follow.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &ListeCartes::placerCotes);
+    placerPied();
+}
+
+ListeCartes::~ListeCartes() {
+    // The footer widget belongs to the view; the delegate must not ask it for a size
+    // while the view goes.
+    setItemDelegate(nullptr);
+}
+
+void ListeCartes::definirDelegue(DelegueCartes* delegue) {
+    _delegue = delegue;
+    setItemDelegate(delegue);
+    placerCotes();
+}
+
+void ListeCartes::definirMarges(const QMargins& marges) {
+    _marges = marges;
+    placerCotes();
+}
+
+void ListeCartes::placerPied() {
+    const QModelIndex ligne = model()->index(model()->rowCount() - 1, 0);
+    if (indexWidget(ligne) != _pied)
+        setIndexWidget(ligne, _pied);
+}
+
+void ListeCartes::placerCotes() {
+    if (_delegue == nullptr)
+        return;
+    // The cards line up with the page: the scroll bar takes its width from the right side.
+    const int barre = width() - viewport()->width();
+    _delegue->definirCotes(_marges.left(), std::max(0, _marges.right() - barre));
+    doItemsLayout();
+    viewport()->update();
 }
 
 } // namespace cartes_liste

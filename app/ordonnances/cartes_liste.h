@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QListView>
+#include <QMargins>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStyledItemDelegate>
 #include <map>
 
 class PastilleStatut;
 class QPainter;
 class QPushButton;
-class QWidget;
 
 // What the painted card lists of the prescription screens share: the card's box, the
 // status chip drawn at a row's end, and the flat text buttons of their footers.
@@ -42,6 +45,62 @@ private:
 
     QWidget* _parent;
     mutable std::map<QString, PastilleStatut*> _pastilles;
+};
+
+// The base of a card list's delegate: the sides of the cards, and the footer row (the
+// model's last row, which holds the page's footer widget) as high as that widget.
+class DelegueCartes : public QStyledItemDelegate {
+public:
+    DelegueCartes(QListView* vue, QWidget* pied) : QStyledItemDelegate(vue), _pied(pied) {}
+
+    void definirCotes(int gauche, int droite) {
+        _gauche = gauche;
+        _droite = droite;
+    }
+    int gauche() const { return _gauche; }
+    int droite() const { return _droite; }
+
+protected:
+    static bool estPied(const QModelIndex& index) {
+        return index.row() == index.model()->rowCount() - 1;
+    }
+    int hauteurPied() const { return _pied != nullptr ? _pied->sizeHint().height() : 0; }
+    // The card's box in a row: the sides and the space under it taken away.
+    QRect boite(const QRect& rangee) const {
+        return rangee.adjusted(_gauche, 0, -_droite, -ecartCartes).adjusted(1, 1, -1, -1);
+    }
+
+private:
+    QPointer<QWidget> _pied;
+    int _gauche = padding;
+    int _droite = padding;
+};
+
+// A list of painted cards on the screens' ground: no frame, scrolled by the pixel, no
+// horizontal scroll bar, the footer widget kept on the model's last row as rows come and
+// go, and the cards' sides in line with the page's margins whether the scroll bar shows
+// or not.
+class ListeCartes final : public QListView {
+    Q_OBJECT
+public:
+    // Takes ownership of pied.
+    ListeCartes(QAbstractItemModel* modele, QWidget* pied, QWidget* parent = nullptr);
+    ~ListeCartes() override;
+
+    // Takes ownership of delegue.
+    void definirDelegue(DelegueCartes* delegue);
+    // The page's list margins (ordMargesListe): the cards' sides follow them.
+    void definirMarges(const QMargins& marges);
+    // Lays the rows out again (the footer's height changed).
+    void actualiserHauteurs() { doItemsLayout(); }
+
+private:
+    void placerPied();
+    void placerCotes();
+
+    QWidget* _pied;
+    DelegueCartes* _delegue = nullptr;
+    QMargins _marges{padding, padding, padding, padding};
 };
 
 } // namespace cartes_liste

@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -48,25 +47,19 @@ QFont policeIdentifiant(const QFont& base) {
 // Paints a dispensing as a card (time and status chip, doctor, round and lines, the
 // prescription's identifier), and the error and empty-history cards as one wrapped text.
 // The footer row is the page's own widget; the delegate only gives its height.
-class DelegueDelivrance final : public QStyledItemDelegate {
+class DelegueDelivrance final : public cartes_liste::DelegueCartes {
 public:
-    DelegueDelivrance(QListView* vue, QWidget* pied)
-        : QStyledItemDelegate(vue), _pied(pied), _pastilles(vue) {}
-
-    void definirCotes(int gauche, int droite) {
-        _gauche = gauche;
-        _droite = droite;
-    }
+    DelegueDelivrance(QListView* vue, QWidget* pied) : DelegueCartes(vue, pied), _pastilles(vue) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         using Genre = ModeleMesDelivrances::Genre;
         const int largeur = option.rect.width();
         const auto genre = static_cast<Genre>(index.data(ModeleMesDelivrances::RoleGenre).toInt());
         if (genre == Genre::pied)
-            return {largeur, _pied != nullptr ? _pied->sizeHint().height() : 0};
+            return {largeur, hauteurPied()};
         if (genre != Genre::delivrance) {
             const QFontMetrics mesure(policeTexte(option.font));
-            const int place = std::max(1, largeur - _gauche - _droite - 2 * padding - 2);
+            const int place = std::max(1, largeur - gauche() - droite() - 2 * padding - 2);
             const QRect texte = mesure.boundingRect(QRect(0, 0, place, 100000), Qt::TextWordWrap,
                                                     index.data(Qt::DisplayRole).toString());
             return {largeur, padding + texte.height() + padding + 2 + ecartCartes};
@@ -88,8 +81,7 @@ public:
             return;
         peintre->save();
         peintre->setRenderHint(QPainter::Antialiasing);
-        const QRect carte =
-            option.rect.adjusted(_gauche, 0, -_droite, -ecartCartes).adjusted(1, 1, -1, -1);
+        const QRect carte = boite(option.rect);
         cartes_liste::peindreCarte(*peintre, carte, false);
         const QRect contenu = carte.adjusted(padding, padding, -padding, -padding);
 
@@ -144,10 +136,7 @@ private:
                          peintre.fontMetrics().elidedText(texte, Qt::ElideRight, zone.width()));
     }
 
-    QPointer<QWidget> _pied;
     cartes_liste::PastillesPeintes _pastilles;
-    int _gauche = padding;
-    int _droite = padding;
 };
 
 } // namespace mes_delivrances
@@ -161,7 +150,7 @@ MesDelivrancesPage::MesDelivrancesPage(QWidget* parent)
               return s.choisir(u"Mes délivrances", u"My dispensing history", u"Meine Abgaben");
           },
           BarreTitre::Tete::retour, this)),
-      _modele(new ModeleMesDelivrances(this)), _liste(new QListView), _pied(new QWidget),
+      _modele(new ModeleMesDelivrances(this)), _pied(new QWidget),
       _plusPied(new QPushButton(_pied)), _chargementPied(new IndicateurProgression(_pied)) {
     setObjectName(u"MesDelivrancesPage"_s);
     setAutoFillBackground(true);
@@ -171,15 +160,10 @@ MesDelivrancesPage::MesDelivrancesPage(QWidget* parent)
     setPalette(palette);
     ordTheme(this);
 
+    _liste = new cartes_liste::ListeCartes(_modele, _pied);
     _liste->setObjectName(u"liste"_s);
-    _liste->setModel(_modele);
-    _liste->setFrameShape(QFrame::NoFrame);
-    _liste->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    _liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _liste->setSelectionMode(QAbstractItemView::NoSelection);
-    _liste->setPalette(palette);
-    _delegue = new DelegueDelivrance(_liste, _pied);
-    _liste->setItemDelegate(_delegue);
+    _liste->definirDelegue(new DelegueDelivrance(_liste, _pied));
 
     // The footer: a progress indicator while loading, else "Afficher plus" when the
     // service has more.
@@ -204,26 +188,11 @@ MesDelivrancesPage::MesDelivrancesPage(QWidget* parent)
     // The space above the first card, as on the other lists.
     disposition->addSpacing(ordMargesListe(this).top());
     disposition->addWidget(_tirer, 1);
-
-    // The footer widget follows its row as rows come and go before it.
-    connect(_modele, &QAbstractItemModel::rowsInserted, this, &MesDelivrancesPage::placerPied);
-    connect(_modele, &QAbstractItemModel::rowsRemoved, this, &MesDelivrancesPage::placerPied);
-    connect(_liste->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-            &MesDelivrancesPage::actualiserMarges);
-    placerPied();
     retranslate();
 }
 
-MesDelivrancesPage::~MesDelivrancesPage() {
-    // The footer widget belongs to the view; the delegate must not ask it for a size
-    // while the view goes.
-    _liste->setItemDelegate(nullptr);
-}
-
-void MesDelivrancesPage::placerPied() {
-    const QModelIndex ligne = _modele->index(_modele->lignePied());
-    if (_liste->indexWidget(ligne) != _pied)
-        _liste->setIndexWidget(ligne, _pied);
+QListView* MesDelivrancesPage::liste() const {
+    return _liste;
 }
 
 void MesDelivrancesPage::showEvent(QShowEvent* evenement) {
@@ -241,11 +210,7 @@ void MesDelivrancesPage::resizeEvent(QResizeEvent* evenement) {
 }
 
 void MesDelivrancesPage::actualiserMarges() {
-    const QMargins marges = ordMargesListe(this);
-    // The cards keep the list's width: the scroll bar takes its width from the right side.
-    const int barre = _liste->width() - _liste->viewport()->width();
-    _delegue->definirCotes(marges.left(), std::max(0, marges.right() - barre));
-    _liste->doItemsLayout();
+    _liste->definirMarges(ordMargesListe(this));
 }
 
 void MesDelivrancesPage::changeEvent(QEvent* evenement) {
@@ -317,5 +282,5 @@ void MesDelivrancesPage::actualiserEtat() {
     _modele->definirPied(pied);
     // The footer's row takes the footer's new height.
     if (_pied->sizeHint().height() != hauteurAvant)
-        _liste->doItemsLayout();
+        _liste->actualiserHauteurs();
 }

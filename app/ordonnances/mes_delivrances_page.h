@@ -12,8 +12,8 @@ class QListView;
 class QPushButton;
 class TirerPourActualiser;
 
-namespace mes_delivrances {
-class DelegueDelivrance;
+namespace cartes_liste {
+class ListeCartes;
 }
 
 // The signed-in pharmacy's dispensing history, page by page. A failed load shows its
@@ -26,10 +26,9 @@ class MesDelivrancesPage final : public QWidget {
     Q_OBJECT
 public:
     explicit MesDelivrancesPage(QWidget* parent = nullptr);
-    ~MesDelivrancesPage() override;
 
     ModeleMesDelivrances* modele() const { return _modele; }
-    QListView* liste() const { return _liste; }
+    QListView* liste() const;
     TirerPourActualiser* tirer() const { return _tirer; }
 
     // The next page, or with depuisDebut the first one again (the rows go first). Without
@@ -43,14 +42,12 @@ protected:
 
 private:
     void actualiserEtat();
-    void placerPied();
     void actualiserMarges();
     void retranslate();
 
     BarreTitre* _barre;
     ModeleMesDelivrances* _modele;
-    QListView* _liste;
-    mes_delivrances::DelegueDelivrance* _delegue;
+    cartes_liste::ListeCartes* _liste;
     TirerPourActualiser* _tirer;
     QWidget* _pied;
     QPushButton* _plusPied;

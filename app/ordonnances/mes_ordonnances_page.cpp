@@ -27,8 +27,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -55,23 +53,15 @@ QFont policeSousTitre(const QFont& base) {
 // Paints a row as a card: the patient line, the lines under it in grey, the status chip
 // (a service row) or the "not sent" chip (a local row) at the end. The footer row is the
 // page's own widget; the delegate only gives its height.
-class DelegueCarte final : public QStyledItemDelegate {
+class DelegueCarte final : public cartes_liste::DelegueCartes {
 public:
-    DelegueCarte(QListView* vue, QWidget* pied)
-        : QStyledItemDelegate(vue), _pied(pied), _pastilles(vue) {}
-
-    void definirCotes(int gauche, int droite) {
-        _gauche = gauche;
-        _droite = droite;
-    }
-    int gauche() const { return _gauche; }
-    int droite() const { return _droite; }
+    DelegueCarte(QListView* vue, QWidget* pied) : DelegueCartes(vue, pied), _pastilles(vue) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const int largeur = option.rect.width();
         if (index.data(ModeleMesOrdonnances::RoleGenre).toInt() ==
             static_cast<int>(ModeleMesOrdonnances::Genre::pied))
-            return {largeur, _pied != nullptr ? _pied->sizeHint().height() : 0};
+            return {largeur, hauteurPied()};
         const QFontMetrics titre(policeTitre(option.font));
         const QFontMetrics sousTitre(policeSousTitre(option.font));
         const auto lignes =
@@ -89,8 +79,7 @@ public:
             return;
         peintre->save();
         peintre->setRenderHint(QPainter::Antialiasing);
-        const QRect carte =
-            option.rect.adjusted(_gauche, 0, -_droite, -ecartCartes).adjusted(1, 1, -1, -1);
+        const QRect carte = boite(option.rect);
 
         // A ring of the brand colour on the row that has the keyboard.
         cartes_liste::peindreCarte(
@@ -165,10 +154,7 @@ private:
         return taille;
     }
 
-    QPointer<QWidget> _pied;
     cartes_liste::PastillesPeintes _pastilles;
-    int _gauche = padding;
-    int _droite = padding;
 };
 
 } // namespace mes_ordonnances
@@ -182,7 +168,7 @@ MesOrdonnancesPage::MesOrdonnancesPage(QWidget* parent)
               return s.choisir(u"Mes ordonnances", u"My prescriptions", u"Meine Rezepte");
           },
           BarreTitre::Tete::retour, this)),
-      _recherche(new QLineEdit), _modele(new ModeleMesOrdonnances(this)), _liste(new QListView),
+      _recherche(new QLineEdit), _modele(new ModeleMesOrdonnances(this)),
       _minuterie(new QTimer(this)), _pied(new QWidget), _messagePied(new QLabel(_pied)),
       _actualiserPied(new QPushButton(_pied)), _plusPied(new QPushButton(_pied)),
       _chargementPied(new IndicateurProgression(_pied)) {
@@ -197,18 +183,12 @@ MesOrdonnancesPage::MesOrdonnancesPage(QWidget* parent)
     _libelleRecherche = _champ->findChild<QLabel*>(u"libelleChamp"_s);
     _champ->setParent(this);
 
+    _liste = new cartes_liste::ListeCartes(_modele, _pied);
     _liste->setObjectName(u"liste"_s);
-    _liste->setModel(_modele);
-    _liste->setFrameShape(QFrame::NoFrame);
-    _liste->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    _liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _liste->setSelectionMode(QAbstractItemView::SingleSelection);
     _liste->setMouseTracking(true);
     QPalette palette = _liste->palette();
-    palette.setColor(QPalette::Base, Theme::fond);
-    _liste->setPalette(palette);
-    _delegue = new DelegueCarte(_liste, _pied);
-    _liste->setItemDelegate(_delegue);
+    _liste->definirDelegue(new DelegueCarte(_liste, _pied));
 
     // The footer: the page error above "Actualiser", a progress indicator, "Afficher
     // plus", or "Aucune ordonnance.".
@@ -263,29 +243,16 @@ MesOrdonnancesPage::MesOrdonnancesPage(QWidget* parent)
     connect(_liste, &QListView::activated, this, [this](const QModelIndex& index) {
         socle::sansAttendre(ouvrir(index.row()), "Ouverture d'une ordonnance");
     });
-    // The footer widget follows its row as rows come and go before it.
-    connect(_modele, &QAbstractItemModel::rowsInserted, this, &MesOrdonnancesPage::placerPied);
-    connect(_modele, &QAbstractItemModel::rowsRemoved, this, &MesOrdonnancesPage::placerPied);
-
-    // The scroll bar comes and goes with the rows: the cards' sides follow.
-    connect(_liste->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-            &MesOrdonnancesPage::actualiserMarges);
-    placerPied();
     retranslate();
     actualiserPied();
 }
 
 MesOrdonnancesPage::~MesOrdonnancesPage() {
     _minuterie->stop();
-    // The footer widget belongs to the view; the delegate must not ask it for a size
-    // while the view goes.
-    _liste->setItemDelegate(nullptr);
 }
 
-void MesOrdonnancesPage::placerPied() {
-    const QModelIndex ligne = _modele->index(_modele->lignePied());
-    if (_liste->indexWidget(ligne) != _pied)
-        _liste->setIndexWidget(ligne, _pied);
+QListView* MesOrdonnancesPage::liste() const {
+    return _liste;
 }
 
 void MesOrdonnancesPage::showEvent(QShowEvent* evenement) {
@@ -306,11 +273,9 @@ void MesOrdonnancesPage::actualiserMarges() {
     const QMargins marges = ordMargesListe(this);
     _champ->parentWidget()->layout()->setContentsMargins(marges.left(), marges.top(),
                                                          marges.right(), 8);
-    // The cards line up with the field: the scroll bar takes its width from the right side.
-    const int barre = _liste->width() - _liste->viewport()->width();
-    _delegue->definirCotes(marges.left(), std::max(0, marges.right() - barre));
+    // The cards line up with the field.
+    _liste->definirMarges(marges);
     _pied->layout()->setContentsMargins(marges.left(), 8, marges.right(), marges.bottom());
-    _liste->viewport()->update();
 }
 
 void MesOrdonnancesPage::changeEvent(QEvent* evenement) {
@@ -450,7 +415,7 @@ void MesOrdonnancesPage::actualiserPied() {
     _modele->definirPied(pied, message);
     // The footer's row takes the footer's new height.
     if (_pied->sizeHint().height() != hauteurAvant)
-        _liste->doItemsLayout();
+        _liste->actualiserHauteurs();
 }
 
 QCoro::Task<void> MesOrdonnancesPage::ouvrir(int ligne) {

@@ -16,8 +16,8 @@ class TirerPourActualiser;
 class IndicateurProgression;
 class BarreTitre;
 
-namespace mes_ordonnances {
-class DelegueCarte;
+namespace cartes_liste {
+class ListeCartes;
 }
 
 // The signed-in doctor's prescriptions: first those this PC issued offline and the
@@ -41,7 +41,7 @@ public:
 
     ModeleMesOrdonnances* modele() const { return _modele; }
     QLineEdit* recherche() const { return _recherche; }
-    QListView* liste() const { return _liste; }
+    QListView* liste() const;
     TirerPourActualiser* tirer() const { return _tirer; }
 
     // Empties the service's rows, reads the local rows again, then asks page 1.
@@ -60,7 +60,6 @@ private:
     void _chercher();
     QCoro::Task<void> ouvrir(int ligne);
     void actualiserPied();
-    void placerPied();
     void actualiserMarges();
     void retranslate();
 
@@ -69,8 +68,7 @@ private:
     QLabel* _libelleRecherche;
     QWidget* _champ;
     ModeleMesOrdonnances* _modele;
-    QListView* _liste;
-    mes_ordonnances::DelegueCarte* _delegue;
+    cartes_liste::ListeCartes* _liste;
     TirerPourActualiser* _tirer;
     QTimer* _minuterie;
 
