@@ -132,7 +132,6 @@ DelivrerPage::DelivrerPage(Ordonnance ordonnance, QString pin, QWidget* parent)
         colonneEntete->addWidget(_tour);
     }
     _consigne = texte({}, entete, u"consigne"_s);
-    colorer(_consigne, ord_ui::secondaire);
     colonneEntete->addSpacing(4);
     colonneEntete->addWidget(_consigne);
     auto* carteEntete = new OrdCarte(entete);
