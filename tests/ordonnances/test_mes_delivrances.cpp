@@ -199,6 +199,21 @@ private Q_SLOTS:
         QCOMPARE(pagesDemandees().last(), u"1"_s);
     }
 
+    // A refresh while a further page still loads starts again at once; the older answer,
+    // arriving first, adds nothing.
+    void actualiserPendantUnChargement() {
+        forcerPage(Json::array({ligne("A"), ligne("B")}), true);
+        Fenetre f;
+        attendreFin(f.page);
+        QVERIFY(_banc.service().simuler(u"ordonnances/delivrances.php"_s, u"lent:600"_s));
+        QTest::mouseClick(visible<QPushButton>(f.page, u"plusPied"_s), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(pagesDemandees().size(), 2, attenteStockage);
+        attendre(f.page->tirer()->actualiser());
+        QCOMPARE(pagesDemandees(), (QStringList{u"1"_s, u"2"_s, u"1"_s}));
+        QCOMPARE(f.page->modele()->delivrances().size(), std::size_t(2));
+        QCOMPARE(f.page->modele()->pied(), Pied::plus);
+    }
+
     // The first load failing shows the error card alone; an empty history shows its card.
     void premiereCharge_data() {
         QTest::addColumn<bool>("echec");
