@@ -93,7 +93,8 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* evenement) override {
-        if (evenement->button() == Qt::LeftButton && rect().contains(evenement->position().toPoint()))
+        if (evenement->button() == Qt::LeftButton &&
+            rect().contains(evenement->position().toPoint()))
             _boite->click();
         QLabel::mouseReleaseEvent(evenement);
     }
@@ -198,8 +199,7 @@ FormulaireInscription::Regle FormulaireInscription::regleComplete(bool obligatoi
     };
 }
 
-ChampFormulaire* FormulaireInscription::_champ(const QString& cle, Texte libelle,
-                                               Options options) {
+ChampFormulaire* FormulaireInscription::_champ(const QString& cle, Texte libelle, Options options) {
     QToolButton* oeil = nullptr;
     if (options.mdp) {
         oeil = new QToolButton;
@@ -211,11 +211,11 @@ ChampFormulaire* FormulaireInscription::_champ(const QString& cle, Texte libelle
         connect(oeil, &QToolButton::clicked, this, &FormulaireInscription::basculerMasque);
         _yeux.push_back(oeil);
     }
-    Texte etiquette = options.obligatoire
-                          ? Texte([libelle = std::move(libelle)](const S& s) {
-                                return libelle(s) + QStringLiteral(" *");
-                            })
-                          : std::move(libelle);
+    Texte etiquette = std::move(libelle);
+    if (options.obligatoire)
+        etiquette = [base = etiquette](const S& s) -> QString {
+            return base(s) + QStringLiteral(" *");
+        };
     auto* champ = new ChampFormulaire(std::move(etiquette), oeil);
     champ->setObjectName(QStringLiteral("champ_") + cle);
     if (options.aide)
@@ -290,25 +290,25 @@ QWidget* FormulaireInscription::_choixPays() {
 
 void FormulaireInscription::_sectionCompte() {
     QVBoxLayout* carte = _section(texte(u"Compte", u"Account", u"Konto"));
-    carte->addWidget(_champ(QStringLiteral("email"), texte(u"E-mail", u"E-mail", u"E-Mail"),
-                            {.autre = regleEmail(), .clavier = Clavier::email, .obligatoire = true}));
-    carte->addWidget(_champ(QStringLiteral("mot_de_passe"),
-                            texte(u"Mot de passe", u"Password", u"Passwort"),
-                            {.aide = texte(u"8 caractères au moins", u"At least 8 characters",
-                                           u"Mindestens 8 Zeichen"),
-                             .autre = regleLongueur(),
-                             .mdp = true,
-                             .obligatoire = true}));
+    carte->addWidget(
+        _champ(QStringLiteral("email"), texte(u"E-mail", u"E-mail", u"E-Mail"),
+               {.autre = regleEmail(), .clavier = Clavier::email, .obligatoire = true}));
+    carte->addWidget(_champ(
+        QStringLiteral("mot_de_passe"), texte(u"Mot de passe", u"Password", u"Passwort"),
+        {.aide = texte(u"8 caractères au moins", u"At least 8 characters", u"Mindestens 8 Zeichen"),
+         .autre = regleLongueur(),
+         .mdp = true,
+         .obligatoire = true}));
     const Regle memeMotDePasse = [this](const QString& confirmation) -> Texte {
         if (confirmation == _motDePasse())
             return {};
         return texte(u"Les deux mots de passe sont différents.", u"The two passwords do not match.",
                      u"Die beiden Passwörter stimmen nicht überein.");
     };
-    carte->addWidget(_champ(QStringLiteral("confirmation"),
-                            texte(u"Confirmer le mot de passe", u"Confirm password",
-                                  u"Passwort bestätigen"),
-                            {.autre = memeMotDePasse, .mdp = true, .obligatoire = true}));
+    carte->addWidget(
+        _champ(QStringLiteral("confirmation"),
+               texte(u"Confirmer le mot de passe", u"Confirm password", u"Passwort bestätigen"),
+               {.autre = memeMotDePasse, .mdp = true, .obligatoire = true}));
     conditions(carte);
 }
 
@@ -345,9 +345,9 @@ void FormulaireInscription::conditions(QVBoxLayout* carte) {
         boite->setAccessibleName(texteCase);
     });
 
-    QPushButton* lien = espace_medecin::boutonTexte(QString(), ord_ui::bleu,
-                                                    QStringLiteral("open_in_new"), 18, nullptr,
-                                                    QStringLiteral("lireConditions"));
+    QPushButton* lien =
+        espace_medecin::boutonTexte(QString(), ord_ui::bleu, QStringLiteral("open_in_new"), 18,
+                                    nullptr, QStringLiteral("lireConditions"));
     connect(lien, &QPushButton::clicked, this, &FormulaireInscription::ouvrirConditions);
     _traduire(lien, texte(u"Lire les conditions", u"Read the terms", u"Bedingungen lesen"));
     carte->addWidget(lien, 0, Qt::AlignLeft);

@@ -126,7 +126,7 @@ QCoro::Task<void> InscriptionPharmaciePage::_choisirDansListe() {
     _nomListe = pharmacie->nom();
     champ(QStringLiteral("nom"))->edition()->setText(pharmacie->nom());
     champ(QStringLiteral("ville"))->edition()->setText(pharmacie->ville());
-    if (!estSansInfo(pharmacie->emplacement()))
+    if (!traduction::estSansInfo(pharmacie->emplacement()))
         champ(QStringLiteral("adresse"))->edition()->setText(pharmacie->emplacement().trimmed());
     retranslate();
 }

@@ -10,9 +10,9 @@
 #include "faux_lanceur_url.h"
 #include "fenetre_test.h"
 #include "lieux/recherche_lieux.h"
+#include "ordonnances/entree_espace_medecin.h"
 #include "ordonnances/espace_medecin_compte.h"
 #include "ordonnances/espace_medecin_page.h"
-#include "ordonnances/entree_espace_medecin.h"
 #include "ordonnances/inscription_medecin_page.h"
 #include "ordonnances/inscription_pharmacie_page.h"
 #include "ordonnances/ord_bouton_principal.h"
@@ -47,12 +47,10 @@ QString message(const QWidget* contexte) {
 
 // A form every check accepts, by field key.
 Valeurs valeursValables(bool pharmacie) {
-    Valeurs valeurs{{u"numero_ordre"_s, u" 6554/2013 "_s},
-                    {u"ville"_s, u" Douala "_s},
-                    {u"telephone"_s, u"+237 699 00 00 00"_s},
-                    {u"email"_s, u"nouveau@exemple.cm"_s},
-                    {u"mot_de_passe"_s, u" secret-12 "_s},
-                    {u"confirmation"_s, u" secret-12 "_s}};
+    Valeurs valeurs{
+        {u"numero_ordre"_s, u" 6554/2013 "_s},    {u"ville"_s, u" Douala "_s},
+        {u"telephone"_s, u"+237 699 00 00 00"_s}, {u"email"_s, u"nouveau@exemple.cm"_s},
+        {u"mot_de_passe"_s, u" secret-12 "_s},    {u"confirmation"_s, u" secret-12 "_s}};
     if (pharmacie) {
         valeurs[u"nom"_s] = u"Pharmacie Neuve"_s;
         valeurs[u"responsable"_s] = u"Awa Ngo"_s;
@@ -66,7 +64,14 @@ void remplir(FormulaireInscription* page, const Valeurs& valeurs) {
     for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it) {
         QLineEdit* edition = page->champ(it.key())->edition();
         edition->clear();
-        QTest::keyClicks(edition, it.value());
+        // The key simulation knows Latin-1 only: other letters go in as a paste would.
+        bool latin1 = true;
+        for (QChar c : it.value())
+            latin1 = latin1 && c.unicode() < 0x100;
+        if (latin1)
+            QTest::keyClicks(edition, it.value());
+        else
+            edition->insert(it.value());
     }
 }
 
@@ -155,13 +160,21 @@ private Q_SLOTS:
         accepter(page);
         soumettre(page);
         QTRY_COMPARE(f.navigateur->pageCourante(), espace);
-        QCOMPARE(inscriptions(),
-                 QStringList{
-                     uR"(/apps/sorvane/API/ordonnances/inscription.php {"nom":"Mbarga","prenom":"",)"
-                     uR"("specialite":"","numero_ordre":"6554/2013","structure_nom":"","pays":"CM",)"
-                     uR"("ville":"Douala","adresse":"","telephone":"+237 699 00 00 00",)"
-                     uR"("email":"nouveau@exemple.cm","mot_de_passe":" secret-12 ",)"
-                     uR"("accepte_conditions":true,"appareil":"Sorvane windows"})"_s});
+        const Json attendu{{"nom", "Mbarga"},
+                           {"prenom", ""},
+                           {"specialite", ""},
+                           {"numero_ordre", "6554/2013"},
+                           {"structure_nom", ""},
+                           {"pays", "CM"},
+                           {"ville", "Douala"},
+                           {"adresse", ""},
+                           {"telephone", "+237 699 00 00 00"},
+                           {"email", "nouveau@exemple.cm"},
+                           {"mot_de_passe", " secret-12 "},
+                           {"accepte_conditions", true},
+                           {"appareil", "Sorvane windows"}};
+        QCOMPARE(inscriptions(), QStringList{u"/apps/sorvane/API/ordonnances/inscription.php "_s +
+                                             QString::fromStdString(attendu.dump())});
         QTRY_COMPARE(espace->vueCourante()->objectName(), u"VueCompte"_s);
         QCOMPARE(espace->vueCompte()->medecin()->email(), u"nouveau@exemple.cm"_s);
         QVERIFY(!espace->vueCompte()->findChildren<QWidget*>(u"Etape"_s).isEmpty());
@@ -187,21 +200,26 @@ private Q_SLOTS:
             << false << u"email"_s << u"a\u00a0b@c.d"_s << email;
         QTest::newRow("téléphone ponctué")
             << false << u"telephone"_s << u"+237 (699) 00-00.00"_s << QString();
-        QTest::newRow("téléphone de 5 chiffres") << false << u"telephone"_s << u"12345"_s << telephone;
+        QTest::newRow("téléphone de 5 chiffres")
+            << false << u"telephone"_s << u"12345"_s << telephone;
         QTest::newRow("téléphone avec lettre")
             << false << u"telephone"_s << u"699 00 00 0a"_s << telephone;
         QTest::newRow("numéro d'Ordre de l'exemple")
             << false << u"numero_ordre"_s << u"6554/2013"_s << QString();
-        QTest::newRow("numéro d'Ordre souligné") << false << u"numero_ordre"_s << u"65_54"_s << ordre;
-        QTest::newRow("numéro d'Ordre accentué") << false << u"numero_ordre"_s << u"CMé1"_s << ordre;
-        QTest::newRow("numéro d'Ordre d'un caractère") << false << u"numero_ordre"_s << u"6"_s << ordre;
+        QTest::newRow("numéro d'Ordre souligné")
+            << false << u"numero_ordre"_s << u"65_54"_s << ordre;
+        QTest::newRow("numéro d'Ordre accentué")
+            << false << u"numero_ordre"_s << u"CMŒ1"_s << ordre;
+        QTest::newRow("numéro d'Ordre d'un caractère")
+            << false << u"numero_ordre"_s << u"6"_s << ordre;
         QTest::newRow("numéro d'Ordre de 41 caractères")
             << false << u"numero_ordre"_s << QString(41, u'1') << ordre;
         QTest::newRow("numéro de pharmacien souligné")
             << true << u"numero_ordre"_s << u"65_54"_s
             << u"Numéro d'inscription à l'Ordre des pharmaciens non valable."_s;
         QTest::newRow("nom blanc") << false << u"nom"_s << u"   "_s << u"Obligatoire"_s;
-        QTest::newRow("responsable vide") << true << u"responsable"_s << QString() << u"Obligatoire"_s;
+        QTest::newRow("responsable vide")
+            << true << u"responsable"_s << QString() << u"Obligatoire"_s;
         QTest::newRow("mot de passe de 8 espaces")
             << false << u"mot_de_passe"_s << u"        "_s << u"Obligatoire"_s;
         QTest::newRow("mot de passe de 8 lettres")
@@ -219,10 +237,9 @@ private Q_SLOTS:
         QFETCH(QString, erreur);
 
         FenetreTest f(new QWidget, {900, 900});
-        FormulaireInscription* page = pharmacie
-                                          ? static_cast<FormulaireInscription*>(
-                                                ouvrir<InscriptionPharmaciePage>(f))
-                                          : ouvrir<InscriptionMedecinPage>(f);
+        FormulaireInscription* page =
+            pharmacie ? static_cast<FormulaireInscription*>(ouvrir<InscriptionPharmaciePage>(f))
+                      : ouvrir<InscriptionMedecinPage>(f);
         Valeurs valeurs = valeursValables(pharmacie);
         valeurs[cle] = saisie;
         if (cle == u"mot_de_passe")
@@ -230,8 +247,9 @@ private Q_SLOTS:
         remplir(page, valeurs);
         soumettre(page);
         QCOMPARE(page->champ(cle)->erreur(), erreur);
-        QCOMPARE(message(page), erreur.isEmpty() ? u"Veuillez accepter les conditions d'utilisation."_s
-                                                 : QString());
+        QCOMPARE(message(page), erreur.isEmpty()
+                                    ? u"Veuillez accepter les conditions d'utilisation."_s
+                                    : QString());
         QVERIFY(inscriptions().isEmpty());
         QCOMPARE(f.navigateur->pageCourante(), page);
         QVERIFY(!page->bouton()->occupe());
@@ -270,7 +288,7 @@ private Q_SLOTS:
         accepter(page);
         soumettre(page);
         QTRY_COMPARE(inscriptions().size(), 1);
-        QVERIFY(inscriptions().constFirst().contains(uR"("pays":")"_s + envoye + u"\","_s));
+        QVERIFY(inscriptions().constFirst().contains(u"\"pays\":\""_s + envoye + u"\","_s));
     }
 
     // A pick from the directory fills name and town, keeps the address when the pick has
@@ -283,6 +301,12 @@ private Q_SLOTS:
     void pharmacieDepuisLAnnuaire() {
         QFETCH(bool, nomModifie);
 
+        // A directory of two, the picked one with no location of its own.
+        _banc.servir(u"pharmaPureJSON.php"_s,
+                     R"([{"Nom":"Pharmacie du Lac","Region":"Extrême-Nord","Ville":"Kaélé",)"
+                     R"("Emplacement":"#","Contact":"698 40 08 46"},)"
+                     R"({"Nom":"Pharmacie du Lac Deïdo","Region":"Littoral","Ville":"Douala",)"
+                     R"("Emplacement":"Youpwé","Contact":"656099992"}])");
         MedController::Reglages reglages;
         reglages.delaiPrechargement = std::chrono::hours(1);
         QVERIFY(Localisateur::enregistrer(std::make_unique<MedController>(reglages)));
@@ -324,17 +348,21 @@ private Q_SLOTS:
         accepter(page);
         soumettre(page);
         QTRY_COMPARE(f.navigateur->profondeur(), 1);
-        const QString nomListe = nomModifie ? QString() : u"Pharmacie du Lac"_s;
+        const Json attendu{{"nom", nomModifie ? "Pharmacie du Lak" : "Pharmacie du Lac"},
+                           {"responsable", "Awa Ngo"},
+                           {"numero_ordre", "6554/2013"},
+                           {"pays", "CM"},
+                           {"ville", "Kaélé"},
+                           {"adresse", "Rue de la Gare"},
+                           {"telephone", "+237 699 00 00 00"},
+                           {"nom_liste", nomModifie ? "" : "Pharmacie du Lac"},
+                           {"email", "nouveau@exemple.cm"},
+                           {"mot_de_passe", " secret-12 "},
+                           {"accepte_conditions", true},
+                           {"appareil", "Sorvane windows"}};
         QCOMPARE(inscriptions(),
-                 QStringList{uR"(/apps/sorvane/API/ordonnances/pharmacie_inscription.php )"
-                             uR"({"nom":"Pharmacie du La)"_s +
-                             (nomModifie ? u"k"_s : u"c"_s) +
-                             uR"(","responsable":"Awa Ngo","numero_ordre":"6554/2013","pays":"CM",)"
-                             uR"("ville":"Kaélé","adresse":"Rue de la Gare",)"
-                             uR"("telephone":"+237 699 00 00 00","nom_liste":")"_s +
-                             nomListe +
-                             uR"(","email":"nouveau@exemple.cm","mot_de_passe":" secret-12 ",)"
-                             uR"("accepte_conditions":true,"appareil":"Sorvane windows"})"_s});
+                 QStringList{u"/apps/sorvane/API/ordonnances/pharmacie_inscription.php "_s +
+                             QString::fromStdString(attendu.dump())});
         QVERIFY(PharmaSession::instance().jeton().has_value());
         QTRY_VERIFY(PharmaSession::instance().pharmacie().valeur() != nullptr);
     }
