@@ -275,6 +275,9 @@ QWidget* FormulaireInscription::_choixPays() {
     _pays = new QComboBox;
     _pays->setObjectName(QStringLiteral("choixPays"));
     _pays->setFrame(false);
+    // The field's outline is the decoration's: the drop-down shows only its text and arrow.
+    _pays->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent;"
+                                        " padding: 1px 0; }"));
     for (const OrdPays& un : pays)
         _pays->addItem(un.nom, un.code);
     _pays->setCurrentIndex(std::max(0, _pays->findData(_codePays)));
