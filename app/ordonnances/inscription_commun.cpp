@@ -291,6 +291,17 @@ QWidget* FormulaireInscription::_choixPays() {
     return decoration;
 }
 
+void FormulaireInscription::_champsLieu(QVBoxLayout* carte) {
+    if (QWidget* pays = _choixPays())
+        carte->addWidget(pays);
+    carte->addWidget(
+        _champ(QStringLiteral("ville"), texte(u"Ville", u"City", u"Stadt"), {.obligatoire = true}));
+    carte->addWidget(_champ(QStringLiteral("adresse"), texte(u"Adresse", u"Address", u"Adresse")));
+    carte->addWidget(
+        _champ(QStringLiteral("telephone"), texte(u"Téléphone", u"Phone", u"Telefon"),
+               {.autre = regleTelephone(), .clavier = Clavier::telephone, .obligatoire = true}));
+}
+
 void FormulaireInscription::_sectionCompte() {
     QVBoxLayout* carte = _section(texte(u"Compte", u"Account", u"Konto"));
     carte->addWidget(

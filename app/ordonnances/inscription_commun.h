@@ -85,8 +85,9 @@ protected:
     ChampFormulaire* _champ(const QString& cle, Texte libelle, Options options = {});
     // The text of cle's field, trimmed.
     QString _texte(const QString& cle) const;
-    // The country drop-down with its label, or nothing with a single country.
-    QWidget* _choixPays();
+    // The end of the place-of-practice card, the same in both forms: the country choice,
+    // then town, address and phone.
+    void _champsLieu(QVBoxLayout* carte);
     // The account section, the same in both forms: e-mail, password and its confirmation,
     // then the terms box and the terms link.
     void _sectionCompte();
@@ -113,6 +114,8 @@ private:
     void basculerMasque();
     void ouvrirConditions();
     void actualiserYeux();
+    // The country drop-down with its label, or nothing with a single country.
+    QWidget* _choixPays();
     void conditions(QVBoxLayout* carte);
     Regle regleComplete(bool obligatoire, bool mdp, Regle autre) const;
 

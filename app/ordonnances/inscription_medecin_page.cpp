@@ -11,7 +11,6 @@ InscriptionMedecinPage::InscriptionMedecinPage(QWidget* parent)
                                                          u"Arztkonto erstellen"),
                             parent) {
     setObjectName(QStringLiteral("InscriptionMedecinPage"));
-    using C = Clavier;
 
     QVBoxLayout* identite = _section(texte(u"Identité", u"Identity", u"Identität"));
     identite->addWidget(_champ(QStringLiteral("nom"), texte(u"Nom", u"Last name", u"Nachname"),
@@ -28,21 +27,14 @@ InscriptionMedecinPage::InscriptionMedecinPage(QWidget* parent)
          .autre = regleNumeroOrdre(texte(u"Numéro d'Ordre non valable.",
                                          u"Invalid medical council number.",
                                          u"Ungültige Kammernummer.")),
-         .clavier = C::texte,
+         .clavier = Clavier::texte,
          .obligatoire = true}));
 
     QVBoxLayout* lieu = _section(texte(u"Lieu d'exercice", u"Place of practice", u"Praxis"));
     lieu->addWidget(_champ(QStringLiteral("structure_nom"),
                            texte(u"Cabinet, clinique ou hôpital", u"Practice, clinic or hospital",
                                  u"Praxis, Klinik oder Krankenhaus")));
-    if (QWidget* pays = _choixPays())
-        lieu->addWidget(pays);
-    lieu->addWidget(
-        _champ(QStringLiteral("ville"), texte(u"Ville", u"City", u"Stadt"), {.obligatoire = true}));
-    lieu->addWidget(_champ(QStringLiteral("adresse"), texte(u"Adresse", u"Address", u"Adresse")));
-    lieu->addWidget(
-        _champ(QStringLiteral("telephone"), texte(u"Téléphone", u"Phone", u"Telefon"),
-               {.autre = regleTelephone(), .clavier = C::telephone, .obligatoire = true}));
+    _champsLieu(lieu);
 
     _sectionCompte();
     _boutonPrincipal(texte(u"Créer un compte", u"Create an account", u"Konto erstellen"));

@@ -54,7 +54,6 @@ InscriptionPharmaciePage::InscriptionPharmaciePage(QWidget* parent)
                             parent),
       _note(new QLabel) {
     setObjectName(QStringLiteral("InscriptionPharmaciePage"));
-    using C = Clavier;
 
     QVBoxLayout* officine = _section(texte(u"Officine", u"Pharmacy", u"Apotheke"));
     QPushButton* liste = boutonContour(nullptr);
@@ -87,18 +86,11 @@ InscriptionPharmaciePage::InscriptionPharmaciePage(QWidget* parent)
              regleNumeroOrdre(texte(u"Numéro d'inscription à l'Ordre des pharmaciens non valable.",
                                     u"Invalid Pharmacists' Council number.",
                                     u"Ungültige Nummer bei der Apothekerkammer.")),
-         .clavier = C::texte,
+         .clavier = Clavier::texte,
          .obligatoire = true}));
 
     QVBoxLayout* lieu = _section(texte(u"Lieu d'exercice", u"Place of practice", u"Praxis"));
-    if (QWidget* pays = _choixPays())
-        lieu->addWidget(pays);
-    lieu->addWidget(
-        _champ(QStringLiteral("ville"), texte(u"Ville", u"City", u"Stadt"), {.obligatoire = true}));
-    lieu->addWidget(_champ(QStringLiteral("adresse"), texte(u"Adresse", u"Address", u"Adresse")));
-    lieu->addWidget(
-        _champ(QStringLiteral("telephone"), texte(u"Téléphone", u"Phone", u"Telefon"),
-               {.autre = regleTelephone(), .clavier = C::telephone, .obligatoire = true}));
+    _champsLieu(lieu);
 
     _sectionCompte();
     _boutonPrincipal(texte(u"Créer un compte pharmacie", u"Create a pharmacy account",

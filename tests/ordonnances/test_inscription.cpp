@@ -388,8 +388,9 @@ private Q_SLOTS:
         QVERIFY(!OrdSession::instance().jeton());
     }
 
-    // Enter walks the fields in order, the eye shows and masks both passwords at once, and
-    // "Lire les conditions" opens the terms page in the browser.
+    // Enter walks the fields in order, the eye shows and masks both passwords at once,
+    // "Lire les conditions" opens the terms page in the browser, and the texts follow the
+    // language.
     void clavierOeilEtConditions() {
         FenetreTest f(new QWidget, {900, 900});
         auto* page = ouvrir<InscriptionPharmaciePage>(f);
@@ -418,6 +419,18 @@ private Q_SLOTS:
         QTRY_COMPARE(_lanceur->appels().size(), 1);
         QCOMPARE(_lanceur->appels().constFirst().url,
                  u"https://www.sorvane.example/privacy/ordonnances.php"_s);
+
+        // A language change re-sets every text in place and keeps what was typed.
+        QTest::keyClicks(motDePasse, u"abc"_s);
+        appliquerLangue(u"de"_s);
+        QCOMPARE(page->bouton()->text(), u"Apothekenkonto erstellen"_s);
+        QCOMPARE(page->findChild<QLabel*>(u"noteListe"_s)->text(),
+                 u"Füllt Name, Ort und Adresse aus."_s);
+        QCOMPARE(page->champ(u"mot_de_passe"_s)->findChild<QLabel*>(u"aideChamp"_s)->text(),
+                 u"Mindestens 8 Zeichen"_s);
+        QCOMPARE(page->findChild<QPushButton*>(u"lireConditions"_s)->text(),
+                 u"Bedingungen lesen"_s);
+        QCOMPARE(motDePasse->text(), u"abc"_s);
     }
 
     // Pictures of both forms in each language, the doctor's after a submit with errors.
