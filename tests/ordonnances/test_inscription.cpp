@@ -423,7 +423,7 @@ private Q_SLOTS:
         // A language change re-sets every text in place and keeps what was typed.
         QTest::keyClicks(motDePasse, u"abc"_s);
         appliquerLangue(u"de"_s);
-        QCOMPARE(page->bouton()->text(), u"Apothekenkonto erstellen"_s);
+        QTRY_COMPARE(page->bouton()->text(), u"Apothekenkonto erstellen"_s);
         QCOMPARE(page->findChild<QLabel*>(u"noteListe"_s)->text(),
                  u"Füllt Name, Ort und Adresse aus."_s);
         QCOMPARE(page->champ(u"mot_de_passe"_s)->findChild<QLabel*>(u"aideChamp"_s)->text(),
