@@ -419,6 +419,12 @@ private Q_SLOTS:
         QTRY_COMPARE(_lanceur->appels().size(), 1);
         QCOMPARE(_lanceur->appels().constFirst().url,
                  u"https://www.sorvane.example/privacy/ordonnances.php"_s);
+        QCOMPARE(message(page), QString());
+        // A browser that does not take it: the user is told.
+        _lanceur->definirReponse(false);
+        QTest::mouseClick(page->findChild<QPushButton*>(u"lireConditions"_s), Qt::LeftButton);
+        QTRY_COMPARE(message(page), u"Impossible d'ouvrir le lien."_s);
+        _lanceur->definirReponse(true);
 
         // A language change re-sets every text in place and keeps what was typed.
         QTest::keyClicks(motDePasse, u"abc"_s);
