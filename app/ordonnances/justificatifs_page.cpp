@@ -154,8 +154,8 @@ std::optional<lanceur_url::LienVerifie> lienPdf(const QString& nom, const QStrin
 }
 
 CarteType::CarteType(const S& s, const TypeDocument& type,
-                     const std::vector<OrdDocument>& documents, bool envoiEnCours,
-                     bool suppression, bool ajout, QWidget* parent)
+                     const std::vector<OrdDocument>& documents, bool envoiEnCours, bool suppression,
+                     bool ajout, QWidget* parent)
     : QWidget(parent), _cle(type.cle) {
     setObjectName(u"carte_"_s + type.cle);
     auto* colonne = new QVBoxLayout(this);
@@ -211,7 +211,8 @@ CarteType::CarteType(const S& s, const TypeDocument& type,
             supprimer->setToolTip(libelleSupprimer(s));
             supprimer->setAccessibleName(libelleSupprimer(s));
             const std::int64_t id = document->id();
-            connect(supprimer, &QToolButton::clicked, this, [this, id] { Q_EMIT this->supprimer(id); });
+            connect(supprimer, &QToolButton::clicked, this,
+                    [this, id] { Q_EMIT this->supprimer(id); });
             rangee->addWidget(supprimer, 0, Qt::AlignVCenter);
         }
         colonne->addWidget(ligne);
@@ -255,7 +256,9 @@ JustificatifsPage::JustificatifsPage(bool pharmacie, QWidget* parent)
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(0);
     disposition->addWidget(new BarreTitre(
-        [](const S& s) { return s.choisir(u"Justificatifs", u"Supporting documents", u"Nachweise"); },
+        [](const S& s) {
+            return s.choisir(u"Justificatifs", u"Supporting documents", u"Nachweise");
+        },
         BarreTitre::Tete::retour, this));
     _defilement = new QScrollArea(this);
     _defilement->setObjectName(u"listeJustificatifs"_s);
@@ -288,9 +291,9 @@ void JustificatifsPage::afficher() {
 
         const bool modifiable = !compte->verifie;
         for (const justificatifs::TypeDocument& type : justificatifs::types(_pharmacie)) {
-            auto* carte = new justificatifs::CarteType(s, type, compte->documents,
-                                                       _envoi == type.cle, modifiable,
-                                                       modifiable && _envoi.isEmpty());
+            auto* carte =
+                new justificatifs::CarteType(s, type, compte->documents, _envoi == type.cle,
+                                             modifiable, modifiable && _envoi.isEmpty());
             connect(carte, &justificatifs::CarteType::ajouter, this, [this](const QString& cle) {
                 socle::sansAttendre(_ajouter(cle), "Envoi d'un justificatif");
             });
@@ -301,10 +304,11 @@ void JustificatifsPage::afficher() {
         }
 
         if (modifiable) {
-            QPushButton* mail = espace_medecin::boutonTexte(
-                s.choisir(u"Un document en PDF ? Envoyez-le par e-mail",
-                          u"A PDF document? Send it by e-mail", u"Ein PDF-Dokument? Per E-Mail senden"),
-                ord_ui::bleu, u"mail"_s, 18, liste, u"pdfParEmail"_s);
+            QPushButton* mail =
+                espace_medecin::boutonTexte(s.choisir(u"Un document en PDF ? Envoyez-le par e-mail",
+                                                      u"A PDF document? Send it by e-mail",
+                                                      u"Ein PDF-Dokument? Per E-Mail senden"),
+                                            ord_ui::bleu, u"mail"_s, 18, liste, u"pdfParEmail"_s);
             connect(mail, &QPushButton::clicked, this,
                     [this, nom = compte->nom, numero = compte->numero, email = compte->email] {
                         _pdfParEmail(nom, numero, email);

@@ -16,6 +16,7 @@
 #include "ordonnances/justificatifs_page.h"
 #include "ordonnances/ord_api.h"
 #include "ordonnances/ord_session.h"
+#include "ordonnances/pharma_api.h"
 #include "ordonnances/pharma_session.h"
 #include "socle/dialogue.h"
 #include "socle/travailleur_base.h"
@@ -203,13 +204,16 @@ private Q_SLOTS:
         // The unknown kind shows nowhere; the undated identity document has no subtitle.
         QCOMPARE(page->findChildren<QWidget*>(u"document"_s).size(), pharmacie ? 3 : 2);
         QCOMPARE(textes(page, u"dateDocument"_s), dates);
-        QCOMPARE(carte(page, u"piece_identite"_s)->findChildren<QWidget*>(u"document"_s).size(),
-                 1);
-        QCOMPARE(carte(page, u"autre"_s)->findChild<QLabel*>(u"etatType"_s)->property("glyphe").toString(),
+        QCOMPARE(carte(page, u"piece_identite"_s)->findChildren<QWidget*>(u"document"_s).size(), 1);
+        QCOMPARE(carte(page, u"autre"_s)
+                     ->findChild<QLabel*>(u"etatType"_s)
+                     ->property("glyphe")
+                     .toString(),
                  u"radio_button_unchecked"_s);
         QCOMPARE(carte(page, u"piece_identite"_s)
                      ->findChild<QLabel*>(u"etatType"_s)
-                     ->property("glyphe").toString(),
+                     ->property("glyphe")
+                     .toString(),
                  u"check_circle"_s);
 
         const QString intro = page->findChild<QLabel*>(u"introduction"_s)->text();
@@ -298,8 +302,8 @@ private Q_SLOTS:
             _controle.connecterMedecin(13);
         FenetreTest f(new QWidget, {900, 1000});
         JustificatifsPage* page = ouvrir(f, pharmacie);
-        const int avant = static_cast<int>(
-            carte(page, type)->findChildren<QWidget*>(u"document"_s).size());
+        const int avant =
+            static_cast<int>(carte(page, type)->findChildren<QWidget*>(u"document"_s).size());
         _selecteur.definirChoix(ecrire(fichier, contenu));
         QTest::mouseClick(carte(page, type)->findChild<QPushButton*>(u"ajouterPhoto"_s),
                           Qt::LeftButton);
@@ -337,6 +341,7 @@ private Q_SLOTS:
         _controle.connecterMedecin(13);
         FenetreTest f(new QWidget, {900, 1000});
         JustificatifsPage* page = ouvrir(f, false);
+        const qsizetype documents = page->findChildren<QWidget*>(u"document"_s).size();
         attendre(page->_ajouter(u"autre"_s)); // the dialog cancelled
         QVERIFY(envois().empty());
         QVERIFY(messageAffiche(page).isEmpty());
@@ -349,7 +354,7 @@ private Q_SLOTS:
         QVERIFY(messageAffiche(page) != u"Justificatif envoyé"_s);
         QVERIFY(page->envoiEnCours().isEmpty());
         QCOMPARE(page->findChildren<QPushButton*>(u"ajouterPhoto"_s).size(), 3);
-        QVERIFY(page->findChildren<QWidget*>(u"document"_s).isEmpty());
+        QCOMPARE(page->findChildren<QWidget*>(u"document"_s).size(), documents);
     }
 
     // While one upload runs: its card turns, no card offers to add, deletes still work.
@@ -395,12 +400,12 @@ private Q_SLOTS:
         QFETCH(QString, refus);
 
         _controle.connecterPharmacie(41);
-        const ComptePharmacie compte = attendre(PharmaApi::envoyerDocument(
-            u"autre"_s, image(200, 100, "png"), u"autre.png"_s));
+        const ComptePharmacie compte = attendre(
+            PharmaApi::envoyerDocument(u"autre"_s, image(200, 100, "png"), u"autre.png"_s));
         const std::int64_t id = compte.documents().at(0).id();
         if (!refus.isEmpty())
-            _controle.forcerEnveloppe("pharmacie_fichiers.php",
-                                      {{"erreur", refus.toStdString()}}, 403);
+            _controle.forcerEnveloppe("pharmacie_fichiers.php", {{"erreur", refus.toStdString()}},
+                                      403);
         const std::size_t avant = envois().size();
         FenetreTest f(new QWidget, {900, 1000});
         JustificatifsPage* page = ouvrir(f, true);
@@ -429,7 +434,8 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(envois().size(), avant + 1);
         const Json corps = Json::parse(envois().back().value("corps", "{}"));
-        QCOMPARE(corps, (Json{{"action", "supprimer_document"}, {"id", id}}));
+        QVERIFY2((corps == Json{{"action", "supprimer_document"}, {"id", id}}),
+                 corps.dump().c_str());
         if (refus.isEmpty()) {
             QTRY_VERIFY(page->findChildren<QWidget*>(u"document"_s).isEmpty());
             QVERIFY(messageAffiche(page).isEmpty());
@@ -456,8 +462,10 @@ private Q_SLOTS:
         // A pharmacy is named by its name alone.
         const auto lien = justificatifs::lienPdf(u"Pharmacie du Lac"_s, u"PH-77"_s, u"x@y.z"_s);
         QVERIFY(lien.has_value());
-        QVERIFY(lien->url().toString(QUrl::FullyEncoded)
-                    .contains(u"?subject=Justificatifs%20%E2%80%93%20Pharmacie%20du%20Lac%20(PH-77)&"_s));
+        QVERIFY(lien->url()
+                    .toString(QUrl::FullyEncoded)
+                    .contains(
+                        u"?subject=Justificatifs%20%E2%80%93%20Pharmacie%20du%20Lac%20(PH-77)&"_s));
     }
 
     // A new doctor registers, opens the documents from the account's steps, sends two
@@ -499,8 +507,8 @@ private Q_SLOTS:
             QPushButton* ajouter = nullptr;
             QTRY_VERIFY((ajouter = carte(page, type)->findChild<QPushButton*>(u"ajouterPhoto"_s)));
             QTest::mouseClick(ajouter, Qt::LeftButton);
-            QTRY_COMPARE_WITH_TIMEOUT(carte(page, type)->findChildren<QWidget*>(u"document"_s).size(),
-                                      1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                carte(page, type)->findChildren<QWidget*>(u"document"_s).size(), 1, 10000);
             QTRY_VERIFY(page->envoiEnCours().isEmpty());
         }
         QCOMPARE(OrdSession::instance().medecin().valeur()->nombreDocuments(), 2);
@@ -527,8 +535,8 @@ private Q_SLOTS:
         medecin.prenom = u"Paul"_s;
         medecin.numeroOrdre = u"6554/2013"_s;
         medecin.statut = u"en_attente"_s;
-        medecin.documents = {OrdDocument(1, u"carte_professionnelle"_s,
-                                         QDateTime(QDate(2026, 3, 5), QTime(8, 7)))};
+        medecin.documents = {
+            OrdDocument(1, u"carte_professionnelle"_s, QDateTime(QDate(2026, 3, 5), QTime(8, 7)))};
         OrdSession::instance().publier(std::make_shared<const Medecin>(medecin));
         publierCompte(true, true);
         for (const QString& langue : {u"fr"_s, u"en"_s, u"de"_s}) {
