@@ -31,7 +31,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -122,10 +121,10 @@ class TestJustificatifs final : public QObject {
     ControleOrdonnances _controle{_banc};
     FauxSelecteurFichiers _selecteur;
     FauxLanceurUrl _lanceur;
-    QTemporaryDir _dossier;
 
+    // A picture file in the case folder, for the file dialog to pick.
     QString ecrire(const QString& nom, const QByteArray& octets) {
-        const QString chemin = _dossier.filePath(nom);
+        const QString chemin = _banc.dossier().filePath(nom);
         QFile fichier(chemin);
         if (!fichier.open(QIODevice::WriteOnly) || fichier.write(octets) != octets.size())
             qFatal("cannot write %s", qPrintable(chemin));
@@ -151,7 +150,6 @@ class TestJustificatifs final : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(_dossier.isValid());
         _banc.activerCle();
         _banc.demarrerService();
     }
