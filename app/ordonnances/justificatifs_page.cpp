@@ -18,6 +18,7 @@
 #include "socle/theme.h"
 #include "ui/barre_titre.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -318,13 +319,41 @@ void JustificatifsPage::afficher() {
     }
     colonne->addStretch();
 
-    // The list is built again with the same scroll position; the old one goes once the
-    // event that rebuilt it (perhaps a click on one of its buttons) is over.
+    // The list is built again with the same scroll position and the focus on the same
+    // button of the same card; the old one goes once the event that rebuilt it (perhaps a
+    // click on one of its buttons) is over.
     const int position = _defilement->verticalScrollBar()->value();
-    if (QWidget* ancienne = _defilement->takeWidget())
+    QWidget* ancienne = _defilement->widget();
+    QWidget* focus = QApplication::focusWidget();
+    if (ancienne != nullptr && focus != nullptr && ancienne->isAncestorOf(focus)) {
+        QString cle;
+        for (QWidget* parent = focus; parent != ancienne; parent = parent->parentWidget()) {
+            if (auto* carte = qobject_cast<justificatifs::CarteType*>(parent))
+                cle = carte->cle();
+        }
+        _focus = std::pair{cle, focus->objectName()};
+    }
+    if (ancienne != nullptr) {
+        _defilement->takeWidget();
         ancienne->deleteLater();
+    }
     _defilement->setWidget(liste);
     _defilement->verticalScrollBar()->setValue(position);
+    // A button that is gone for now (the add button during an upload) gets the focus back
+    // when it returns, unless the focus went to another window meanwhile.
+    focus = QApplication::focusWidget();
+    if (_focus && (focus == nullptr || focus == this || isAncestorOf(focus))) {
+        QWidget* cadre = liste;
+        if (!_focus->first.isEmpty())
+            cadre = liste->findChild<justificatifs::CarteType*>(u"carte_"_s + _focus->first);
+        if (QWidget* cible =
+                cadre != nullptr ? cadre->findChild<QWidget*>(_focus->second) : nullptr) {
+            cible->setFocus(Qt::OtherFocusReason);
+            _focus.reset();
+        } else if (_envoi.isEmpty()) {
+            _focus.reset();
+        }
+    }
 }
 
 QCoro::Task<void> JustificatifsPage::_ajouter(QString type) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QScrollArea;
@@ -84,5 +85,8 @@ private:
 
     bool _pharmacie;
     QString _envoi;
+    // The card's key (empty outside the cards) and the name of the button that had the
+    // focus before a rebuild, until it has it again.
+    std::optional<std::pair<QString, QString>> _focus;
     QScrollArea* _defilement = nullptr;
 };

@@ -364,9 +364,11 @@ private Q_SLOTS:
         JustificatifsPage* page = ouvrir(f, false);
         QVERIFY(_banc.service().simuler(u"ordonnances/fichiers.php"_s, u"bloque"_s));
         _selecteur.definirChoix(ecrire(u"id.jpg"_s, image(400, 300, "jpeg")));
-        QTest::mouseClick(
-            carte(page, u"piece_identite"_s)->findChild<QPushButton*>(u"ajouterPhoto"_s),
-            Qt::LeftButton);
+        // Pressed from the keyboard.
+        auto* ajouter =
+            carte(page, u"piece_identite"_s)->findChild<QPushButton*>(u"ajouterPhoto"_s);
+        ajouter->setFocus();
+        QTest::keyClick(ajouter, Qt::Key_Space);
         QTRY_COMPARE(page->envoiEnCours(), u"piece_identite"_s);
         QVERIFY(page->findChildren<QPushButton*>(u"ajouterPhoto"_s).isEmpty());
         QVERIFY(carte(page, u"piece_identite"_s)->findChild<QWidget*>(u"envoiEnCours"_s));
@@ -382,6 +384,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(messageAffiche(page), u"Justificatif envoyé"_s, 10000);
         QCOMPARE(page->findChildren<QPushButton*>(u"ajouterPhoto"_s).size(), 3);
         QVERIFY(page->findChild<QWidget*>(u"envoiEnCours"_s) == nullptr);
+        // The focus is back on the button that started it, for the next photo.
+        QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+        QCOMPARE(QApplication::focusWidget(),
+                 carte(page, u"piece_identite"_s)->findChild<QPushButton*>(u"ajouterPhoto"_s));
     }
 
     // Only "Supprimer" sends the deletion; cancelling or dismissing sends nothing.
