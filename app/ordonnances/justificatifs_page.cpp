@@ -36,7 +36,7 @@ namespace {
 const QColor fondPage = QColor::fromRgba(0xFFF4F6F8);
 const QColor vert = QColor::fromRgba(0xFF1E7E34);
 
-// Bigger than any photo choisirPhoto lets through, and the longer side it brings them to.
+// The largest photo sent, in bytes, and its longest side, in pixels.
 constexpr qint64 octetsMax = 5 * 1024 * 1024;
 constexpr double coteMax = 2400;
 
