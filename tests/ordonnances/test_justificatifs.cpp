@@ -29,6 +29,7 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -388,6 +389,26 @@ private Q_SLOTS:
         QTRY_VERIFY(QApplication::focusWidget() != nullptr);
         QCOMPARE(QApplication::focusWidget(),
                  carte(page, u"piece_identite"_s)->findChild<QPushButton*>(u"ajouterPhoto"_s));
+    }
+
+    // The page closed while its upload runs: the answer still lands in the session, and
+    // nothing shows.
+    void fermeePendantEnvoi() {
+        _controle.connecterMedecin(13);
+        FenetreTest f(new QWidget, {900, 1000});
+        QPointer<JustificatifsPage> page = ouvrir(f, false);
+        QVERIFY(_banc.service().simuler(u"ordonnances/fichiers.php"_s, u"bloque"_s));
+        _selecteur.definirChoix(ecrire(u"id.jpg"_s, image(400, 300, "jpeg")));
+        QTest::mouseClick(carte(page, u"autre"_s)->findChild<QPushButton*>(u"ajouterPhoto"_s),
+                          Qt::LeftButton);
+        QTRY_COMPARE(page->envoiEnCours(), u"autre"_s);
+        const int documents = OrdSession::instance().medecin().valeur()->nombreDocuments();
+        QVERIFY(f.navigateur->pop());
+        QTRY_VERIFY(page.isNull());
+        QVERIFY(_banc.service().simuler(u"ordonnances/fichiers.php"_s, u"normal"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(OrdSession::instance().medecin().valeur()->nombreDocuments(),
+                                  documents + 1, 10000);
+        QVERIFY(messageAffiche(f.navigateur).isEmpty());
     }
 
     // Only "Supprimer" sends the deletion; cancelling or dismissing sends nothing.
