@@ -51,16 +51,20 @@ QLabel* etiquette(const QString& contenu, QWidget* parent, const QString& nom = 
     return label;
 }
 
-QFrame* trait(QWidget* parent) {
-    auto* ligne = new QFrame(parent);
+// A thin rule across the card, with a little room above and below.
+void separer(QVBoxLayout* colonne, QWidget* contenu) {
+    auto* ligne = new QFrame(contenu);
     ligne->setFrameShape(QFrame::HLine);
     ligne->setFixedHeight(1);
     ligne->setStyleSheet(u"background: rgba(0, 0, 0, 31); border: none;"_s);
-    return ligne;
+    colonne->addSpacing(4);
+    colonne->addWidget(ligne);
+    colonne->addSpacing(4);
 }
 
 // An icon and a bold text beside it, both in couleur.
-QWidget* enTete(QStringView glyphe, const QColor& couleur, const QString& contenu, QWidget* parent) {
+QWidget* enTete(QStringView glyphe, const QColor& couleur, const QString& contenu,
+                QWidget* parent) {
     auto* tete = new QWidget(parent);
     tete->setObjectName(u"enTete"_s);
     auto* ligne = new QHBoxLayout(tete);
@@ -103,15 +107,7 @@ void placerDansCarte(QWidget* vue, QWidget* contenu, const QString& nom) {
 }
 
 bool estIntrouvable(const std::exception_ptr& erreur) {
-    if (!erreur)
-        return false;
-    try {
-        std::rethrow_exception(erreur);
-    } catch (const OrdErreur& ord) {
-        return ord.code() == u"introuvable";
-    } catch (...) {
-    }
-    return false;
+    return codeErreurOrd(erreur) == u"introuvable";
 }
 
 // The issue instant with its time, then the expiry as the calendar date it is.
@@ -131,16 +127,28 @@ QString libelleNumeroOrdre(const S& s) {
 
 } // namespace
 
+QString codeErreurOrd(const std::exception_ptr& erreur) {
+    if (!erreur)
+        return {};
+    try {
+        std::rethrow_exception(erreur);
+    } catch (const OrdErreur& ord) {
+        return ord.code();
+    } catch (...) {
+    }
+    return {};
+}
+
 Resultat::Resultat(Ordonnance ordonnance, QWidget* parent)
     : QWidget(parent), _ordonnance(std::move(ordonnance)) {
     const S& s = S::of(this);
     auto* contenu = new QWidget;
     QVBoxLayout* colonne = colonneDe(contenu);
 
-    colonne->addWidget(enTete(u"verified_user", vert,
-                              s.choisir(u"Ordonnance authentique", u"Authentic prescription",
-                                        u"Echtes Rezept"),
-                              contenu));
+    colonne->addWidget(
+        enTete(u"verified_user", vert,
+               s.choisir(u"Ordonnance authentique", u"Authentic prescription", u"Echtes Rezept"),
+               contenu));
     colonne->addWidget(new PastilleStatut(_ordonnance.statut(), contenu), 0, Qt::AlignLeft);
     if (_ordonnance.statut() == u"annulee" && !_ordonnance.motifAnnulation().isEmpty())
         colonne->addWidget(etiquette(s.choisir(u"Motif", u"Reason", u"Grund") + u" : "_s +
@@ -154,9 +162,7 @@ Resultat::Resultat(Ordonnance ordonnance, QWidget* parent)
                               u"Achtung: Das Konto dieses Arztes ist gesperrt."),
                     rouge, contenu, u"suspendu"_s));
 
-    colonne->addSpacing(4);
-    colonne->addWidget(trait(contenu));
-    colonne->addSpacing(4);
+    separer(colonne, contenu);
     colonne->addWidget(
         etiquette(u"Dr "_s + medecin.nomComplet(), contenu, u"medecin"_s, QFont::Bold));
     QStringList qualites;
@@ -166,13 +172,12 @@ Resultat::Resultat(Ordonnance ordonnance, QWidget* parent)
     colonne->addWidget(etiquette(qualites.join(u" · "), contenu, u"qualites"_s));
     if (!medecin.structure().isEmpty())
         colonne->addWidget(etiquette(medecin.structure(), contenu, u"structure"_s));
-    colonne->addWidget(etiquette(dates(s, _ordonnance.dateEmission(), _ordonnance.expireLe().date()),
-                                 contenu, u"dates"_s, QFont::Normal, ord_ui::secondaire));
+    colonne->addWidget(
+        etiquette(dates(s, _ordonnance.dateEmission(), _ordonnance.expireLe().date()), contenu,
+                  u"dates"_s, QFont::Normal, ord_ui::secondaire));
 
     if (const std::optional<PatientOrdonnance>& patient = _ordonnance.patient()) {
-        colonne->addSpacing(4);
-        colonne->addWidget(trait(contenu));
-        colonne->addSpacing(4);
+        separer(colonne, contenu);
         colonne->addWidget(etiquette(patient->nom(), contenu, u"nomPatient"_s, QFont::Bold));
         if (const QString ligneAge = agePatient(this, *patient); !ligneAge.isEmpty())
             colonne->addWidget(etiquette(ligneAge, contenu, u"lignePatient"_s));
@@ -228,13 +233,12 @@ CarteIntrouvable::CarteIntrouvable(std::exception_ptr erreur, QWidget* parent)
     ligne->setSpacing(12);
     auto* symbole = new QLabel(contenu);
     symbole->setObjectName(introuvable ? u"gpp_bad"_s : u"cloud_off"_s);
-    symbole->setPixmap(Icones::pixmap(Icones::material(introuvable ? u"gpp_bad" : u"cloud_off"),
-                                      28, rouge, devicePixelRatioF()));
+    symbole->setPixmap(Icones::pixmap(Icones::material(introuvable ? u"gpp_bad" : u"cloud_off"), 28,
+                                      rouge, devicePixelRatioF()));
     ligne->addWidget(symbole, 0, Qt::AlignTop);
     // messageErreurOrd words "introuvable" as the not-found text.
     ligne->addWidget(
-        etiquette(messageErreurOrd(S::of(this), _erreur), contenu, u"texte"_s, QFont::DemiBold),
-        1);
+        etiquette(messageErreurOrd(S::of(this), _erreur), contenu, u"texte"_s, QFont::DemiBold), 1);
     placerDansCarte(this, contenu, u"carteIntrouvable"_s);
 }
 
@@ -284,9 +288,7 @@ CarteHorsLigne::CarteHorsLigne(VerificationHorsLigne resultat, std::exception_pt
                             u"ist nach dem Senden möglich.")
                 : messageErreurOrd(s, _erreur),
             ambre, contenu, u"avis"_s));
-        colonne->addSpacing(4);
-        colonne->addWidget(trait(contenu));
-        colonne->addSpacing(4);
+        separer(colonne, contenu);
         colonne->addWidget(
             etiquette(u"Dr "_s + _resultat.medecin(), contenu, u"medecin"_s, QFont::Bold));
         if (!_resultat.numeroOrdre().isEmpty())
@@ -339,8 +341,8 @@ void ActionPharmacie::actualiser() {
         return;
     const S& s = S::of(this);
     if (compte->peutDelivrer()) {
-        auto* bouton = new OrdBoutonPrincipal(s.choisir(u"Délivrer", u"Dispense", u"Abgeben"),
-                                              _action, this);
+        auto* bouton =
+            new OrdBoutonPrincipal(s.choisir(u"Délivrer", u"Dispense", u"Abgeben"), _action, this);
         bouton->setObjectName(u"delivrer"_s);
         _disposition->addWidget(bouton);
     } else {

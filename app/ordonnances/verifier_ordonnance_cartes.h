@@ -12,6 +12,9 @@ class QVBoxLayout;
 // The result cards of the verification page.
 namespace verifier_ordonnance {
 
+// The code of an OrdErreur, empty for any other failure and for none.
+QString codeErreurOrd(const std::exception_ptr& erreur);
+
 // What the service says of a prescription: authentic, its status and doctor, its dates,
 // and with the patient (after the PIN) every line with what was already dispensed in the
 // current round. Object names: "enTete", "motif", "suspendu", "medecin", "qualites",
@@ -59,8 +62,7 @@ private:
 class ActionPharmacie final : public QWidget {
     Q_OBJECT
 public:
-    ActionPharmacie(Ordonnance ordonnance, std::function<void()> action,
-                    QWidget* parent = nullptr);
+    ActionPharmacie(Ordonnance ordonnance, std::function<void()> action, QWidget* parent = nullptr);
 
 protected:
     void changeEvent(QEvent* evenement) override;

@@ -38,17 +38,21 @@ namespace {
 
 constexpr int longueurPin = 4;
 
-// The code of an OrdErreur, empty for any other failure.
-QString codeOrd(const std::exception_ptr& erreur) {
-    if (!erreur)
-        return {};
-    try {
-        std::rethrow_exception(erreur);
-    } catch (const OrdErreur& ord) {
-        return ord.code();
-    } catch (...) {
-    }
-    return {};
+QVBoxLayout* colonneDeCarte(QWidget* contenu) {
+    auto* colonne = new QVBoxLayout(contenu);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(12);
+    return colonne;
+}
+
+// A wrapped text of the page; its words are set by retranslate().
+QLabel* consigne(QWidget* parent, const QString& nom, QFont::Weight graisse) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(nom);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(Theme::police(label->font(), 14, graisse));
+    return label;
 }
 
 } // namespace
@@ -99,6 +103,7 @@ VerifierOrdonnancePage::VerifierOrdonnancePage(QWidget* parent)
     _colonne->addWidget(_cartes);
     _colonne->addWidget(construirePin());
     connect(_boutonRecommencer, &QPushButton::clicked, this, [this] { _recommencer(); });
+    _colonne->addSpacing(4);
     _colonne->addWidget(_boutonRecommencer, 0, Qt::AlignHCenter);
     _colonne->addStretch(1);
 
@@ -121,14 +126,8 @@ VerifierOrdonnancePage::VerifierOrdonnancePage(QWidget* parent)
 
 QWidget* VerifierOrdonnancePage::construireSaisie() {
     auto* contenu = new QWidget;
-    auto* colonne = new QVBoxLayout(contenu);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(12);
-    _consigne = new QLabel(contenu);
-    _consigne->setObjectName(u"consigne"_s);
-    _consigne->setTextFormat(Qt::PlainText);
-    _consigne->setWordWrap(true);
-    _consigne->setFont(Theme::police(_consigne->font(), 14, QFont::DemiBold));
+    QVBoxLayout* colonne = colonneDeCarte(contenu);
+    _consigne = consigne(contenu, u"consigne"_s, QFont::DemiBold);
     colonne->addWidget(_consigne);
     _champCode = new ChampFormulaire([](const S& s) {
         return s.choisir(u"Code de l’ordonnance (22 caractères)",
@@ -159,14 +158,8 @@ QWidget* VerifierOrdonnancePage::construireSaisie() {
 
 QWidget* VerifierOrdonnancePage::construirePin() {
     auto* contenu = new QWidget;
-    auto* colonne = new QVBoxLayout(contenu);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(12);
-    _invitationPin = new QLabel(contenu);
-    _invitationPin->setObjectName(u"invitationPin"_s);
-    _invitationPin->setTextFormat(Qt::PlainText);
-    _invitationPin->setWordWrap(true);
-    _invitationPin->setFont(Theme::police(_invitationPin->font(), 14));
+    QVBoxLayout* colonne = colonneDeCarte(contenu);
+    _invitationPin = consigne(contenu, u"invitationPin"_s, QFont::Normal);
     colonne->addWidget(_invitationPin);
     _compteurPin = new QLabel;
     _compteurPin->setObjectName(u"compteurPin"_s);
@@ -345,7 +338,7 @@ QCoro::Task<void> VerifierOrdonnancePage::_verifier(QString code, QString texte)
         co_return;
 
     std::optional<VerificationHorsLigne> horsLigne;
-    const QString codeErreur = codeOrd(erreur);
+    const QString codeErreur = codeErreurOrd(erreur);
     if (codeErreur == u"introuvable" || codeErreur == u"reseau") {
         try {
             auto verification = verifierQrHorsLigne(texte);

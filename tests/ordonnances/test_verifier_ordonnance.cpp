@@ -48,16 +48,10 @@ QString b64url(const QByteArray& octets) {
 
 // The summary of a prescription issued offline on PC `poste`, for the identifier `id`.
 QString resume(const QString& id = code, const QString& poste = u"7"_s) {
-    return QStringList{u"SV1"_s,
-                       u"i="_s + id,
-                       u"a="_s + poste,
-                       u"d=2026-01-01T10:00:00Z"_s,
-                       u"e=2026-04-01"_s,
-                       u"m=Mballa"_s,
-                       u"p=Jean"_s,
-                       u"o=ONMC-1234"_s,
-                       u"n=2"_s,
-                       u"h=00"_s}
+    return QStringList{
+        u"SV1"_s,          u"i="_s + id,  u"a="_s + poste, u"d=2026-01-01T10:00:00Z"_s,
+        u"e=2026-04-01"_s, u"m=Mballa"_s, u"p=Jean"_s,     u"o=ONMC-1234"_s,
+        u"n=2"_s,          u"h=00"_s}
         .join(u'\n');
 }
 
@@ -146,10 +140,9 @@ class TestVerifierOrdonnance final : public QObject {
     // The registered PCs' keys as a fresh copy: PC 7 of the doctor Mballa.
     static void garderCles() {
         const Json copie{
-            {"appareils",
-             Json::array({Json{{"id", 7},
-                               {"cle", publique.toBase64().toStdString()},
-                               {"empreinte", empreinteJean}}})},
+            {"appareils", Json::array({Json{{"id", 7},
+                                            {"cle", publique.toBase64().toStdString()},
+                                            {"empreinte", empreinteJean}}})},
             {"charge_le",
              socle::Horloge::maintenant().toUTC().toString(Qt::ISODateWithMs).toStdString()}};
         QVERIFY(Preferences::instance().ecrireTexte(QString::fromLatin1(ClesPostes::preference),
@@ -159,12 +152,13 @@ class TestVerifierOrdonnance final : public QObject {
     // A prescription of three lines issued online by the sample doctor 12.
     Ordonnance emettre() {
         _controle.connecterMedecin(12);
-        const Json brouillon{{"cle_client", "verification-1"},
-                             {"patient", {{"nom", "Ngo Bassa Clarisse"}, {"age", 34}}},
-                             {"renouvellements", 0},
-                             {"lignes", Json::array({ligneBrouillon("Paracétamol 500 mg", "1 boîte"),
-                                                     ligneBrouillon("Amoxicilline 1 g", "2 boîtes"),
-                                                     ligneBrouillon("Ibuprofène 400 mg", "")})}};
+        const Json brouillon{
+            {"cle_client", "verification-1"},
+            {"patient", {{"nom", "Ngo Bassa Clarisse"}, {"age", 34}}},
+            {"renouvellements", 0},
+            {"lignes", Json::array({ligneBrouillon("Paracétamol 500 mg", "1 boîte"),
+                                    ligneBrouillon("Amoxicilline 1 g", "2 boîtes"),
+                                    ligneBrouillon("Ibuprofène 400 mg", "")})}};
         return attendre(OrdApi::emettre(brouillon));
     }
 
@@ -416,7 +410,9 @@ private Q_SLOTS:
         QTRY_VERIFY(visible<QWidget>(fenetre.page, u"nomPatient"_s) != nullptr);
         QCOMPARE(fenetre.page->champPin()->erreur(), QString());
         QCOMPARE(texteDans(fenetre.page, u"resultat"_s, u"nomPatient"_s), u"Ngo Bassa Clarisse"_s);
-        QCOMPARE(visible<QWidget>(fenetre.page, u"resultat"_s)->findChildren<QWidget*>(u"ligne"_s).size(),
+        QCOMPARE(visible<QWidget>(fenetre.page, u"resultat"_s)
+                     ->findChildren<QWidget*>(u"ligne"_s)
+                     .size(),
                  3);
         QVERIFY(visible<QWidget>(fenetre.page, u"cartePin"_s) == nullptr);
     }
@@ -510,8 +506,8 @@ private Q_SLOTS:
             appliquerLangue(langue);
             Fenetre fenetre;
             QTest::qWait(50);
-            QVERIFY(fenetre.fenetre.grab().save(dossier + u"/verifier_saisie_"_s + langue +
-                                                u".png"_s));
+            QVERIFY(
+                fenetre.fenetre.grab().save(dossier + u"/verifier_saisie_"_s + langue + u".png"_s));
             saisir(fenetre.page, emise.id());
             QTRY_VERIFY(fenetre.page->ordonnance().has_value());
             fenetre.page->champPin()->edition()->setText(*emise.pin());
