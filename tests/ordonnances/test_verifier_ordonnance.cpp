@@ -450,6 +450,25 @@ private Q_SLOTS:
                      u"confirmée)\u00A0: la délivrance sera possible ensuite."_s);
     }
 
+    // A cancelled prescription of a suspended doctor is still authentic: the warning and
+    // the reason show above the doctor.
+    void medecinSuspendu() {
+        Json ordonnance = avecPatient("annulee");
+        ordonnance["medecin"]["compte_actif"] = false;
+        ordonnance["motif_annulation"] = "Erreur de dosage";
+        _controle.forcerEnveloppe("verifier.php", {{"ordonnance", ordonnance}});
+        Fenetre fenetre;
+        saisir(fenetre.page, code);
+        QTRY_VERIFY(fenetre.page->ordonnance().has_value());
+        const QString carte = u"resultat"_s;
+        QCOMPARE(texteDans(fenetre.page, carte, u"texte"_s), u"Ordonnance authentique"_s);
+        QCOMPARE(texteDans(fenetre.page, carte, u"suspendu"_s),
+                 u"Attention\u00A0: le compte de ce médecin est suspendu."_s);
+        QCOMPARE(texteDans(fenetre.page, carte, u"motif"_s), u"Motif : Erreur de dosage"_s);
+        QCOMPARE(texteDans(fenetre.page, carte, u"qualites"_s),
+                 u"Généraliste · N° d'inscription à l'Ordre : ONMC-1234"_s);
+    }
+
     // The action follows the pharmacy's account as it changes.
     void actionSuitLeCompte() {
         _controle.forcerEnveloppe("verifier.php", {{"ordonnance", avecPatient("valide")}});
