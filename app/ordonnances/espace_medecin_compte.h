@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ordonnances/medecin.h"
+#include "ordonnances/ord_espace_commun.h"
 
 #include <QAbstractButton>
 #include <QCoro/QCoroTask>
@@ -83,14 +84,8 @@ private:
     LigneCompte* _nouvelle;
 };
 
-// One onboarding step: done, in progress, or to do; its explanation and button only when
-// given.
-class Etape final : public QWidget {
-    Q_OBJECT
-public:
-    Etape(bool faite, bool enCours, const QString& titre, const QString& explication = {},
-          QWidget* bouton = nullptr, QWidget* parent = nullptr);
-};
+// One onboarding step (shared with the pharmacy's space).
+using Etape = ord_espace::Etape;
 
 // What the doctor's space shows while a doctor is signed in: a scrolling list of the
 // status card, the prescriptions and PC cards (verified account), the steps (account under

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "ordonnances/ord_api.h"
+
+#include <QColor>
+#include <QCoro/QCoroTask>
+#include <QFont>
+#include <QScrollArea>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class ChampFormulaire;
+class OrdBoutonPrincipal;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+class S;
+
+// What the doctor's and the pharmacy's spaces have in common: the sign-in form, the status
+// card, the onboarding steps, the labels of their rows and the account actions. Each space
+// gives its own texts and its own side of the service.
+namespace ord_espace {
+
+// A text in the language of an S.
+using Texte = std::function<QString(const S&)>;
+
+inline const QColor vert = QColor::fromRgba(0xFF1E7E34);
+inline const QColor rouge = QColor::fromRgba(0xFFB3261E);
+inline const QColor ambre = QColor::fromRgba(0xFF8A5A00);
+inline const QColor gris38 = QColor(0, 0, 0, 97);
+inline const QColor bleuClair = QColor::fromRgba(0xFF0494DA);
+
+// A wrapping plain-text label of taille pixels in couleur.
+QLabel* texte(const QString& contenu, int taille, QFont::Weight graisse, const QColor& couleur,
+              QWidget* parent, const QString& nom = {});
+// A text with a line height of 1.4 (its words also its accessible name).
+QLabel* texteAere(const QString& contenu, QWidget* parent, const QString& nom);
+// A Material icon of taille pixels.
+QLabel* icone(const QString& glyphe, int taille, const QColor& couleur, QWidget* parent);
+// The 1-pixel line between the rows of a card.
+QFrame* separateur(QWidget* parent);
+
+// "Aucun justificatif envoyé", "1 justificatif envoyé", "n justificatifs envoyés".
+QString justificatifs(const S& s, qint64 n);
+
+// The texts of a status card that differ from one side to the other.
+struct TextesStatut {
+    // The text of a verified account.
+    QString verifie;
+    // The text of an account still being checked (any status but the three others).
+    QString enCours;
+};
+
+// Fills carte with the status card of an account: icon and bold title in the status
+// colour, "Motif : " and the reason when there is one, then the text. A refused or
+// suspended account reads the contact text with the support mailbox. Object names:
+// "iconeStatut" (its "glyphe" property), "titreStatut", "motifStatut", "texteStatut".
+void remplirCarteStatut(QWidget* carte, const S& s, const QString& statut, const QString& motif,
+                        const TextesStatut& textes);
+
+// One onboarding step: done, in progress, or to do; its explanation and button only when
+// given.
+class Etape final : public QWidget {
+    Q_OBJECT
+public:
+    Etape(bool faite, bool enCours, const QString& titre, const QString& explication = {},
+          QWidget* bouton = nullptr, QWidget* parent = nullptr);
+};
+
+// The four steps of an account under review: created, e-mail confirmed (with "Renvoyer
+// l'e-mail" while it is not), documents sent (its explication while none is, and always a
+// button to the documents), and the team's check in progress. The buttons call renvoyer
+// and ouvrirJustificatifs in the context of contexte. Object name "carteEtapes".
+QWidget* carteEtapes(const S& s, bool emailVerifie, int documents,
+                     const QString& explicationJustificatifs, QObject* contexte,
+                     std::function<void()> renvoyer, std::function<void()> ouvrirJustificatifs);
+
+// The account actions, shown in vue's message bar while vue lives.
+//
+// The password change dialog; a new password under 8 characters is refused here.
+QCoro::Task<void> changerMotDePasse(QWidget* vue, QCoro::Task<OrdApi::Json> (*appel)(QString,
+                                                                                      QString));
+// The confirmation e-mail sent again.
+QCoro::Task<void> renvoyerConfirmation(QWidget* vue, QCoro::Task<OrdApi::Json> (*appel)());
+// The deletion dialog with explication, then the deletion confirmed by the password. The
+// session is cleared on success, so vue goes: the message goes to the window's bar.
+QCoro::Task<void> supprimerCompte(QWidget* vue, QString explication,
+                                  QCoro::Task<void> (*appel)(QString));
+
+// The sign-in form of a space: e-mail and password, the forgotten-password link, the
+// sign-in button, and below the card the button that opens registration while
+// registration is open. A sign-in publishes the account in the session; the page follows
+// from there.
+class VueConnexionCommune : public QScrollArea {
+    Q_OBJECT
+public:
+    struct Textes {
+        // The icon over the introduction, and the introduction.
+        QString glyphe;
+        Texte presentation;
+        // The create-account button and its icon.
+        Texte creer;
+        QString glypheCreer;
+        // The forgotten-password request names the pharmacy's role.
+        bool pharmacie = false;
+    };
+
+    explicit VueConnexionCommune(Textes textes, QWidget* parent = nullptr);
+
+    ChampFormulaire* email() const { return _email; }
+    ChampFormulaire* motDePasse() const { return _motDePasse; }
+    OrdBoutonPrincipal* bouton() const { return _bouton; }
+
+    QCoro::Task<void> _connecter();
+    QCoro::Task<void> _mdpOublie();
+
+protected:
+    // The sign-in of this side; throws OrdErreur.
+    virtual QCoro::Task<void> seConnecter(QString email, QString motDePasse) = 0;
+    // The registration page of this side.
+    virtual QWidget* pageInscription() const = 0;
+
+    void changeEvent(QEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
+    void showEvent(QShowEvent* evenement) override;
+
+private:
+    void retranslate();
+    void basculerMasque();
+
+    Textes _textes;
+    QVBoxLayout* _colonne;
+    QLabel* _presentation;
+    ChampFormulaire* _email;
+    QToolButton* _oeil;
+    ChampFormulaire* _motDePasse;
+    QPushButton* _oublie;
+    OrdBoutonPrincipal* _bouton;
+    QPushButton* _creer;
+    bool _masque = true;
+};
+
+} // namespace ord_espace
