@@ -48,7 +48,6 @@ namespace espace_medecin {
 
 using ord_espace::icone;
 using ord_espace::justificatifs;
-using ord_espace::rouge;
 using ord_espace::separateur;
 using ord_espace::texte;
 
@@ -106,12 +105,6 @@ QString explicationSuppression(const S& s) {
         u"Prüfung bis zum Ende der Aufbewahrungsfrist gespeichert. Das lässt sich nicht "
         u"rückgängig machen. Bestätigen Sie mit Ihrem Passwort.");
 }
-
-// The focus and the scroll position of a list that is built again.
-struct Position {
-    QString focus;
-    int defilement = 0;
-};
 
 } // namespace
 
@@ -285,66 +278,34 @@ void CarteOrdonnances::actualiser() {
 
 // --- VueCompte -----------------------------------------------------------------------------
 
-VueCompte::VueCompte(QWidget* parent) : QScrollArea(parent) {
-    setObjectName(QStringLiteral("VueCompte"));
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-}
+VueCompte::VueCompte(QWidget* parent) : ord_espace::ListeCompte(parent) {}
 
 void VueCompte::definirMedecin(std::shared_ptr<const Medecin> medecin) {
     _medecin = std::move(medecin);
     construire();
 }
 
-void VueCompte::construire() {
-    Position avant;
-    if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && isAncestorOf(focus))
-        avant.focus = focus->objectName();
-    avant.defilement = verticalScrollBar()->value();
-    if (QWidget* ancien = takeWidget()) {
-        ancien->hide();
-        ancien->deleteLater();
-    }
-    _colonne = nullptr;
-    if (!_medecin)
-        return;
+void VueCompte::remplir(QVBoxLayout* colonne, QWidget* contenu) {
     const Medecin& medecin = *_medecin;
     const S& s = S::of(this);
-
-    auto* contenu = new QWidget;
-    contenu->setObjectName(QStringLiteral("contenuCompte"));
-    _colonne = new QVBoxLayout(contenu);
-    _colonne->setSpacing(0);
-    _colonne->addWidget(new CarteStatut(medecin, this));
+    colonne->addWidget(new CarteStatut(medecin, this));
     if (medecin.verifie()) {
-        _colonne->addWidget(new CarteOrdonnances(
+        colonne->addWidget(new CarteOrdonnances(
             medecin, [this](QWidget* page) { _ouvrir(page); }, this));
         if (QWidget* poste = carteDuPoste(medecin))
-            _colonne->addWidget(poste);
+            colonne->addWidget(poste);
     }
     if (medecin.enAttente())
-        _colonne->addWidget(carteEtapes(s, medecin));
+        colonne->addWidget(carteEtapes(s, medecin));
     const QString nom = medecin.nomComplet();
-    _colonne->addWidget(new OrdTitreSection(
+    colonne->addWidget(new OrdTitreSection(
         nom.isEmpty() ? s.choisir(u"Mon profil", u"My profile", u"Mein Profil") : u"Dr "_s + nom));
-    _colonne->addWidget(carteCompte(s, medecin));
+    colonne->addWidget(carteCompte(s, medecin));
 
-    QPushButton* supprimer = boutonTexte(
-        s.choisir(u"Supprimer le compte", u"Delete account", u"Konto löschen"), rouge,
-        QStringLiteral("delete_outline"), 20, contenu, QStringLiteral("supprimerCompte"));
+    QPushButton* supprimer = ord_espace::boutonSupprimer(contenu, QStringLiteral("delete_outline"));
     connect(supprimer, &QPushButton::clicked, this,
             [this] { socle::sansAttendre(_supprimerCompte(), "Suppression du compte"); });
-    _colonne->addWidget(supprimer, 0, Qt::AlignHCenter);
-    _colonne->addStretch(1);
-    placerMarges();
-    setWidget(contenu);
-
-    // The same place and the same control as before the rebuild.
-    QTimer::singleShot(0, this, [this, avant] { verticalScrollBar()->setValue(avant.defilement); });
-    if (!avant.focus.isEmpty())
-        if (auto* cible = contenu->findChild<QWidget*>(avant.focus))
-            cible->setFocus(Qt::OtherFocusReason);
+    colonne->addWidget(supprimer, 0, Qt::AlignHCenter);
 }
 
 QWidget* VueCompte::carteEtapes(const S& s, const Medecin& medecin) {
@@ -489,12 +450,7 @@ QWidget* VueCompte::carteCompte(const S& s, const Medecin& medecin) {
 }
 
 void VueCompte::_ouvrir(QWidget* page) {
-    Navigateur* navigateur = Navigateur::le(this);
-    if (navigateur == nullptr) {
-        delete page;
-        return;
-    }
-    socle::sansAttendre(navigateur->push(page), "Page du compte");
+    ord_espace::ouvrirPage(this, page);
 }
 
 QCoro::Task<void> VueCompte::_changerFormat(QString format) {
@@ -547,22 +503,6 @@ QCoro::Task<void> VueCompte::_supprimerCompte() {
 
     const QString explication = explicationSuppression(S::of(this));
     co_await ord_espace::supprimerCompte(this, explication, &OrdApi::supprimerCompte);
-}
-
-void VueCompte::changeEvent(QEvent* evenement) {
-    QScrollArea::changeEvent(evenement);
-    if (evenement->type() == QEvent::LanguageChange && _medecin)
-        construire();
-}
-
-void VueCompte::resizeEvent(QResizeEvent* evenement) {
-    QScrollArea::resizeEvent(evenement);
-    placerMarges();
-}
-
-void VueCompte::placerMarges() {
-    if (_colonne != nullptr)
-        _colonne->setContentsMargins(ordMargesListe(this));
 }
 
 } // namespace espace_medecin

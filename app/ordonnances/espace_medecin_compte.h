@@ -93,7 +93,7 @@ using Etape = ord_espace::Etape;
 // it is given (the page gives it every republication) and the draft's line count; a
 // language change builds it again. Its actions talk to the service themselves and show
 // their outcome in the message bar.
-class VueCompte final : public QScrollArea {
+class VueCompte final : public ord_espace::ListeCompte {
     Q_OBJECT
 public:
     explicit VueCompte(QWidget* parent = nullptr);
@@ -109,17 +109,14 @@ public:
     void _ouvrir(QWidget* page);
 
 protected:
-    void changeEvent(QEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
+    bool aUnCompte() const override { return _medecin != nullptr; }
+    void remplir(QVBoxLayout* colonne, QWidget* contenu) override;
 
 private:
-    void construire();
     QWidget* carteEtapes(const S& s, const Medecin& medecin);
     QWidget* carteCompte(const S& s, const Medecin& medecin);
-    void placerMarges();
 
     std::shared_ptr<const Medecin> _medecin;
-    QVBoxLayout* _colonne = nullptr;
 };
 
 } // namespace espace_medecin

@@ -8,13 +8,16 @@
 #include "ordonnances/ord_champ_formulaire.h"
 #include "ordonnances/ord_messages.h"
 #include "ordonnances/ord_reglages.h"
+#include "ordonnances/ord_titre_section.h"
 #include "ordonnances/ord_ui.h"
 #include "socle/barre_message.h"
 #include "socle/icones.h"
 #include "socle/navigateur.h"
 #include "socle/sans_attendre.h"
 #include "socle/theme.h"
+#include "ui/barre_titre.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -22,9 +25,12 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <chrono>
+#include <map>
 
 using namespace Qt::StringLiterals;
 using espace_medecin::boutonTexte;
@@ -88,6 +94,9 @@ QString supprimerLeCompte(const S& s) {
 }
 QString supprimerDefinitivement(const S& s) {
     return s.choisir(u"Supprimer définitivement", u"Delete permanently", u"Endgültig löschen");
+}
+QString enregistre(const S& s) {
+    return s.choisir(u"Enregistré", u"Saved", u"Gespeichert");
 }
 QString compteSupprime(const S& s) {
     return s.choisir(u"Le compte a été supprimé.", u"The account has been deleted.",
@@ -165,10 +174,10 @@ void remplirCarteStatut(QWidget* carte, const S& s, const QString& statut, const
     } else if (etat.refuse() || etat.suspendu()) {
         glyphe = QStringLiteral("block");
         couleur = rouge;
-        titre = etat.refuse() ? s.choisir(u"Inscription non validée", u"Registration not approved",
-                                          u"Registrierung nicht bestätigt")
-                              : s.choisir(u"Compte suspendu", u"Account suspended",
-                                          u"Konto gesperrt");
+        titre = etat.refuse()
+                    ? s.choisir(u"Inscription non validée", u"Registration not approved",
+                                u"Registrierung nicht bestätigt")
+                    : s.choisir(u"Compte suspendu", u"Account suspended", u"Konto gesperrt");
         corps = s.choisir(u"Pour toute question, écrivez-nous\u00a0: ",
                           u"If you have any questions, write to us: ",
                           u"Bei Fragen schreiben Sie uns: ") +
@@ -363,6 +372,74 @@ QCoro::Task<void> supprimerCompte(QWidget* vue, QString explication,
     }
 }
 
+// --- ListeCompte ---------------------------------------------------------------------------
+
+ListeCompte::ListeCompte(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("VueCompte"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void ListeCompte::construire() {
+    QString focus;
+    if (QWidget* actuel = QApplication::focusWidget(); actuel != nullptr && isAncestorOf(actuel))
+        focus = actuel->objectName();
+    const int defilement = verticalScrollBar()->value();
+    if (QWidget* ancien = takeWidget()) {
+        ancien->hide();
+        ancien->deleteLater();
+    }
+    _colonne = nullptr;
+    if (!aUnCompte())
+        return;
+    auto* contenu = new QWidget;
+    contenu->setObjectName(QStringLiteral("contenuCompte"));
+    _colonne = new QVBoxLayout(contenu);
+    _colonne->setSpacing(0);
+    remplir(_colonne, contenu);
+    _colonne->addStretch(1);
+    placerMarges();
+    setWidget(contenu);
+
+    // The same place and the same control as before the rebuild.
+    QTimer::singleShot(0, this, [this, defilement] { verticalScrollBar()->setValue(defilement); });
+    if (!focus.isEmpty())
+        if (auto* cible = contenu->findChild<QWidget*>(focus))
+            cible->setFocus(Qt::OtherFocusReason);
+}
+
+void ListeCompte::changeEvent(QEvent* evenement) {
+    QScrollArea::changeEvent(evenement);
+    if (evenement->type() == QEvent::LanguageChange && aUnCompte())
+        construire();
+}
+
+void ListeCompte::resizeEvent(QResizeEvent* evenement) {
+    QScrollArea::resizeEvent(evenement);
+    placerMarges();
+}
+
+void ListeCompte::placerMarges() {
+    if (_colonne != nullptr)
+        _colonne->setContentsMargins(ordMargesListe(this));
+}
+
+void ouvrirPage(QWidget* contexte, QWidget* page) {
+    Navigateur* navigateur = Navigateur::le(contexte);
+    if (navigateur == nullptr) {
+        delete page;
+        return;
+    }
+    socle::sansAttendre(navigateur->push(page), "Page du compte");
+}
+
+QPushButton* boutonSupprimer(QWidget* parent, const QString& glyphe) {
+    return boutonTexte(
+        S::of(parent).choisir(u"Supprimer le compte", u"Delete account", u"Konto löschen"), rouge,
+        glyphe, 20, parent, QStringLiteral("supprimerCompte"));
+}
+
 // --- VueConnexionCommune -------------------------------------------------------------------
 
 VueConnexionCommune::VueConnexionCommune(Textes textes, QWidget* parent)
@@ -541,6 +618,161 @@ void VueConnexionCommune::retranslate() {
     _oublie->setText(mdpOublie(s));
     _bouton->definirLibelle(s.choisir(u"Se connecter", u"Sign in", u"Anmelden"));
     _creer->setText(_textes.creer(s));
+}
+
+// --- PageProfil ----------------------------------------------------------------------------
+
+PageProfil::PageProfil(QString email, QWidget* parent)
+    : QWidget(parent), _adresse(std::move(email)) {
+    setAutoFillBackground(true);
+    ordTheme(this);
+    auto* barre = new BarreTitre(
+        [](const S& s) { return s.choisir(u"Mon profil", u"My profile", u"Mein Profil"); },
+        BarreTitre::Tete::retour, this);
+
+    auto* liste = new QScrollArea(this);
+    liste->setObjectName(QStringLiteral("listeProfil"));
+    liste->setWidgetResizable(true);
+    liste->setFrameShape(QFrame::NoFrame);
+    liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* contenu = new QWidget;
+    _colonne = new QVBoxLayout(contenu);
+    _colonne->setSpacing(0);
+    liste->setWidget(contenu);
+
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+    disposition->addWidget(barre);
+    disposition->addWidget(liste, 1);
+}
+
+OrdTitreSection* PageProfil::ajouterSection() {
+    auto* titre = new OrdTitreSection;
+    _colonne->addWidget(titre);
+    return titre;
+}
+
+QVBoxLayout* PageProfil::ajouterCarte() {
+    auto* contenu = new QWidget;
+    auto* colonne = new QVBoxLayout(contenu);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(12);
+    _colonne->addWidget(new OrdCarte(contenu));
+    return colonne;
+}
+
+QLabel* PageProfil::ajouterNote(QVBoxLayout* carte) {
+    QLabel* note =
+        texte({}, 13, QFont::Normal, ord_ui::secondaire, nullptr, QStringLiteral("noteVerrou"));
+    carte->addWidget(note);
+    return note;
+}
+
+ChampFormulaire* PageProfil::_champ(const QString& cle, Texte libelle, const QString& valeur,
+                                    Clavier clavier, bool obligatoire, bool verrouille) {
+    QLabel* cadenas = nullptr;
+    if (verrouille) {
+        cadenas = new QLabel;
+        cadenas->setObjectName(QStringLiteral("cadenas"));
+        Icones::montrer(cadenas, Icones::material(u"lock"), 18, ord_ui::secondaire);
+    }
+    auto libelleFinal =
+        obligatoire
+            ? Texte([libelle](const S& s) -> QString { return libelle(s) + QStringLiteral(" *"); })
+            : std::move(libelle);
+    auto* champ = new ChampFormulaire(std::move(libelleFinal), cadenas);
+    champ->setObjectName(QStringLiteral("champ_") + cle);
+    champ->setContentsMargins(0, 0, 0, 0);
+    QLineEdit* edition = champ->edition();
+    edition->setText(valeur);
+    if (clavier == Clavier::telephone)
+        edition->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    if (verrouille) {
+        edition->setReadOnly(true);
+        edition->setEnabled(false);
+    } else if (obligatoire) {
+        // A locked field is not the user's to fill: it never blocks a save.
+        champ->definirRegle(ChampFormulaire::obligatoire(true));
+    }
+    _champs.emplace_back(cle, champ);
+    _anciennes.emplace_back(cle, valeur);
+    return champ;
+}
+
+void PageProfil::terminer() {
+    _email =
+        texte({}, 13, QFont::Normal, ord_ui::secondaire, nullptr, QStringLiteral("emailProfil"));
+    _email->setContentsMargins(4, 0, 4, 16);
+    _colonne->addWidget(_email);
+    _bouton = new OrdBoutonPrincipal(
+        QString(), [this] { socle::sansAttendre(_enregistrer(), "Enregistrement du profil"); });
+    _bouton->setObjectName(QStringLiteral("enregistrer"));
+    _colonne->addWidget(_bouton);
+    _colonne->addStretch(1);
+    retranslate();
+}
+
+ChampFormulaire* PageProfil::champ(const QString& cle) const {
+    for (const auto& [nom, champ] : _champs)
+        if (nom == cle)
+            return champ;
+    return nullptr;
+}
+
+QCoro::Task<void> PageProfil::_enregistrer() {
+    QPointer<PageProfil> garde(this);
+    bool valide = true;
+    for (const auto& [cle, champ] : _champs)
+        valide = champ->valider() && valide;
+    if (!valide)
+        co_return;
+    OrdApi::Json changes = OrdApi::Json::object();
+    for (std::size_t i = 0; i < _champs.size(); ++i) {
+        const QString texte = _champs[i].second->texte().trimmed();
+        if (texte != _anciennes[i].second)
+            changes[_champs[i].first.toStdString()] = texte.toStdString();
+    }
+    if (changes.empty()) {
+        Navigateur::revenirDepuis(this);
+        co_return;
+    }
+    _bouton->definirOccupe(true);
+    std::exception_ptr erreur;
+    try {
+        co_await envoyer(std::move(changes));
+    } catch (...) {
+        erreur = std::current_exception();
+    }
+    if (!garde)
+        co_return;
+    _bouton->definirOccupe(false);
+    if (erreur) {
+        std::map<QString, ChampFormulaire*> parCle(_champs.begin(), _champs.end());
+        marquerChampEnErreur(parCle, erreur);
+        afficherMessage(this, messageErreurOrd(this, erreur));
+        co_return;
+    }
+    afficherMessage(this, enregistre(S::of(this)));
+    Navigateur::revenirDepuis(this);
+}
+
+void PageProfil::changeEvent(QEvent* evenement) {
+    if (evenement->type() == QEvent::LanguageChange && _bouton != nullptr)
+        retranslate();
+    QWidget::changeEvent(evenement);
+}
+
+void PageProfil::resizeEvent(QResizeEvent* evenement) {
+    QWidget::resizeEvent(evenement);
+    _colonne->setContentsMargins(ordMargesListe(this));
+}
+
+void PageProfil::retranslate() {
+    const S& s = S::of(this);
+    _email->setText(s.choisir(u"E-mail", u"E-mail", u"E-Mail") + QStringLiteral("\u00a0: ") +
+                    _adresse);
+    _bouton->definirLibelle(enregistrer(s));
 }
 
 } // namespace ord_espace

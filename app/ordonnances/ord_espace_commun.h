@@ -9,9 +9,12 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class ChampFormulaire;
 class OrdBoutonPrincipal;
+class OrdTitreSection;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -81,14 +84,43 @@ QWidget* carteEtapes(const S& s, bool emailVerifie, int documents,
 // The account actions, shown in vue's message bar while vue lives.
 //
 // The password change dialog; a new password under 8 characters is refused here.
-QCoro::Task<void> changerMotDePasse(QWidget* vue, QCoro::Task<OrdApi::Json> (*appel)(QString,
-                                                                                      QString));
+QCoro::Task<void> changerMotDePasse(QWidget* vue,
+                                    QCoro::Task<OrdApi::Json> (*appel)(QString, QString));
 // The confirmation e-mail sent again.
 QCoro::Task<void> renvoyerConfirmation(QWidget* vue, QCoro::Task<OrdApi::Json> (*appel)());
 // The deletion dialog with explication, then the deletion confirmed by the password. The
 // session is cleared on success, so vue goes: the message goes to the window's bar.
 QCoro::Task<void> supprimerCompte(QWidget* vue, QString explication,
                                   QCoro::Task<void> (*appel)(QString));
+
+// The scrolling list of an account view, built again (at the same place, with the same
+// control focused) for each new account and each language change.
+class ListeCompte : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ListeCompte(QWidget* parent = nullptr);
+
+protected:
+    // Whether there is an account to show.
+    virtual bool aUnCompte() const = 0;
+    // Adds the account's cards to colonne, in contenu.
+    virtual void remplir(QVBoxLayout* colonne, QWidget* contenu) = 0;
+    void construire();
+
+    void changeEvent(QEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
+
+private:
+    void placerMarges();
+
+    QVBoxLayout* _colonne = nullptr;
+};
+
+// Pushes page on the navigator of contexte (deletes it when there is none).
+void ouvrirPage(QWidget* contexte, QWidget* page);
+
+// The red "Supprimer le compte" button under an account view, with the icon glyphe.
+QPushButton* boutonSupprimer(QWidget* parent, const QString& glyphe);
 
 // The sign-in form of a space: e-mail and password, the forgotten-password link, the
 // sign-in button, and below the card the button that opens registration while
@@ -141,6 +173,53 @@ private:
     OrdBoutonPrincipal* _bouton;
     QPushButton* _creer;
     bool _masque = true;
+};
+
+// The profile form of an account: titled sections of cards of fields, the account's
+// e-mail (not editable here) and "Enregistrer". Compares every field, trimmed, with the
+// value the account had when the page opened, and sends only what changed; closes after
+// a save, or at once when nothing changed. A failure that blames a field shows under it.
+class PageProfil : public QWidget {
+    Q_OBJECT
+public:
+    enum class Clavier { texte, telephone };
+    using Texte = ord_espace::Texte;
+
+    ChampFormulaire* champ(const QString& cle) const;
+
+    QCoro::Task<void> _enregistrer();
+
+protected:
+    PageProfil(QString email, QWidget* parent);
+
+    // A section title (its text set by retranslate) and the card under it, whose column
+    // the fields go into.
+    OrdTitreSection* ajouterSection();
+    QVBoxLayout* ajouterCarte();
+    // The grey note that explains the locked fields, at the top of carte.
+    QLabel* ajouterNote(QVBoxLayout* carte);
+    // A field of key cle starting with valeur: " *" after a required label, a lock at the
+    // end of a locked one (read-only, and never checked: it is not the user's to fill).
+    ChampFormulaire* _champ(const QString& cle, Texte libelle, const QString& valeur,
+                            Clavier clavier = Clavier::texte, bool obligatoire = false,
+                            bool verrouille = false);
+    // Ends the form: the e-mail line and the button, then the texts.
+    void terminer();
+
+    // Sends the changes; throws OrdErreur.
+    virtual QCoro::Task<void> envoyer(OrdApi::Json changes) = 0;
+    virtual void retranslate();
+
+    void changeEvent(QEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
+
+private:
+    QString _adresse;
+    std::vector<std::pair<QString, ChampFormulaire*>> _champs;
+    std::vector<std::pair<QString, QString>> _anciennes;
+    QVBoxLayout* _colonne;
+    QLabel* _email = nullptr;
+    OrdBoutonPrincipal* _bouton = nullptr;
 };
 
 } // namespace ord_espace
