@@ -161,10 +161,10 @@ QWidget* VueCompte::carteDelivrer(const S& s, const ComptePharmacie& compte) {
     delivrer->setObjectName(QStringLiteral("ligneDelivrer"));
     delivrer->definirTitreGras(true);
     delivrer->setEnabled(compte.peutDelivrer());
-    auto* mes = new LigneCompte(
-        QStringLiteral("history"),
-        s.choisir(u"Mes délivrances", u"My dispensing history", u"Meine Abgaben"), {}, true,
-        contenu);
+    auto* mes =
+        new LigneCompte(QStringLiteral("history"),
+                        s.choisir(u"Mes délivrances", u"My dispensing history", u"Meine Abgaben"),
+                        {}, true, contenu);
     mes->setObjectName(QStringLiteral("ligneMesDelivrances"));
     colonne->addWidget(delivrer);
     colonne->addWidget(ord_espace::separateur(contenu));

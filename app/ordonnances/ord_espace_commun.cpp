@@ -696,7 +696,7 @@ ChampFormulaire* PageProfil::_champ(const QString& cle, Texte libelle, const QSt
         champ->definirRegle(ChampFormulaire::obligatoire(true));
     }
     _champs.emplace_back(cle, champ);
-    _anciennes.emplace_back(cle, valeur);
+    _anciennes.push_back(verrouille ? std::nullopt : std::optional<QString>(valeur));
     return champ;
 }
 
@@ -730,7 +730,7 @@ QCoro::Task<void> PageProfil::_enregistrer() {
     OrdApi::Json changes = OrdApi::Json::object();
     for (std::size_t i = 0; i < _champs.size(); ++i) {
         const QString texte = _champs[i].second->texte().trimmed();
-        if (texte != _anciennes[i].second)
+        if (_anciennes[i] && texte != *_anciennes[i])
             changes[_champs[i].first.toStdString()] = texte.toStdString();
     }
     if (changes.empty()) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -199,7 +200,8 @@ protected:
     // The grey note that explains the locked fields, at the top of carte.
     QLabel* ajouterNote(QVBoxLayout* carte);
     // A field of key cle starting with valeur: " *" after a required label, a lock at the
-    // end of a locked one (read-only, and never checked: it is not the user's to fill).
+    // end of a locked one (read-only, never checked and never sent: it is not the user's
+    // to fill).
     ChampFormulaire* _champ(const QString& cle, Texte libelle, const QString& valeur,
                             Clavier clavier = Clavier::texte, bool obligatoire = false,
                             bool verrouille = false);
@@ -216,7 +218,8 @@ protected:
 private:
     QString _adresse;
     std::vector<std::pair<QString, ChampFormulaire*>> _champs;
-    std::vector<std::pair<QString, QString>> _anciennes;
+    // The value each field had when the page opened; none for a locked field, never sent.
+    std::vector<std::optional<QString>> _anciennes;
     QVBoxLayout* _colonne;
     QLabel* _email = nullptr;
     OrdBoutonPrincipal* _bouton = nullptr;
