@@ -1,24 +1,16 @@
 #include "ordonnances/espace_pharmacie_page.h"
 
 #include "generated/l10n.h"
-#include "ordonnances/espace_medecin_connexion.h"
 #include "ordonnances/espace_pharmacie_vues.h"
 #include "ordonnances/ord_champ_formulaire.h"
 #include "ordonnances/ord_titre_section.h"
 #include "ordonnances/ord_ui.h"
 #include "ordonnances/pharma_api.h"
 #include "ordonnances/pharma_session.h"
-#include "socle/indicateur_progression.h"
 #include "socle/navigateur.h"
 #include "socle/sans_attendre.h"
-#include "socle/tirer_pour_actualiser.h"
-#include "ui/barre_titre.h"
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
-#include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <map>
 
@@ -26,53 +18,45 @@ using espace_medecin::VueErreur;
 using espace_pharmacie::VueCompte;
 using espace_pharmacie::VueConnexion;
 
+namespace {
+
+// The light grey behind the pharmacy's pages.
+void fondGris(QWidget* page) {
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(0xFFF4F6F8));
+    page->setPalette(palette);
+}
+
+} // namespace
+
 EspacePharmaciePage::EspacePharmaciePage(QWidget* parent)
-    : QWidget(parent),
-      _barre(new BarreTitre(
+    : ord_espace::PageEspace(
           [](const S& s) {
               return s.choisir(u"Espace pharmacie", u"Pharmacy area", u"Bereich Apotheke");
           },
-          BarreTitre::Tete::retour, this)),
-      _pile(new QStackedWidget(this)), _attente(new QWidget), _connexion(new VueConnexion),
-      _erreurVue(new VueErreur([this] { socle::sansAttendre(_actualiser(), "Actualisation"); },
-                               [this] {
-                                   QPointer<EspacePharmaciePage> garde(this);
-                                   socle::sansAttendre(
-                                       [](QPointer<EspacePharmaciePage> page) -> QCoro::Task<void> {
-                                           co_await PharmaApi::deconnexion();
-                                           if (page)
-                                               page->afficherVue();
-                                       }(garde),
-                                       "Déconnexion");
-                               })),
-      _compte(new VueCompte),
-      _tirer(new TirerPourActualiser(_compte, [this] { return _actualiser(); })) {
+          new VueConnexion, new VueCompte,
+          [this] { socle::sansAttendre(_actualiser(), "Actualisation"); },
+          [] { return PharmaApi::deconnexion(); }, [this] { return _actualiser(); }, parent),
+      _connexion(findChild<VueConnexion*>()), _compte(findChild<VueCompte*>()) {
     setObjectName(QStringLiteral("EspacePharmaciePage"));
-    setAutoFillBackground(true);
-    ordTheme(this);
-
-    _attente->setObjectName(QStringLiteral("attente"));
-    auto* centre = new QVBoxLayout(_attente);
-    centre->addWidget(new IndicateurProgression(_attente), 0, Qt::AlignCenter);
-    _pile->addWidget(_attente);
-    _pile->addWidget(_connexion);
-    _pile->addWidget(_erreurVue);
-    _pile->addWidget(_tirer);
-
-    auto* colonne = new QVBoxLayout(this);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(0);
-    colonne->addWidget(_barre);
-    colonne->addWidget(_pile, 1);
-
+    fondGris(this);
     PharmaSession::instance().pharmacie().ecouter(this, [this] { afficherVue(); });
     afficherVue();
     socle::sansAttendre(_demarrer(), "Ouverture de l'espace pharmacie");
 }
 
-QWidget* EspacePharmaciePage::vueCourante() const {
-    QWidget* courante = _pile->currentWidget();
-    return courante == _tirer ? _compte : courante;
+bool EspacePharmaciePage::aUnJeton() const {
+    return PharmaSession::instance().jeton().has_value();
+}
+
+bool EspacePharmaciePage::aUnCompte() const {
+    return PharmaSession::instance().pharmacie().valeur() != nullptr;
+}
+
+void EspacePharmaciePage::montrerCompte() {
+    const auto& compte = PharmaSession::instance().pharmacie().valeur();
+    if (_compte->compte() != compte)
+        _compte->definirCompte(compte);
 }
 
 QCoro::Task<void> EspacePharmaciePage::_demarrer() {
@@ -80,9 +64,9 @@ QCoro::Task<void> EspacePharmaciePage::_demarrer() {
     co_await PharmaSession::instance().charger();
     if (!garde)
         co_return;
-    _charge = true;
+    marquerCharge();
     afficherVue();
-    if (PharmaSession::instance().jeton())
+    if (aUnJeton())
         co_await _actualiser();
 }
 
@@ -96,45 +80,9 @@ QCoro::Task<void> EspacePharmaciePage::_actualiser() {
     }
     if (!garde)
         co_return;
-    _erreurActualisation = erreur;
+    definirErreur(erreur);
     afficherVue();
     Q_EMIT actualise();
-}
-
-void EspacePharmaciePage::afficherVue() {
-    const PharmaSession& session = PharmaSession::instance();
-    const auto& compte = session.pharmacie().valeur();
-    QWidget* vue = _attente;
-    if (!_charge)
-        vue = _attente;
-    else if (!session.jeton())
-        vue = _connexion;
-    else if (compte)
-        vue = _tirer;
-    else if (_erreurActualisation)
-        vue = _erreurVue;
-    if (vue == _erreurVue)
-        _erreurVue->definirErreur(_erreurActualisation);
-    if (vue == _tirer && _compte->compte() != compte)
-        _compte->definirCompte(compte);
-    if (_pile->currentWidget() == vue)
-        return;
-    // A password typed for an earlier sign-in does not wait in the form after a sign-out.
-    if (vue == _connexion)
-        _connexion->motDePasse()->edition()->clear();
-    _pile->setCurrentWidget(vue);
-}
-
-void EspacePharmaciePage::showEvent(QShowEvent* evenement) {
-    QWidget::showEvent(evenement);
-    if (Navigateur* navigateur = Navigateur::le(parentWidget()))
-        connect(navigateur, &Navigateur::routesChangees, this,
-                &EspacePharmaciePage::actualiserRetour, Qt::UniqueConnection);
-    actualiserRetour();
-}
-
-void EspacePharmaciePage::actualiserRetour() {
-    _barre->boutonTete()->setVisible(Navigateur::aUnePageDessous(this));
 }
 
 void ouvrirEspacePharmacie(QWidget* contexte) {
@@ -176,6 +124,7 @@ QString ProfilPharmaciePage::valeur(const ComptePharmacie& compte, const QString
 ProfilPharmaciePage::ProfilPharmaciePage(QWidget* parent)
     : ord_espace::PageProfil(compteCourant().email(), parent), _initial(compteCourant()) {
     setObjectName(QStringLiteral("ProfilPharmaciePage"));
+    fondGris(this);
     const bool verrou = !_initial.identiteModifiable();
     using C = Clavier;
     auto libelle = [](const char16_t* fr, const char16_t* en, const char16_t* de) -> Texte {
@@ -184,7 +133,7 @@ ProfilPharmaciePage::ProfilPharmaciePage(QWidget* parent)
     _officine = ajouterSection();
     QVBoxLayout* officine = ajouterCarte();
     if (verrou)
-        _note = ajouterNote(officine);
+        ajouterNote(officine);
     officine->addWidget(
         ajouter(QStringLiteral("nom"),
                 libelle(u"Nom de la pharmacie", u"Pharmacy name", u"Name der Apotheke"), C::texte,
@@ -225,11 +174,4 @@ void ProfilPharmaciePage::retranslate() {
     const S& s = S::of(this);
     _officine->setText(s.choisir(u"Officine", u"Pharmacy", u"Apotheke"));
     _lieu->setText(s.choisir(u"Lieu d'exercice", u"Place of practice", u"Praxis"));
-    if (_note != nullptr)
-        _note->setText(s.choisir(u"Après la vérification, le nom et le numéro d'Ordre ne peuvent "
-                                 u"plus être modifiés. En cas d'erreur, écrivez-nous.",
-                                 u"After verification, your name and medical council number can "
-                                 u"no longer be changed. If something is wrong, write to us.",
-                                 u"Nach der Prüfung können Name und Kammernummer nicht mehr "
-                                 u"geändert werden. Schreiben Sie uns, falls etwas falsch ist."));
 }

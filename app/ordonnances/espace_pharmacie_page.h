@@ -5,17 +5,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
-#include <exception>
 
-class BarreTitre;
 class OrdTitreSection;
-class QLabel;
-class QStackedWidget;
-class TirerPourActualiser;
-
-namespace espace_medecin {
-class VueErreur;
-} // namespace espace_medecin
 
 namespace espace_pharmacie {
 class VueCompte;
@@ -28,45 +19,28 @@ class VueConnexion;
 // the wide shell's pharmacy section, where it has no back button.
 //
 // On opening it reads the stored token, then refreshes the account when a token is held.
-class EspacePharmaciePage final : public QWidget {
+class EspacePharmaciePage final : public ord_espace::PageEspace {
     Q_OBJECT
 public:
     explicit EspacePharmaciePage(QWidget* parent = nullptr);
 
-    // Once the stored token has been read.
-    bool charge() const { return _charge; }
-    // The view showing now.
-    QWidget* vueCourante() const;
     espace_pharmacie::VueConnexion* vueConnexion() const { return _connexion; }
-    espace_medecin::VueErreur* vueErreur() const { return _erreurVue; }
     espace_pharmacie::VueCompte* vueCompte() const { return _compte; }
-    TirerPourActualiser* tirer() const { return _tirer; }
 
     // The account again from the service. A failure stays for the error view until a
     // refresh succeeds; it shows only while no account is known.
     QCoro::Task<void> _actualiser();
 
-Q_SIGNALS:
-    // After each refresh.
-    void actualise();
-
 protected:
-    void showEvent(QShowEvent* evenement) override;
+    bool aUnJeton() const override;
+    bool aUnCompte() const override;
+    void montrerCompte() override;
 
 private:
     QCoro::Task<void> _demarrer();
-    void afficherVue();
-    void actualiserRetour();
 
-    bool _charge = false;
-    std::exception_ptr _erreurActualisation;
-    BarreTitre* _barre;
-    QStackedWidget* _pile;
-    QWidget* _attente;
     espace_pharmacie::VueConnexion* _connexion;
-    espace_medecin::VueErreur* _erreurVue;
     espace_pharmacie::VueCompte* _compte;
-    TirerPourActualiser* _tirer;
 };
 
 // Pushes the pharmacy's space on the navigator nearest to contexte, without waiting for
@@ -97,5 +71,4 @@ private:
     ComptePharmacie _initial;
     OrdTitreSection* _officine;
     OrdTitreSection* _lieu;
-    QLabel* _note = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "generated/l10n.h"
 #include "ordonnances/dialogue_textes.h"
 #include "ordonnances/espace_medecin_compte.h"
+#include "ordonnances/espace_medecin_connexion.h"
 #include "ordonnances/ord_bouton_principal.h"
 #include "ordonnances/ord_carte.h"
 #include "ordonnances/ord_champ_formulaire.h"
@@ -12,9 +13,11 @@
 #include "ordonnances/ord_ui.h"
 #include "socle/barre_message.h"
 #include "socle/icones.h"
+#include "socle/indicateur_progression.h"
 #include "socle/navigateur.h"
 #include "socle/sans_attendre.h"
 #include "socle/theme.h"
+#include "socle/tirer_pour_actualiser.h"
 #include "ui/barre_titre.h"
 
 #include <QApplication>
@@ -26,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -620,6 +624,84 @@ void VueConnexionCommune::retranslate() {
     _creer->setText(_textes.creer(s));
 }
 
+// --- PageEspace ----------------------------------------------------------------------------
+
+PageEspace::PageEspace(Texte titre, VueConnexionCommune* connexion, ListeCompte* compte,
+                       std::function<void()> reessayer,
+                       std::function<QCoro::Task<void>()> deconnecter,
+                       std::function<QCoro::Task<void>()> actualiser, QWidget* parent)
+    : QWidget(parent), _barre(new BarreTitre(std::move(titre), BarreTitre::Tete::retour, this)),
+      _pile(new QStackedWidget(this)), _attente(new QWidget), _connexion(connexion),
+      _erreurVue(new espace_medecin::VueErreur(
+          std::move(reessayer),
+          [this, deconnecter = std::move(deconnecter)] {
+              QPointer<PageEspace> garde(this);
+              auto fin = [](QCoro::Task<void> tache,
+                            QPointer<PageEspace> page) -> QCoro::Task<void> {
+                  co_await std::move(tache);
+                  if (page)
+                      page->afficherVue();
+              };
+              socle::sansAttendre(fin(deconnecter(), garde), "Déconnexion");
+          })),
+      _compte(compte), _tirer(new TirerPourActualiser(compte, std::move(actualiser))) {
+    setAutoFillBackground(true);
+    ordTheme(this);
+
+    _attente->setObjectName(QStringLiteral("attente"));
+    auto* centre = new QVBoxLayout(_attente);
+    centre->addWidget(new IndicateurProgression(_attente), 0, Qt::AlignCenter);
+    _pile->addWidget(_attente);
+    _pile->addWidget(_connexion);
+    _pile->addWidget(_erreurVue);
+    _pile->addWidget(_tirer);
+
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    colonne->addWidget(_barre);
+    colonne->addWidget(_pile, 1);
+}
+
+QWidget* PageEspace::vueCourante() const {
+    QWidget* courante = _pile->currentWidget();
+    return courante == _tirer ? _compte : courante;
+}
+
+void PageEspace::afficherVue() {
+    QWidget* vue = _attente;
+    if (!_charge)
+        vue = _attente;
+    else if (!aUnJeton())
+        vue = _connexion;
+    else if (aUnCompte())
+        vue = _tirer;
+    else if (_erreurActualisation)
+        vue = _erreurVue;
+    if (vue == _erreurVue)
+        _erreurVue->definirErreur(_erreurActualisation);
+    if (vue == _tirer)
+        montrerCompte();
+    if (_pile->currentWidget() == vue)
+        return;
+    // A password typed for an earlier sign-in does not wait in the form after a sign-out.
+    if (vue == _connexion)
+        _connexion->motDePasse()->edition()->clear();
+    _pile->setCurrentWidget(vue);
+}
+
+void PageEspace::showEvent(QShowEvent* evenement) {
+    QWidget::showEvent(evenement);
+    if (Navigateur* navigateur = Navigateur::le(parentWidget()))
+        connect(navigateur, &Navigateur::routesChangees, this, &PageEspace::actualiserRetour,
+                Qt::UniqueConnection);
+    actualiserRetour();
+}
+
+void PageEspace::actualiserRetour() {
+    _barre->boutonTete()->setVisible(Navigateur::aUnePageDessous(this));
+}
+
 // --- PageProfil ----------------------------------------------------------------------------
 
 PageProfil::PageProfil(QString email, QWidget* parent)
@@ -662,11 +744,9 @@ QVBoxLayout* PageProfil::ajouterCarte() {
     return colonne;
 }
 
-QLabel* PageProfil::ajouterNote(QVBoxLayout* carte) {
-    QLabel* note =
-        texte({}, 13, QFont::Normal, ord_ui::secondaire, nullptr, QStringLiteral("noteVerrou"));
-    carte->addWidget(note);
-    return note;
+void PageProfil::ajouterNote(QVBoxLayout* carte) {
+    _note = texte({}, 13, QFont::Normal, ord_ui::secondaire, nullptr, QStringLiteral("noteVerrou"));
+    carte->addWidget(_note);
 }
 
 ChampFormulaire* PageProfil::_champ(const QString& cle, Texte libelle, const QString& valeur,
@@ -770,6 +850,13 @@ void PageProfil::resizeEvent(QResizeEvent* evenement) {
 
 void PageProfil::retranslate() {
     const S& s = S::of(this);
+    if (_note != nullptr)
+        _note->setText(s.choisir(u"Après la vérification, le nom et le numéro d'Ordre ne peuvent "
+                                 u"plus être modifiés. En cas d'erreur, écrivez-nous.",
+                                 u"After verification, your name and medical council number can "
+                                 u"no longer be changed. If something is wrong, write to us.",
+                                 u"Nach der Prüfung können Name und Kammernummer nicht mehr "
+                                 u"geändert werden. Schreiben Sie uns, falls etwas falsch ist."));
     _email->setText(s.choisir(u"E-mail", u"E-mail", u"E-Mail") + QStringLiteral("\u00a0: ") +
                     _adresse);
     _bouton->definirLibelle(enregistrer(s));

@@ -8,20 +8,28 @@
 #include <QScrollArea>
 #include <QString>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
+class BarreTitre;
 class ChampFormulaire;
 class OrdBoutonPrincipal;
 class OrdTitreSection;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class S;
+class TirerPourActualiser;
+
+namespace espace_medecin {
+class VueErreur;
+} // namespace espace_medecin
 
 // What the doctor's and the pharmacy's spaces have in common: the sign-in form, the status
 // card, the onboarding steps, the labels of their rows and the account actions. Each space
@@ -176,6 +184,58 @@ private:
     bool _masque = true;
 };
 
+// The frame of a space: its title bar (a back button only with a page below), and one of
+// its views: a progress indicator until the stored token has been read, the sign-in view
+// without a token, the account view inside pull-to-refresh (F5 included) while an account
+// is published, the error view of the last refresh while none is, else the progress
+// indicator. The side's page calls afficherVue() whenever its session changes.
+class PageEspace : public QWidget {
+    Q_OBJECT
+public:
+    // Once the stored token has been read.
+    bool charge() const { return _charge; }
+    // The view showing now.
+    QWidget* vueCourante() const;
+    espace_medecin::VueErreur* vueErreur() const { return _erreurVue; }
+    TirerPourActualiser* tirer() const { return _tirer; }
+
+Q_SIGNALS:
+    // After each refresh.
+    void actualise();
+
+protected:
+    // titre: the title bar's text; reessayer: the error view's "Actualiser"; deconnecter:
+    // its "Se déconnecter"; actualiser: the pull-to-refresh action.
+    PageEspace(Texte titre, VueConnexionCommune* connexion, ListeCompte* compte,
+               std::function<void()> reessayer, std::function<QCoro::Task<void>()> deconnecter,
+               std::function<QCoro::Task<void>()> actualiser, QWidget* parent);
+
+    virtual bool aUnJeton() const = 0;
+    // Whether an account is published; montrerCompte() gives it to the account view.
+    virtual bool aUnCompte() const = 0;
+    virtual void montrerCompte() = 0;
+
+    void marquerCharge() { _charge = true; }
+    // The failure of the last refresh (none: it succeeded).
+    void definirErreur(std::exception_ptr erreur) { _erreurActualisation = std::move(erreur); }
+    void afficherVue();
+
+    void showEvent(QShowEvent* evenement) override;
+
+private:
+    void actualiserRetour();
+
+    bool _charge = false;
+    std::exception_ptr _erreurActualisation;
+    BarreTitre* _barre;
+    QStackedWidget* _pile;
+    QWidget* _attente;
+    VueConnexionCommune* _connexion;
+    espace_medecin::VueErreur* _erreurVue;
+    ListeCompte* _compte;
+    TirerPourActualiser* _tirer;
+};
+
 // The profile form of an account: titled sections of cards of fields, the account's
 // e-mail (not editable here) and "Enregistrer". Compares every field, trimmed, with the
 // value the account had when the page opened, and sends only what changed; closes after
@@ -197,8 +257,8 @@ protected:
     // the fields go into.
     OrdTitreSection* ajouterSection();
     QVBoxLayout* ajouterCarte();
-    // The grey note that explains the locked fields, at the top of carte.
-    QLabel* ajouterNote(QVBoxLayout* carte);
+    // The grey note that explains the locked identity, at the top of carte.
+    void ajouterNote(QVBoxLayout* carte);
     // A field of key cle starting with valeur: " *" after a required label, a lock at the
     // end of a locked one (read-only, never checked and never sent: it is not the user's
     // to fill).
@@ -221,6 +281,7 @@ private:
     // The value each field had when the page opened; none for a locked field, never sent.
     std::vector<std::optional<QString>> _anciennes;
     QVBoxLayout* _colonne;
+    QLabel* _note = nullptr;
     QLabel* _email = nullptr;
     OrdBoutonPrincipal* _bouton = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "ordonnances/ord_session.h"
 #include "ordonnances/ord_titre_section.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 #include <map>
 
@@ -50,7 +49,7 @@ ProfilMedecinPage::ProfilMedecinPage(QWidget* parent)
     _identite = ajouterSection();
     QVBoxLayout* identite = ajouterCarte();
     if (verrou)
-        _note = ajouterNote(identite);
+        ajouterNote(identite);
     using C = Clavier;
     auto libelle = [](const char16_t* fr, const char16_t* en, const char16_t* de) -> Texte {
         return [fr, en, de](const S& s) { return s.choisir(fr, en, de); };
@@ -96,11 +95,4 @@ void ProfilMedecinPage::retranslate() {
     const S& s = S::of(this);
     _identite->setText(s.choisir(u"Identité", u"Identity", u"Identität"));
     _lieu->setText(s.choisir(u"Lieu d'exercice", u"Place of practice", u"Praxis"));
-    if (_note != nullptr)
-        _note->setText(s.choisir(u"Après la vérification, le nom et le numéro d'Ordre ne peuvent "
-                                 u"plus être modifiés. En cas d'erreur, écrivez-nous.",
-                                 u"After verification, your name and medical council number can "
-                                 u"no longer be changed. If something is wrong, write to us.",
-                                 u"Nach der Prüfung können Name und Kammernummer nicht mehr "
-                                 u"geändert werden. Schreiben Sie uns, falls etwas falsch ist."));
 }

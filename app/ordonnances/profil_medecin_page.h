@@ -9,7 +9,6 @@
 #include <vector>
 
 class OrdTitreSection;
-class QLabel;
 
 // The signed-in doctor's identity and place of practice. Compares every field, trimmed,
 // with the doctor as the page found it, and sends only what changed; closes after a save,
@@ -35,5 +34,4 @@ private:
     Medecin _initial;
     OrdTitreSection* _identite;
     OrdTitreSection* _lieu;
-    QLabel* _note = nullptr;
 };

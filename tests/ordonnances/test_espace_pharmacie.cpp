@@ -248,9 +248,8 @@ private Q_SLOTS:
         QTRY_COMPARE(message(vue), u"Si un compte existe pour cette adresse, un e-mail vient "
                                    u"d'être envoyé. Pensez à regarder dans les courriers "
                                    u"indésirables."_s);
-        QCOMPARE(journal(),
-                 QStringList{u"POST /apps/sorvane/API/ordonnances/mdp_oublie.php "
-                             uR"({"email":"a@b.cm","role":"pharmacie"})"_s});
+        QCOMPARE(journal(), QStringList{u"POST /apps/sorvane/API/ordonnances/mdp_oublie.php "
+                                        uR"({"email":"a@b.cm","role":"pharmacie"})"_s});
     }
 
     // The account view of each status: its card, and which cards and steps show.
@@ -269,8 +268,8 @@ private Q_SLOTS:
             << u"hourglass_top"_s << false << true;
         QTest::newRow("refusée") << u"refuse"_s << u"Numéro inconnu"_s
                                  << u"Inscription non validée"_s << u"block"_s << false << false;
-        QTest::newRow("suspendue") << u"suspendu"_s << QString() << u"Compte suspendu"_s
-                                   << u"block"_s << false << false;
+        QTest::newRow("suspendue")
+            << u"suspendu"_s << QString() << u"Compte suspendu"_s << u"block"_s << false << false;
         QTest::newRow("autre") << u"archive"_s << QString() << u"Compte en cours de vérification"_s
                                << u"hourglass_top"_s << false << false;
     }
@@ -297,8 +296,8 @@ private Q_SLOTS:
             texte = u"Votre pharmacie est vérifiée\u00a0: vous pouvez délivrer les ordonnances "
                     u"électroniques."_s;
         else if (statut == u"refuse" || statut == u"suspendu")
-            texte = u"Pour toute question, écrivez-nous\u00a0: "_s +
-                    espace_medecin::adresseSupport();
+            texte =
+                u"Pour toute question, écrivez-nous\u00a0: "_s + espace_medecin::adresseSupport();
         QCOMPARE(textesVisibles(vue, u"texteStatut"_s), QStringList{texte});
         QCOMPARE(vue->findChild<QWidget*>(u"carteDelivrer"_s) != nullptr, delivrer);
         QCOMPARE(vue->findChild<QWidget*>(u"carteEtapes"_s) != nullptr, etapes);
@@ -333,7 +332,8 @@ private Q_SLOTS:
         auto reglage = [&](ComptePharmacie::Champs& c) {
             c.peutDelivrer = peutDelivrer;
             c.emailVerifie = peutDelivrer;
-            c.documents.assign(static_cast<std::size_t>(documents), OrdDocument(1, u"carte"_s, std::nullopt));
+            c.documents.assign(static_cast<std::size_t>(documents),
+                               OrdDocument(1, u"carte"_s, std::nullopt));
             c.responsable = responsable;
             c.ville = ville;
             c.nom.clear();
@@ -375,10 +375,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("nouveau");
         QTest::addColumn<QString>("attendu");
         QTest::addColumn<bool>("envoye");
-        QTest::newRow("7 caractères") << u"ordonnance-40"_s << u"1234567"_s
-                                      << u"8 caractères au moins"_s << false;
-        QTest::newRow("actuel vide") << QString() << u"12345678"_s
-                                     << u"Mot de passe actuel incorrect."_s << true;
+        QTest::newRow("7 caractères")
+            << u"ordonnance-40"_s << u"1234567"_s << u"8 caractères au moins"_s << false;
+        QTest::newRow("actuel vide")
+            << QString() << u"12345678"_s << u"Mot de passe actuel incorrect."_s << true;
     }
     void changementDeMotDePasse() {
         QFETCH(QString, actuel);
@@ -478,8 +478,9 @@ private Q_SLOTS:
             QVERIFY(journal().isEmpty());
             return;
         }
-        QCOMPARE(journal(),
-                 QStringList{u"POST /apps/sorvane/API/ordonnances/pharmacie_profil.php "_s + corps});
+        QCOMPARE(
+            journal(),
+            QStringList{u"POST /apps/sorvane/API/ordonnances/pharmacie_profil.php "_s + corps});
         QTRY_COMPARE(message(f.navigateur), u"Enregistré"_s);
     }
 
@@ -532,10 +533,9 @@ private Q_SLOTS:
                 EspacePharmaciePage* page = ouvrirCompte(f);
                 QVERIFY(page != nullptr);
                 QVERIFY(QTest::qWaitForWindowExposed(&f.fenetre));
-                QVERIFY(f.fenetre.grab().save(dossier +
-                                              (id == 40 ? u"/pharmacie_compte_"_s
-                                                        : u"/pharmacie_etapes_"_s) +
-                                              langue + u".png"_s));
+                QVERIFY(f.fenetre.grab().save(
+                    dossier + (id == 40 ? u"/pharmacie_compte_"_s : u"/pharmacie_etapes_"_s) +
+                    langue + u".png"_s));
             }
         }
     }
