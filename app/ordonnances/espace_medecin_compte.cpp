@@ -322,24 +322,12 @@ QWidget* VueCompte::carteEtapes(const S& s, const Medecin& medecin) {
 }
 
 QWidget* VueCompte::carteCompte(const S& s, const Medecin& medecin) {
-    auto* contenu = new QWidget;
-    contenu->setObjectName(QStringLiteral("carteCompte"));
-    auto* colonne = new QVBoxLayout(contenu);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(0);
-    auto ajouter = [&](QWidget* ligne) {
-        if (colonne->count() > 0)
-            colonne->addWidget(separateur(contenu));
-        colonne->addWidget(ligne);
-    };
+    ord_espace::CarteLignes lignes;
+    QWidget* contenu = lignes.contenu();
+    auto ajouter = [&](QWidget* ligne) { lignes.ajouter(ligne); };
     auto ligne = [&](const char* nom, const char* glyphe, const QString& titre,
-                     const QString& sousTitre, bool chevron) {
-        auto* resultat =
-            new LigneCompte(QString::fromLatin1(glyphe), titre, sousTitre, chevron, contenu);
-        resultat->setObjectName(QString::fromLatin1(nom));
-        ajouter(resultat);
-        return resultat;
-    };
+                     const QString& sousTitre,
+                     bool chevron) { return lignes.ligne(nom, glyphe, titre, sousTitre, chevron); };
 
     QStringList profil;
     for (const QString& partie : {medecin.specialite(), medecin.numeroOrdre()})
@@ -437,16 +425,10 @@ QWidget* VueCompte::carteCompte(const S& s, const Medecin& medecin) {
     grille->addWidget(aide);
     ajouter(papier);
 
-    LigneCompte* lm = ligne(
-        "ligneMotDePasse", "lock",
-        s.choisir(u"Changer le mot de passe", u"Change password", u"Passwort ändern"), {}, false);
-    connect(lm, &QAbstractButton::clicked, this,
-            [this] { socle::sansAttendre(_changerMdp(), "Changement du mot de passe"); });
-    LigneCompte* ld = ligne("ligneDeconnexion", "logout",
-                            s.choisir(u"Se déconnecter", u"Sign out", u"Abmelden"), {}, false);
-    connect(ld, &QAbstractButton::clicked, this,
-            [] { socle::sansAttendre(OrdApi::deconnexion(), "Déconnexion"); });
-    return new OrdCarte(contenu, QMargins(0, 4, 0, 4));
+    lignes.ajouterSession(
+        s, this, [this] { socle::sansAttendre(_changerMdp(), "Changement du mot de passe"); },
+        [] { socle::sansAttendre(OrdApi::deconnexion(), "Déconnexion"); });
+    return lignes.carte();
 }
 
 void VueCompte::_ouvrir(QWidget* page) {

@@ -176,44 +176,24 @@ QWidget* VueCompte::carteDelivrer(const S& s, const ComptePharmacie& compte) {
 }
 
 QWidget* VueCompte::carteCompte(const S& s, const ComptePharmacie& compte) {
-    auto* contenu = new QWidget;
-    contenu->setObjectName(QStringLiteral("carteCompte"));
-    auto* colonne = new QVBoxLayout(contenu);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(0);
-    auto ligne = [&](const char* nom, const char* glyphe, const QString& titre,
-                     const QString& sousTitre, bool chevron) {
-        if (colonne->count() > 0)
-            colonne->addWidget(ord_espace::separateur(contenu));
-        auto* resultat =
-            new LigneCompte(QString::fromLatin1(glyphe), titre, sousTitre, chevron, contenu);
-        resultat->setObjectName(QString::fromLatin1(nom));
-        colonne->addWidget(resultat);
-        return resultat;
-    };
-
+    ord_espace::CarteLignes lignes;
     QStringList profil;
     for (const QString& partie : {compte.responsable(), compte.ville()})
         if (!partie.isEmpty())
             profil.append(partie);
-    LigneCompte* lp =
-        ligne("ligneProfil", "storefront", s.choisir(u"Mon profil", u"My profile", u"Mein Profil"),
-              profil.join(u" · "_s), true);
+    LigneCompte* lp = lignes.ligne("ligneProfil", "storefront",
+                                   s.choisir(u"Mon profil", u"My profile", u"Mein Profil"),
+                                   profil.join(u" · "_s), true);
     connect(lp, &QAbstractButton::clicked, this, [this] { _ouvrir(new ProfilPharmaciePage); });
-    LigneCompte* lj = ligne("ligneJustificatifs", "folder_shared",
-                            s.choisir(u"Justificatifs", u"Supporting documents", u"Nachweise"),
-                            ord_espace::justificatifs(s, compte.nombreDocuments()), true);
+    LigneCompte* lj =
+        lignes.ligne("ligneJustificatifs", "folder_shared",
+                     s.choisir(u"Justificatifs", u"Supporting documents", u"Nachweise"),
+                     ord_espace::justificatifs(s, compte.nombreDocuments()), true);
     connect(lj, &QAbstractButton::clicked, this, [this] { _ouvrir(new JustificatifsPage(true)); });
-    LigneCompte* lm = ligne(
-        "ligneMotDePasse", "lock",
-        s.choisir(u"Changer le mot de passe", u"Change password", u"Passwort ändern"), {}, false);
-    connect(lm, &QAbstractButton::clicked, this,
-            [this] { socle::sansAttendre(_changerMdp(), "Changement du mot de passe"); });
-    LigneCompte* ld = ligne("ligneDeconnexion", "logout",
-                            s.choisir(u"Se déconnecter", u"Sign out", u"Abmelden"), {}, false);
-    connect(ld, &QAbstractButton::clicked, this,
-            [] { socle::sansAttendre(PharmaApi::deconnexion(), "Déconnexion"); });
-    return new OrdCarte(contenu, QMargins(0, 4, 0, 4));
+    lignes.ajouterSession(
+        s, this, [this] { socle::sansAttendre(_changerMdp(), "Changement du mot de passe"); },
+        [] { socle::sansAttendre(PharmaApi::deconnexion(), "Déconnexion"); });
+    return lignes.carte();
 }
 
 void VueCompte::_ouvrir(QWidget* page) {

@@ -429,6 +429,45 @@ void ListeCompte::placerMarges() {
         _colonne->setContentsMargins(ordMargesListe(this));
 }
 
+// --- CarteLignes ----------------------------------------------------------------------------
+
+CarteLignes::CarteLignes() : _contenu(new QWidget), _colonne(new QVBoxLayout(_contenu)) {
+    _contenu->setObjectName(QStringLiteral("carteCompte"));
+    _colonne->setContentsMargins(0, 0, 0, 0);
+    _colonne->setSpacing(0);
+}
+
+void CarteLignes::ajouter(QWidget* ligne) {
+    if (_colonne->count() > 0)
+        _colonne->addWidget(separateur(_contenu));
+    _colonne->addWidget(ligne);
+}
+
+espace_medecin::LigneCompte* CarteLignes::ligne(const char* nom, const char* glyphe,
+                                                const QString& titre, const QString& sousTitre,
+                                                bool chevron) {
+    auto* resultat = new espace_medecin::LigneCompte(QString::fromLatin1(glyphe), titre, sousTitre,
+                                                     chevron, _contenu);
+    resultat->setObjectName(QString::fromLatin1(nom));
+    ajouter(resultat);
+    return resultat;
+}
+
+void CarteLignes::ajouterSession(const S& s, QObject* contexte, std::function<void()> changerMdp,
+                                 std::function<void()> deconnecter) {
+    auto* mdp = ligne("ligneMotDePasse", "lock",
+                      s.choisir(u"Changer le mot de passe", u"Change password", u"Passwort ändern"),
+                      {}, false);
+    QObject::connect(mdp, &QAbstractButton::clicked, contexte, std::move(changerMdp));
+    auto* sortie = ligne("ligneDeconnexion", "logout",
+                         s.choisir(u"Se déconnecter", u"Sign out", u"Abmelden"), {}, false);
+    QObject::connect(sortie, &QAbstractButton::clicked, contexte, std::move(deconnecter));
+}
+
+QWidget* CarteLignes::carte() const {
+    return new OrdCarte(_contenu, QMargins(0, 4, 0, 4));
+}
+
 void ouvrirPage(QWidget* contexte, QWidget* page) {
     Navigateur* navigateur = Navigateur::le(contexte);
     if (navigateur == nullptr) {

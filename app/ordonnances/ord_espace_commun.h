@@ -28,6 +28,7 @@ class S;
 class TirerPourActualiser;
 
 namespace espace_medecin {
+class LigneCompte;
 class VueErreur;
 } // namespace espace_medecin
 
@@ -123,6 +124,28 @@ private:
     void placerMarges();
 
     QVBoxLayout* _colonne = nullptr;
+};
+
+// The rows of an account card, separated by 1-pixel dividers.
+class CarteLignes final {
+public:
+    CarteLignes();
+
+    void ajouter(QWidget* ligne);
+    // A row named nom with the icon glyphe.
+    espace_medecin::LigneCompte* ligne(const char* nom, const char* glyphe, const QString& titre,
+                                       const QString& sousTitre, bool chevron);
+    // The last two rows of every account: "Changer le mot de passe" and "Se déconnecter",
+    // connected in the context of contexte.
+    void ajouterSession(const S& s, QObject* contexte, std::function<void()> changerMdp,
+                        std::function<void()> deconnecter);
+    // Where rows are placed (a child for ajouter), and the finished card.
+    QWidget* contenu() const { return _contenu; }
+    QWidget* carte() const;
+
+private:
+    QWidget* _contenu;
+    QVBoxLayout* _colonne;
 };
 
 // Pushes page on the navigator of contexte (deletes it when there is none).
