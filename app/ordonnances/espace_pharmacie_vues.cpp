@@ -47,7 +47,7 @@ QString explicationSuppression(const S& s) {
 
 VueConnexion::VueConnexion(QWidget* parent)
     : ord_espace::VueConnexionCommune(
-          {.glyphe = QStringLiteral("local_pharmacy"),
+          {.glyphe = QStringLiteral("local_pharmacy_outlined"),
            .presentation =
                [](const S& s) {
                    return s.choisir(

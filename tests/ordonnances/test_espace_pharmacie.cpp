@@ -23,6 +23,7 @@
 #include "ordonnances/pharma_session.h"
 #include "socle/barre_message.h"
 #include "socle/navigateur.h"
+#include "socle/tirer_pour_actualiser.h"
 #include "socle/travailleur_base.h"
 
 #include <QAbstractButton>
@@ -195,6 +196,30 @@ private Q_SLOTS:
             QTRY_COMPARE(page->vueCourante(), page->vueCompte());
             QCOMPARE(page->vueCompte()->compte()->email(), emailVerifiee);
         }
+    }
+
+    // F5 refreshes the account; without network the account stays and nothing shows.
+    void actualisation() {
+        connecter();
+        FenetreTest f(new QWidget, {900, 700});
+        EspacePharmaciePage* page = ouvrirCompte(f);
+        QVERIFY(page != nullptr);
+        const auto avant = page->vueCompte()->compte();
+        marquerDepart();
+        QTRY_VERIFY(Navigateur::estCourante(page->tirer()));
+        QApplication::setActiveWindow(&f.fenetre);
+        QTest::keyClick(&f.fenetre, Qt::Key_F5);
+        QVERIFY(QSignalSpy(page, &EspacePharmaciePage::actualise).wait(10000));
+        QCOMPARE(journal().size(), 1);
+        QVERIFY(page->vueCompte()->compte() != avant);
+
+        ControleOrdonnances::pointerSur(BancEssai::adresseSansService());
+        const auto publie = page->vueCompte()->compte();
+        QTest::keyClick(&f.fenetre, Qt::Key_F5);
+        QVERIFY(QSignalSpy(page, &EspacePharmaciePage::actualise).wait(10000));
+        QCOMPARE(page->vueCourante(), page->vueCompte());
+        QCOMPARE(page->vueCompte()->compte(), publie);
+        QCOMPARE(message(page), QString());
     }
 
     // Enter in the password field signs in with the e-mail trimmed; the account then shows
