@@ -4,6 +4,7 @@
 // SORVANE_CAPTURES names a folder, pictures of the sign-in and account views in each
 // language.
 
+#include "aides_ecran.h"
 #include "attendre.h"
 #include "banc_essai.h"
 #include "controle_ordonnances.h"
@@ -21,7 +22,6 @@
 #include "ordonnances/ord_session.h"
 #include "ordonnances/pharma_api.h"
 #include "ordonnances/pharma_session.h"
-#include "socle/barre_message.h"
 #include "socle/navigateur.h"
 #include "socle/tirer_pour_actualiser.h"
 #include "socle/travailleur_base.h"
@@ -68,11 +68,6 @@ QStringList textesVisibles(const QWidget* racine, const QString& nom) {
             resultat.append(etiquette->accessibleName().isEmpty() ? etiquette->text()
                                                                   : etiquette->accessibleName());
     return resultat;
-}
-
-QString message(const QWidget* contexte) {
-    BarreMessage* barre = BarreMessage::courante(contexte);
-    return barre != nullptr ? barre->texte() : QString();
 }
 
 // Waits for the text dialog, fills its fields in order and confirms it.
@@ -219,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(QSignalSpy(page, &EspacePharmaciePage::actualise).wait(10000));
         QCOMPARE(page->vueCourante(), page->vueCompte());
         QCOMPARE(page->vueCompte()->compte(), publie);
-        QCOMPARE(message(page), QString());
+        QCOMPARE(messageAffiche(page), QString());
     }
 
     // Enter in the password field signs in with the e-mail trimmed; the account then shows
@@ -270,9 +265,10 @@ private Q_SLOTS:
         QTRY_VERIFY((dialogue = f.fenetre.findChild<ord_ui::DialogueTextes*>()) != nullptr);
         QCOMPARE(dialogue->champs().first()->text(), u"a@b.cm"_s);
         QTest::mouseClick(dialogue->findChild<QPushButton*>(u"boutonConfirmer"_s), Qt::LeftButton);
-        QTRY_COMPARE(message(vue), u"Si un compte existe pour cette adresse, un e-mail vient "
-                                   u"d'être envoyé. Pensez à regarder dans les courriers "
-                                   u"indésirables."_s);
+        QTRY_COMPARE(messageAffiche(vue),
+                     u"Si un compte existe pour cette adresse, un e-mail vient "
+                     u"d'être envoyé. Pensez à regarder dans les courriers "
+                     u"indésirables."_s);
         QCOMPARE(journal(), QStringList{u"POST /apps/sorvane/API/ordonnances/mdp_oublie.php "
                                         uR"({"email":"a@b.cm","role":"pharmacie"})"_s});
     }
@@ -424,9 +420,9 @@ private Q_SLOTS:
                      u"POST /apps/sorvane/API/ordonnances/pharmacie_profil.php "
                      uR"({"action":"changer_mdp","mot_de_passe":"","nouveau_mot_de_passe":)"
                      uR"("12345678"})"_s);
-            QTRY_VERIFY(!message(page).isEmpty());
+            QTRY_VERIFY(!messageAffiche(page).isEmpty());
         } else {
-            QTRY_COMPARE(message(page), attendu);
+            QTRY_COMPARE(messageAffiche(page), attendu);
             QCoreApplication::processEvents();
             QVERIFY(journal().isEmpty());
         }
@@ -453,7 +449,7 @@ private Q_SLOTS:
         QTest::mouseClick(supprimer, Qt::LeftButton);
         confirmerDialogue(f.fenetre, {mdpVerifiee});
         QTRY_COMPARE(page->vueCourante(), page->vueConnexion());
-        QTRY_COMPARE(message(page), u"Le compte a été supprimé."_s);
+        QTRY_COMPARE(messageAffiche(page), u"Le compte a été supprimé."_s);
         QVERIFY(!PharmaSession::instance().jeton());
         QVERIFY(OrdSession::instance().jeton());
         QVERIFY(OrdSession::instance().medecin().valeur() != nullptr);
@@ -506,7 +502,7 @@ private Q_SLOTS:
         QCOMPARE(
             journal(),
             QStringList{u"POST /apps/sorvane/API/ordonnances/pharmacie_profil.php "_s + corps});
-        QTRY_COMPARE(message(f.navigateur), u"Enregistré"_s);
+        QTRY_COMPARE(messageAffiche(f.navigateur), u"Enregistré"_s);
     }
 
     // A required field left blank stops the save under that field.
