@@ -4,36 +4,15 @@
 // floor. For the shipped base (6,000 medicines) and one ten times larger.
 
 #include "bureau/elements_bureau/modele_liste_bureau.h"
-#include "helpers/json_utils.h"
+#include "catalogue_bench.h"
 #include "medicaments/index_medicaments.h"
 #include "medicaments/medicament.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <benchmark/benchmark.h>
-#include <iostream>
-#include <map>
 
 namespace {
 
-const std::map<int, const char*> fichiersBases = {{6000, SORVANE_BASE_6000},
-                                                  {60000, SORVANE_BASE_60000}};
-
-const QList<Medicament>& catalogue(int taille) {
-    static std::map<int, QList<Medicament>> charges;
-    auto trouve = charges.find(taille);
-    if (trouve == charges.end()) {
-        QFile fichier(QString::fromUtf8(fichiersBases.at(taille)));
-        if (!fichier.open(QIODevice::ReadOnly))
-            throw std::runtime_error("base introuvable");
-        const auto document = json_utils::decodeJsonBytes(fichier.readAll());
-        QList<Medicament> liste;
-        for (const auto& objet : document["medicaments"])
-            liste.append(Medicament::fromJson(objet));
-        trouve = charges.emplace(taille, std::move(liste)).first;
-    }
-    return trouve->second;
-}
+using catalogue_bench::catalogue;
 
 // What a user types, one keystroke per iteration.
 const QStringList frappes{u"p"_qs,     u"pa"_qs,     u"par"_qs,     u"para"_qs,
@@ -85,26 +64,13 @@ void balayage(benchmark::State& etat, int taille) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    for (const auto& [taille, chemin] : fichiersBases) {
-        if (!QFile::exists(QString::fromUtf8(chemin))) {
-            std::cerr << "bench_recherche: base introuvable : " << chemin << '\n';
-            return 1;
-        }
-        const auto nommer = [taille = taille](const char* nom) {
-            return std::string(nom) + "/" + std::to_string(taille);
-        };
-        benchmark::RegisterBenchmark(nommer("Ouverture").c_str(), ouverture, taille)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(nommer("Frappe").c_str(), frappe, taille)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(nommer("BalayageSimple").c_str(), balayage, taille)
-            ->Unit(benchmark::kMillisecond);
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return catalogue_bench::lancer(
+        argc, argv, "bench_recherche", [](int taille, const catalogue_bench::Nommer& nommer) {
+            benchmark::RegisterBenchmark(nommer("Ouverture").c_str(), ouverture, taille)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(nommer("Frappe").c_str(), frappe, taille)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(nommer("BalayageSimple").c_str(), balayage, taille)
+                ->Unit(benchmark::kMillisecond);
+        });
 }

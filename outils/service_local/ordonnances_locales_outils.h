@@ -99,7 +99,8 @@ inline bool estImage(const std::string& octets) {
     return octets.starts_with("\x89PNG\r\n\x1a\n") || octets.starts_with("\xff\xd8\xff");
 }
 
-// Each byte taken as a Latin-1 character and written again in UTF-8.
+// Each byte taken as a Latin-1 character and written again in UTF-8: "é" (C3 A9)
+// becomes "Ã©" (C3 83 C2 A9).
 inline std::string doublementEncode(const std::string& octets) {
     std::string sortie;
     for (const char c : octets) {

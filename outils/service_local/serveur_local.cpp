@@ -1,5 +1,7 @@
 #include "serveur_local.h"
 
+#include "ordonnances_locales_outils.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -44,23 +46,6 @@ std::optional<std::string> lireFichier(const std::filesystem::path& fichier) {
     if (flux.bad())
         return std::nullopt;
     return std::move(contenu).str();
-}
-
-// Each byte taken as a Latin-1 character and written again in UTF-8: "é" (C3 A9)
-// becomes "Ã©" (C3 83 C2 A9).
-std::string doublementEncode(const std::string& octets) {
-    std::string sortie;
-    sortie.reserve(octets.size() * 2);
-    for (const char c : octets) {
-        const auto octet = static_cast<unsigned char>(c);
-        if (octet < 0x80) {
-            sortie.push_back(c);
-        } else {
-            sortie.push_back(static_cast<char>(0xC0 | (octet >> 6)));
-            sortie.push_back(static_cast<char>(0x80 | (octet & 0x3F)));
-        }
-    }
-    return sortie;
 }
 
 // Wraps a handler so that it gets the request's body, read only when the request
@@ -248,7 +233,7 @@ void ServeurLocal::servirDocument(const httplib::Request& requete, httplib::Resp
     if (mode.type == Bom)
         corps = "\xEF\xBB\xBF" + *contenu;
     else if (mode.type == DoubleEncodage)
-        corps = doublementEncode(*contenu);
+        corps = ord_locales::doublementEncode(*contenu);
     else
         corps = *contenu;
 
