@@ -32,9 +32,9 @@ class LigneCompte;
 class VueErreur;
 } // namespace espace_medecin
 
-// What the doctor's and the pharmacy's spaces have in common: the sign-in form, the status
-// card, the onboarding steps, the labels of their rows and the account actions. Each space
-// gives its own texts and its own side of the service.
+// What the doctor's and the pharmacy's spaces have in common: the page frame, the sign-in
+// form, the status card, the onboarding steps, the account rows and actions, and the
+// profile form. Each space gives its own texts and its own side of the service.
 namespace ord_espace {
 
 // A text in the language of an S.

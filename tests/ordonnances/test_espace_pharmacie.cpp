@@ -399,7 +399,7 @@ private Q_SLOTS:
         QTest::newRow("7 caractères")
             << u"ordonnance-40"_s << u"1234567"_s << u"8 caractères au moins"_s << false;
         QTest::newRow("actuel vide")
-            << QString() << u"12345678"_s << u"Mot de passe actuel incorrect."_s << true;
+            << QString() << u"12345678"_s << u"Vérifiez les informations saisies."_s << true;
     }
     void changementDeMotDePasse() {
         QFETCH(QString, actuel);
@@ -420,7 +420,7 @@ private Q_SLOTS:
                      u"POST /apps/sorvane/API/ordonnances/pharmacie_profil.php "
                      uR"({"action":"changer_mdp","mot_de_passe":"","nouveau_mot_de_passe":)"
                      uR"("12345678"})"_s);
-            QTRY_VERIFY(!messageAffiche(page).isEmpty());
+            QTRY_COMPARE(messageAffiche(page), attendu);
         } else {
             QTRY_COMPARE(messageAffiche(page), attendu);
             QCoreApplication::processEvents();
