@@ -390,6 +390,34 @@ private Q_SLOTS:
                  (peutDelivrer ? 0 : 1) + (documents > 0 ? 0 : 1));
     }
 
+    // Each row and step button opens its page on the space's navigator.
+    void pagesOuvertes_data() {
+        QTest::addColumn<QString>("statut");
+        QTest::addColumn<QString>("bouton");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("délivrer") << u"verifie"_s << u"ligneDelivrer"_s
+                                  << u"VerifierOrdonnancePage"_s;
+        QTest::newRow("mes délivrances")
+            << u"verifie"_s << u"ligneMesDelivrances"_s << u"MesDelivrancesPage"_s;
+        QTest::newRow("profil") << u"verifie"_s << u"ligneProfil"_s << u"ProfilPharmaciePage"_s;
+        QTest::newRow("justificatifs")
+            << u"verifie"_s << u"ligneJustificatifs"_s << u"JustificatifsPage"_s;
+        QTest::newRow("étape des justificatifs")
+            << u"en_attente"_s << u"etapeJustificatifs"_s << u"JustificatifsPage"_s;
+    }
+    void pagesOuvertes() {
+        QFETCH(QString, statut);
+        QFETCH(QString, bouton);
+        QFETCH(QString, page);
+        auto* vue = new VueCompte;
+        FenetreTest f(new QWidget, {900, 700});
+        f.navigateur->push(vue);
+        vue->definirCompte(std::make_shared<const ComptePharmacie>(compte(statut)));
+        QTest::mouseClick(vue->findChild<QAbstractButton*>(bouton), Qt::LeftButton);
+        QTRY_COMPARE(QString::fromLatin1(f.navigateur->pageCourante()->metaObject()->className()),
+                     page);
+    }
+
     // A new password under 8 characters is refused here; an empty current one is sent.
     void changementDeMotDePasse_data() {
         QTest::addColumn<QString>("actuel");
