@@ -547,6 +547,25 @@ private Q_SLOTS:
         QVERIFY(journal().isEmpty());
     }
 
+    // A language change re-sets the pharmacy's own texts in place.
+    void changementDeLangue() {
+        FenetreTest f(new QWidget, {900, 700});
+        EspacePharmaciePage* page = ouvrir(f);
+        QTRY_VERIFY(page->charge());
+        auto* vue = new VueCompte;
+        f.navigateur->push(vue);
+        vue->definirCompte(std::make_shared<const ComptePharmacie>(compte(u"verifie"_s)));
+        appliquerLangue(u"de"_s);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(page->vueConnexion()->findChild<QPushButton*>(u"creerCompte"_s)->text(),
+                 u"Apothekenkonto erstellen"_s);
+        QTRY_COMPARE(vue->findChild<LigneCompte*>(u"ligneDelivrer"_s)->titre(),
+                     u"Rezept einlösen"_s);
+        QCOMPARE(textesVisibles(vue, u"texteStatut"_s),
+                 QStringList{u"Ihre Apotheke ist geprüft: Sie können elektronische Rezepte "
+                             u"einlösen."_s});
+    }
+
     // The entry block opens the pharmacy's space on the navigator below the drawer.
     void entree() {
         OrdReglages::appliquerVisibilite(true, true);
