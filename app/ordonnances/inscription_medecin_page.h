@@ -1,10 +1,15 @@
 #pragma once
 
-#include "socle/page_provisoire.h"
+#include "ordonnances/inscription_commun.h"
 
-// The doctor's registration form. Its content comes later; until then it shows its title.
-class InscriptionMedecinPage final : public PageProvisoire {
+// The doctor's registration form: identity, place of practice and account, then
+// OrdApi::inscription, which opens the doctor's session; the form then closes.
+class InscriptionMedecinPage final : public FormulaireInscription {
     Q_OBJECT
 public:
     explicit InscriptionMedecinPage(QWidget* parent = nullptr);
+
+protected:
+    Json _requete() const override;
+    QCoro::Task<void> _inscrire(Json requete) override;
 };

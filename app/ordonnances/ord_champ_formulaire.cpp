@@ -19,10 +19,19 @@ const QColor rouge = QColor::fromRgba(0xFFB3261E);
 
 ChampFormulaire::ChampFormulaire(Texte libelle, QWidget* suffixe, QWidget* parent)
     : QWidget(parent), _libelle(std::move(libelle)), _edition(new QLineEdit),
-      _ligneErreur(new QLabel(this)) {
+      _ligneAide(new QLabel(this)), _ligneErreur(new QLabel(this)) {
     _edition->setObjectName(QStringLiteral("edition"));
     QWidget* decoration = ordChamp(_edition, QString(), QString(), suffixe);
     _etiquette = decoration->findChild<QLabel*>(QStringLiteral("libelleChamp"));
+
+    _ligneAide->setObjectName(QStringLiteral("aideChamp"));
+    _ligneAide->setTextFormat(Qt::PlainText);
+    _ligneAide->setWordWrap(true);
+    _ligneAide->setFont(Theme::police(_ligneAide->font(), 12));
+    QPalette gris = _ligneAide->palette();
+    gris.setColor(QPalette::WindowText, ord_ui::secondaire);
+    _ligneAide->setPalette(gris);
+    _ligneAide->hide();
 
     _ligneErreur->setObjectName(QStringLiteral("erreurChamp"));
     _ligneErreur->setTextFormat(Qt::PlainText);
@@ -37,6 +46,7 @@ ChampFormulaire::ChampFormulaire(Texte libelle, QWidget* suffixe, QWidget* paren
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(4);
     colonne->addWidget(decoration);
+    colonne->addWidget(_ligneAide);
     colonne->addWidget(_ligneErreur);
     retranslate();
 }
@@ -47,6 +57,11 @@ QString ChampFormulaire::texte() const {
 
 void ChampFormulaire::definirLibelle(Texte libelle) {
     _libelle = std::move(libelle);
+    retranslate();
+}
+
+void ChampFormulaire::definirAide(Texte aide) {
+    _aide = std::move(aide);
     retranslate();
 }
 
@@ -84,6 +99,9 @@ void ChampFormulaire::retranslate() {
     const S& s = S::of(this);
     if (_etiquette != nullptr)
         _etiquette->setText(_libelle ? _libelle(s) : QString());
+    _ligneAide->setText(_aide ? _aide(s) : QString());
+    // An error takes the help line's place while it shows.
+    _ligneAide->setVisible(_aide && !_erreur);
     _ligneErreur->setText(_erreur ? _erreur(s) : QString());
     _ligneErreur->setVisible(static_cast<bool>(_erreur));
 }

@@ -29,6 +29,9 @@ public:
     QString texte() const;
 
     void definirLibelle(Texte libelle);
+    // Shows aide in small grey type under the field ("aideChamp"), except while an error
+    // shows there; nothing removes it.
+    void definirAide(Texte aide);
     void definirRegle(Regle regle) { _regle = std::move(regle); }
     // Checks the text against the rule and shows the result under the field; true when
     // valid (always without a rule).
@@ -49,10 +52,12 @@ private:
     void retranslate();
 
     Texte _libelle;
+    Texte _aide;
     Texte _erreur;
     Regle _regle;
     QLineEdit* _edition;
     QLabel* _etiquette;
+    QLabel* _ligneAide;
     QLabel* _ligneErreur;
 };
 

@@ -99,13 +99,15 @@ std::optional<LienVerifie> lienMail(const QString& adresse, const QString& sujet
     url.setScheme(QStringLiteral("mailto"));
     // Decoded mode: a "?" or "#" in the address is percent-encoded, not taken as a query.
     url.setPath(propre, QUrl::DecodedMode);
-    // Each text encoded as a URI component: "&", "=" and "#" cannot split the query, and a
-    // space is "%20" (not "+"), as mail links want.
+    // Each text encoded as a URI component (UTF-8; only letters, digits and - _ . ! ~ * ' ( )
+    // kept): "&", "=" and "#" cannot split the query, and a space is "%20" (not "+"), as mail
+    // links want.
     QStringList paires;
     for (const auto& [cle, texte] :
          {std::pair{QStringLiteral("subject"), sujet}, std::pair{QStringLiteral("body"), corps}}) {
         if (!texte.isEmpty())
-            paires.append(cle + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(texte)));
+            paires.append(cle + u'=' +
+                          QString::fromLatin1(QUrl::toPercentEncoding(texte, "!*'()")));
     }
     if (!paires.isEmpty())
         url.setQuery(paires.join(u'&'), QUrl::StrictMode);

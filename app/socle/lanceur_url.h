@@ -48,8 +48,9 @@ std::optional<LienVerifie> lienApplication(const QUrl& adresse);
 
 // "mailto:" + adresse, then "?subject=" + sujet and "&body=" + corps, each pair left out
 // when its text is empty. Everything is percent-encoded (a space as %20, a "?" of the
-// address as %3F), so no text can add a field of its own. None when adresse is not an
-// address (no "@" between two non-empty parts).
+// address as %3F), so no text can add a field of its own; subject and body as URI
+// components, UTF-8, with only letters, digits and - _ . ! ~ * ' ( ) left as they are. None when
+// adresse is not an address (no "@" between two non-empty parts).
 std::optional<LienVerifie> lienMail(const QString& adresse, const QString& sujet = {},
                                     const QString& corps = {});
 

@@ -158,6 +158,10 @@ private Q_SLOTS:
         QTest::newRow("mail, corps seul")
             << true << u"contact@x.org"_s << QString() << u"Bonjour,"_s
             << u"mailto:contact@x.org?body=Bonjour%2C"_s;
+        // Encoded as URI components: these marks stay as they are, "/" and "–" do not.
+        QTest::newRow("mail, signes gardés")
+            << true << u"contact@x.org"_s << u"A-b_c.d!e~f*g'h(i) j/k–l"_s << QString()
+            << u"mailto:contact@x.org?subject=A-b_c.d!e~f*g'h(i)%20j%2Fk%E2%80%93l"_s;
         QTest::newRow("mail, sans textes")
             << true << u"contact@x.org"_s << QString() << QString() << u"mailto:contact@x.org"_s;
         QTest::newRow("mail, point d'interrogation dans l'adresse")
