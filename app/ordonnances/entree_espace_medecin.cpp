@@ -68,7 +68,7 @@ void EntreeEspaceMedecin::ouvrirEspaceMedecin() {
 
 void EntreeEspaceMedecin::ouvrirEspacePharmacie() {
     if (Navigateur* navigateur = drawer_menu::fermerTiroir(this))
-        socle::sansAttendre(navigateur->push(new EspacePharmaciePage), "Espace pharmacie");
+        ::ouvrirEspacePharmacie(navigateur);
 }
 
 void EntreeEspaceMedecin::ouvrirVerification() {

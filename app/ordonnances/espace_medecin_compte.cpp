@@ -10,6 +10,7 @@
 #include "ordonnances/ord_api.h"
 #include "ordonnances/ord_brouillon.h"
 #include "ordonnances/ord_carte.h"
+#include "ordonnances/ord_espace_commun.h"
 #include "ordonnances/ord_locales.h"
 #include "ordonnances/ord_messages.h"
 #include "ordonnances/ord_titre_section.h"
@@ -45,57 +46,12 @@ using namespace Qt::StringLiterals;
 
 namespace espace_medecin {
 
+using ord_espace::icone;
+using ord_espace::justificatifs;
+using ord_espace::separateur;
+using ord_espace::texte;
+
 namespace {
-
-const QColor vert = QColor::fromRgba(0xFF1E7E34);
-const QColor rouge = QColor::fromRgba(0xFFB3261E);
-const QColor ambre = QColor::fromRgba(0xFF8A5A00);
-const QColor gris38 = QColor(0, 0, 0, 97);
-
-QLabel* texte(const QString& contenu, int taille, QFont::Weight graisse, const QColor& couleur,
-              QWidget* parent, const QString& nom = {}) {
-    auto* etiquette = new QLabel(contenu, parent);
-    etiquette->setObjectName(nom);
-    etiquette->setTextFormat(Qt::PlainText);
-    etiquette->setWordWrap(true);
-    etiquette->setFont(Theme::police(etiquette->font(), taille, graisse));
-    QPalette palette = etiquette->palette();
-    palette.setColor(QPalette::WindowText, couleur);
-    etiquette->setPalette(palette);
-    // Inside a row (a button) a label would take the button's text role otherwise.
-    etiquette->setForegroundRole(QPalette::WindowText);
-    return etiquette;
-}
-
-// A text with a line height of 1.4.
-QLabel* texteAere(const QString& contenu, QWidget* parent, const QString& nom) {
-    QLabel* etiquette = texte({}, 14, QFont::Normal, Theme::texte, parent, nom);
-    etiquette->setTextFormat(Qt::RichText);
-    etiquette->setText(
-        QStringLiteral("<p style=\"line-height:140%\">%1</p>").arg(contenu.toHtmlEscaped()));
-    etiquette->setAccessibleName(contenu);
-    return etiquette;
-}
-
-QLabel* icone(const QString& glyphe, int taille, const QColor& couleur, QWidget* parent) {
-    auto* etiquette = new QLabel(parent);
-    Icones::montrer(etiquette, Icones::material(glyphe), taille, couleur);
-    etiquette->setFixedSize(taille, taille);
-    etiquette->setAlignment(Qt::AlignCenter);
-    etiquette->setForegroundRole(QPalette::WindowText);
-    return etiquette;
-}
-
-QFrame* separateur(QWidget* parent) {
-    auto* ligne = new QFrame(parent);
-    ligne->setObjectName(QStringLiteral("separateur"));
-    ligne->setFixedHeight(1);
-    ligne->setAutoFillBackground(true);
-    QPalette palette = ligne->palette();
-    palette.setColor(QPalette::Window, QColor(0, 0, 0, 31));
-    ligne->setPalette(palette);
-    return ligne;
-}
 
 QString lignes(const S& s, qint64 n) {
     return s.choisir(
@@ -104,14 +60,6 @@ QString lignes(const S& s, qint64 n) {
         s.compter(n, u"Prepare a prescription", u"Draft: 1 medicine", u"Draft: %1 medicines"),
         s.compter(n, u"Rezept vorbereiten", u"Entwurf: 1 Arzneimittel",
                   u"Entwurf: %1 Arzneimittel"));
-}
-
-QString justificatifs(const S& s, qint64 n) {
-    return s.choisir(s.compter(n, u"Aucun justificatif envoyé", u"1 justificatif envoyé",
-                               u"%1 justificatifs envoyés"),
-                     s.compter(n, u"No documents sent", u"1 document sent", u"%1 documents sent"),
-                     s.compter(n, u"Keine Nachweise gesendet", u"1 Nachweis gesendet",
-                               u"%1 Nachweise gesendet"));
 }
 
 QString horsLigneEnAttente(const S& s, qint64 n) {
@@ -136,41 +84,6 @@ QString horsLigneEnAttente(const S& s, qint64 n) {
                   deAutre));
 }
 
-QString motDePasseActuel(const S& s) {
-    return s.choisir(u"Mot de passe actuel", u"Current password", u"Aktuelles Passwort");
-}
-
-QString huitCaracteres(const S& s) {
-    return s.choisir(u"8 caractères au moins", u"At least 8 characters", u"Mindestens 8 Zeichen");
-}
-
-// The texts the actions below show. They are chosen outside the coroutines: g++ 12 cannot
-// hold a string literal in a coroutine's frame.
-QString nouveauMotDePasse(const S& s) {
-    return s.choisir(u"Nouveau mot de passe", u"New password", u"Neues Passwort");
-}
-QString enregistrer(const S& s) {
-    return s.choisir(u"Enregistrer", u"Save", u"Speichern");
-}
-QString changerMotDePasse(const S& s) {
-    return s.choisir(u"Changer le mot de passe", u"Change password", u"Passwort ändern");
-}
-QString motDePasseModifie(const S& s) {
-    return s.choisir(u"Mot de passe modifié.", u"Password changed.", u"Passwort geändert.");
-}
-QString emailEnvoye(const S& s) {
-    return s.choisir(u"E-mail envoyé.", u"E-mail sent.", u"E-Mail gesendet.");
-}
-QString supprimerLeCompte(const S& s) {
-    return s.choisir(u"Supprimer le compte", u"Delete account", u"Konto löschen");
-}
-QString supprimerDefinitivement(const S& s) {
-    return s.choisir(u"Supprimer définitivement", u"Delete permanently", u"Endgültig löschen");
-}
-QString compteSupprime(const S& s) {
-    return s.choisir(u"Le compte a été supprimé.", u"The account has been deleted.",
-                     u"Das Konto wurde gelöscht.");
-}
 bool enAttenteDEnvoi(const OrdLocale& ligne) {
     return ligne.statut() == u"attente";
 }
@@ -192,12 +105,6 @@ QString explicationSuppression(const S& s) {
         u"Prüfung bis zum Ende der Aufbewahrungsfrist gespeichert. Das lässt sich nicht "
         u"rückgängig machen. Bestätigen Sie mit Ihrem Passwort.");
 }
-
-// The focus and the scroll position of a list that is built again.
-struct Position {
-    QString focus;
-    int defilement = 0;
-};
 
 } // namespace
 
@@ -310,64 +217,19 @@ void LigneCompte::actualiserCouleurs() {
 CarteStatut::CarteStatut(const Medecin& medecin, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("CarteStatut"));
     const S& s = S::of(parent);
-    QString glyphe;
-    QColor couleur;
-    QString titre;
-    QString corps;
-    if (medecin.verifie()) {
-        glyphe = QStringLiteral("verified");
-        couleur = vert;
-        titre = s.choisir(u"Compte vérifié", u"Account verified", u"Konto geprüft");
-        corps = s.choisir(
-            u"Votre compte est vérifié\u00a0: vous pouvez établir des ordonnances électroniques.",
-            u"Your account is verified: you can issue electronic prescriptions.",
-            u"Ihr Konto ist geprüft: Sie können elektronische Rezepte ausstellen.");
-    } else if (medecin.refuse() || medecin.suspendu()) {
-        glyphe = QStringLiteral("block");
-        couleur = rouge;
-        titre = medecin.refuse()
-                    ? s.choisir(u"Inscription non validée", u"Registration not approved",
-                                u"Registrierung nicht bestätigt")
-                    : s.choisir(u"Compte suspendu", u"Account suspended", u"Konto gesperrt");
-        corps = s.choisir(u"Pour toute question, écrivez-nous\u00a0: ",
-                          u"If you have any questions, write to us: ",
-                          u"Bei Fragen schreiben Sie uns: ") +
-                adresseSupport();
-    } else {
-        glyphe = QStringLiteral("hourglass_top");
-        couleur = ambre;
-        titre = s.choisir(u"Compte en cours de vérification", u"Account being verified",
-                          u"Konto wird geprüft");
-        corps = s.choisir(u"Notre équipe vérifie votre inscription auprès de l'Ordre. Vous "
-                          u"recevrez un e-mail dès que vous pourrez établir des ordonnances.",
-                          u"Our team is checking your registration with the medical council. "
-                          u"You will receive an e-mail as soon as you can issue prescriptions.",
-                          u"Unser Team prüft Ihre Eintragung bei der Ärztekammer. Sie erhalten "
-                          u"eine E-Mail, sobald Sie Rezepte ausstellen können.");
-    }
-
-    auto* contenu = new QWidget;
-    auto* ligne = new QHBoxLayout(contenu);
-    ligne->setContentsMargins(0, 0, 0, 0);
-    ligne->setSpacing(14);
-    QLabel* symbole = icone(glyphe, 28, couleur, contenu);
-    symbole->setObjectName(QStringLiteral("iconeStatut"));
-    symbole->setProperty("glyphe", glyphe);
-    ligne->addWidget(symbole, 0, Qt::AlignTop);
-    auto* colonne = new QVBoxLayout;
-    colonne->setSpacing(6);
-    colonne->addWidget(
-        texte(titre, 16, QFont::Bold, couleur, contenu, QStringLiteral("titreStatut")));
-    if (!medecin.motifStatut().isEmpty())
-        colonne->addWidget(
-            texte(s.choisir(u"Motif", u"Reason", u"Grund") + u"\u00a0: "_s + medecin.motifStatut(),
-                  14, QFont::DemiBold, Theme::texte, contenu, QStringLiteral("motifStatut")));
-    colonne->addWidget(texteAere(corps, contenu, QStringLiteral("texteStatut")));
-    ligne->addLayout(colonne, 1);
-
-    auto* disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->addWidget(new OrdCarte(contenu));
+    ord_espace::remplirCarteStatut(
+        this, s, medecin.statut(), medecin.motifStatut(),
+        {.verifie = s.choisir(u"Votre compte est vérifié\u00a0: vous pouvez établir des "
+                              u"ordonnances électroniques.",
+                              u"Your account is verified: you can issue electronic prescriptions.",
+                              u"Ihr Konto ist geprüft: Sie können elektronische Rezepte "
+                              u"ausstellen."),
+         .enCours = s.choisir(u"Notre équipe vérifie votre inscription auprès de l'Ordre. Vous "
+                              u"recevrez un e-mail dès que vous pourrez établir des ordonnances.",
+                              u"Our team is checking your registration with the medical council. "
+                              u"You will receive an e-mail as soon as you can issue prescriptions.",
+                              u"Unser Team prüft Ihre Eintragung bei der Ärztekammer. Sie "
+                              u"erhalten eine E-Mail, sobald Sie Rezepte ausstellen können.")});
 }
 
 // --- CarteOrdonnances ----------------------------------------------------------------------
@@ -414,175 +276,58 @@ void CarteOrdonnances::actualiser() {
                                                 u"Bestätigen Sie zuerst Ihre E-Mail-Adresse."));
 }
 
-// --- Etape ---------------------------------------------------------------------------------
-
-Etape::Etape(bool faite, bool enCours, const QString& titre, const QString& explication,
-             QWidget* bouton, QWidget* parent)
-    : QWidget(parent) {
-    setObjectName(QStringLiteral("Etape"));
-    const QString glyphe = faite     ? QStringLiteral("check_circle")
-                           : enCours ? QStringLiteral("pending")
-                                     : QStringLiteral("radio_button_unchecked");
-    auto* ligne = new QHBoxLayout(this);
-    ligne->setContentsMargins(0, 6, 0, 6);
-    ligne->setSpacing(12);
-    QLabel* symbole = icone(glyphe, 22, faite ? vert : gris38, this);
-    symbole->setObjectName(QStringLiteral("iconeEtape"));
-    symbole->setProperty("glyphe", glyphe);
-    ligne->addWidget(symbole, 0, Qt::AlignTop);
-    auto* colonne = new QVBoxLayout;
-    colonne->setSpacing(4);
-    colonne->addWidget(texte(titre, 15, faite ? QFont::Normal : QFont::DemiBold, Theme::texte, this,
-                             QStringLiteral("titreEtape")));
-    if (!explication.isEmpty())
-        colonne->addWidget(texte(explication, 13, QFont::Normal, ord_ui::secondaire, this,
-                                 QStringLiteral("explicationEtape")));
-    if (bouton != nullptr)
-        colonne->addWidget(bouton, 0, Qt::AlignLeft);
-    ligne->addLayout(colonne, 1);
-}
-
 // --- VueCompte -----------------------------------------------------------------------------
 
-VueCompte::VueCompte(QWidget* parent) : QScrollArea(parent) {
-    setObjectName(QStringLiteral("VueCompte"));
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-}
+VueCompte::VueCompte(QWidget* parent) : ord_espace::ListeCompte(parent) {}
 
 void VueCompte::definirMedecin(std::shared_ptr<const Medecin> medecin) {
     _medecin = std::move(medecin);
     construire();
 }
 
-void VueCompte::construire() {
-    Position avant;
-    if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && isAncestorOf(focus))
-        avant.focus = focus->objectName();
-    avant.defilement = verticalScrollBar()->value();
-    if (QWidget* ancien = takeWidget()) {
-        ancien->hide();
-        ancien->deleteLater();
-    }
-    _colonne = nullptr;
-    if (!_medecin)
-        return;
+void VueCompte::remplir(QVBoxLayout* colonne, QWidget* contenu) {
     const Medecin& medecin = *_medecin;
     const S& s = S::of(this);
-
-    auto* contenu = new QWidget;
-    contenu->setObjectName(QStringLiteral("contenuCompte"));
-    _colonne = new QVBoxLayout(contenu);
-    _colonne->setSpacing(0);
-    _colonne->addWidget(new CarteStatut(medecin, this));
+    colonne->addWidget(new CarteStatut(medecin, this));
     if (medecin.verifie()) {
-        _colonne->addWidget(new CarteOrdonnances(
+        colonne->addWidget(new CarteOrdonnances(
             medecin, [this](QWidget* page) { _ouvrir(page); }, this));
         if (QWidget* poste = carteDuPoste(medecin))
-            _colonne->addWidget(poste);
+            colonne->addWidget(poste);
     }
     if (medecin.enAttente())
-        _colonne->addWidget(carteEtapes(s, medecin));
+        colonne->addWidget(carteEtapes(s, medecin));
     const QString nom = medecin.nomComplet();
-    _colonne->addWidget(new OrdTitreSection(
+    colonne->addWidget(new OrdTitreSection(
         nom.isEmpty() ? s.choisir(u"Mon profil", u"My profile", u"Mein Profil") : u"Dr "_s + nom));
-    _colonne->addWidget(carteCompte(s, medecin));
+    colonne->addWidget(carteCompte(s, medecin));
 
-    QPushButton* supprimer = boutonTexte(
-        s.choisir(u"Supprimer le compte", u"Delete account", u"Konto löschen"), rouge,
-        QStringLiteral("delete_outline"), 20, contenu, QStringLiteral("supprimerCompte"));
+    QPushButton* supprimer = ord_espace::boutonSupprimer(contenu, QStringLiteral("delete_outline"));
     connect(supprimer, &QPushButton::clicked, this,
             [this] { socle::sansAttendre(_supprimerCompte(), "Suppression du compte"); });
-    _colonne->addWidget(supprimer, 0, Qt::AlignHCenter);
-    _colonne->addStretch(1);
-    placerMarges();
-    setWidget(contenu);
-
-    // The same place and the same control as before the rebuild.
-    QTimer::singleShot(0, this, [this, avant] { verticalScrollBar()->setValue(avant.defilement); });
-    if (!avant.focus.isEmpty())
-        if (auto* cible = contenu->findChild<QWidget*>(avant.focus))
-            cible->setFocus(Qt::OtherFocusReason);
+    colonne->addWidget(supprimer, 0, Qt::AlignHCenter);
 }
 
 QWidget* VueCompte::carteEtapes(const S& s, const Medecin& medecin) {
-    auto* contenu = new QWidget;
-    contenu->setObjectName(QStringLiteral("carteEtapes"));
-    auto* colonne = new QVBoxLayout(contenu);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(0);
-    colonne->addWidget(
-        new Etape(true, false, s.choisir(u"Compte créé", u"Account created", u"Konto erstellt")));
-
-    QPushButton* renvoyer = nullptr;
-    if (!medecin.emailVerifie()) {
-        renvoyer = boutonTexte(
-            s.choisir(u"Renvoyer l'e-mail", u"Resend the e-mail", u"E-Mail erneut senden"),
-            ord_ui::bleu, {}, 0, nullptr, QStringLiteral("renvoyerEmail"));
-        connect(renvoyer, &QPushButton::clicked, this,
-                [this] { socle::sansAttendre(_renvoyerEmail(), "Renvoi de la confirmation"); });
-    }
-    colonne->addWidget(new Etape(
-        medecin.emailVerifie(), false,
-        s.choisir(u"Adresse e-mail confirmée", u"E-mail address confirmed",
-                  u"E-Mail-Adresse bestätigt"),
-        medecin.emailVerifie()
-            ? QString()
-            : s.choisir(u"Ouvrez le lien reçu par e-mail\u00a0; regardez aussi dans les "
-                        u"courriers indésirables.",
-                        u"Open the link we sent you by e-mail; please also check your spam "
-                        u"folder.",
-                        u"Öffnen Sie den Link aus unserer E-Mail; sehen Sie bitte auch im "
-                        u"Spam-Ordner nach."),
-        renvoyer));
-
-    const bool documents = medecin.nombreDocuments() > 0;
-    QPushButton* justifier = boutonTexte(
-        documents
-            ? s.choisir(u"Voir les justificatifs", u"View documents", u"Nachweise ansehen")
-            : s.choisir(u"Ajouter les justificatifs", u"Add documents", u"Nachweise hinzufügen"),
-        ord_ui::bleu, documents ? QStringLiteral("folder_open") : QStringLiteral("add_a_photo"), 18,
-        nullptr, QStringLiteral("etapeJustificatifs"));
-    connect(justifier, &QPushButton::clicked, this,
-            [this] { _ouvrir(new JustificatifsPage(false)); });
-    colonne->addWidget(new Etape(
-        documents, false,
-        s.choisir(u"Justificatifs envoyés", u"Supporting documents sent", u"Nachweise gesendet"),
-        documents ? QString()
-                  : s.choisir(u"Une photo de votre carte professionnelle (ou de l'attestation "
-                              u"d'inscription à l'Ordre) et de votre pièce d'identité.",
-                              u"A photo of your professional card (or medical council "
-                              u"certificate) and of your ID.",
-                              u"Ein Foto Ihres Berufsausweises (oder der Bescheinigung der "
-                              u"Ärztekammer) und Ihres Ausweises."),
-        justifier));
-    colonne->addWidget(new Etape(false, true,
-                                 s.choisir(u"Vérification par l'équipe Plumwick",
-                                           u"Verification by the Plumwick team",
-                                           u"Prüfung durch das Plumwick-Team")));
-    return new OrdCarte(contenu);
+    return ord_espace::carteEtapes(
+        s, medecin.emailVerifie(), medecin.nombreDocuments(),
+        s.choisir(u"Une photo de votre carte professionnelle (ou de l'attestation "
+                  u"d'inscription à l'Ordre) et de votre pièce d'identité.",
+                  u"A photo of your professional card (or medical council certificate) and of "
+                  u"your ID.",
+                  u"Ein Foto Ihres Berufsausweises (oder der Bescheinigung der Ärztekammer) und "
+                  u"Ihres Ausweises."),
+        this, [this] { socle::sansAttendre(_renvoyerEmail(), "Renvoi de la confirmation"); },
+        [this] { _ouvrir(new JustificatifsPage(false)); });
 }
 
 QWidget* VueCompte::carteCompte(const S& s, const Medecin& medecin) {
-    auto* contenu = new QWidget;
-    contenu->setObjectName(QStringLiteral("carteCompte"));
-    auto* colonne = new QVBoxLayout(contenu);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(0);
-    auto ajouter = [&](QWidget* ligne) {
-        if (colonne->count() > 0)
-            colonne->addWidget(separateur(contenu));
-        colonne->addWidget(ligne);
-    };
+    ord_espace::CarteLignes lignes;
+    QWidget* contenu = lignes.contenu();
+    auto ajouter = [&](QWidget* ligne) { lignes.ajouter(ligne); };
     auto ligne = [&](const char* nom, const char* glyphe, const QString& titre,
-                     const QString& sousTitre, bool chevron) {
-        auto* resultat =
-            new LigneCompte(QString::fromLatin1(glyphe), titre, sousTitre, chevron, contenu);
-        resultat->setObjectName(QString::fromLatin1(nom));
-        ajouter(resultat);
-        return resultat;
-    };
+                     const QString& sousTitre,
+                     bool chevron) { return lignes.ligne(nom, glyphe, titre, sousTitre, chevron); };
 
     QStringList profil;
     for (const QString& partie : {medecin.specialite(), medecin.numeroOrdre()})
@@ -680,25 +425,14 @@ QWidget* VueCompte::carteCompte(const S& s, const Medecin& medecin) {
     grille->addWidget(aide);
     ajouter(papier);
 
-    LigneCompte* lm = ligne(
-        "ligneMotDePasse", "lock",
-        s.choisir(u"Changer le mot de passe", u"Change password", u"Passwort ändern"), {}, false);
-    connect(lm, &QAbstractButton::clicked, this,
-            [this] { socle::sansAttendre(_changerMdp(), "Changement du mot de passe"); });
-    LigneCompte* ld = ligne("ligneDeconnexion", "logout",
-                            s.choisir(u"Se déconnecter", u"Sign out", u"Abmelden"), {}, false);
-    connect(ld, &QAbstractButton::clicked, this,
-            [] { socle::sansAttendre(OrdApi::deconnexion(), "Déconnexion"); });
-    return new OrdCarte(contenu, QMargins(0, 4, 0, 4));
+    lignes.ajouterSession(
+        s, this, [this] { socle::sansAttendre(_changerMdp(), "Changement du mot de passe"); },
+        [] { socle::sansAttendre(OrdApi::deconnexion(), "Déconnexion"); });
+    return lignes.carte();
 }
 
 void VueCompte::_ouvrir(QWidget* page) {
-    Navigateur* navigateur = Navigateur::le(this);
-    if (navigateur == nullptr) {
-        delete page;
-        return;
-    }
-    socle::sansAttendre(navigateur->push(page), "Page du compte");
+    ord_espace::ouvrirPage(this, page);
 }
 
 QCoro::Task<void> VueCompte::_changerFormat(QString format) {
@@ -716,47 +450,11 @@ QCoro::Task<void> VueCompte::_changerFormat(QString format) {
 }
 
 QCoro::Task<void> VueCompte::_changerMdp() {
-    QPointer<VueCompte> garde(this);
-    const S& s = S::of(this);
-    ChampDialogue actuel{.libelle = motDePasseActuel(s), .masque = true};
-    ChampDialogue nouveau{
-        .libelle = nouveauMotDePasse(s), .aide = huitCaracteres(s), .masque = true};
-    const QString confirmer = enregistrer(s);
-    const QString titre = changerMotDePasse(s);
-    // Built before the wait: g++ 12 mishandles a braced list inside a co_await.
-    const QList<ChampDialogue> champs{actuel, nouveau};
-    const std::optional<QStringList> textes =
-        co_await demanderTextes(this, champs, confirmer, titre);
-    if (!textes || !garde || textes->size() < 2)
-        co_return;
-    if (textes->at(1).size() < 8) {
-        afficherMessage(this, huitCaracteres(S::of(this)));
-        co_return;
-    }
-    const QString ancien = textes->at(0);
-    const QString nouveauMdp = textes->at(1);
-    std::exception_ptr erreur;
-    try {
-        (void)co_await OrdApi::changerMotDePasse(ancien, nouveauMdp);
-    } catch (...) {
-        erreur = std::current_exception();
-    }
-    if (!garde)
-        co_return;
-    afficherMessage(this, erreur ? messageErreurOrd(this, erreur) : motDePasseModifie(S::of(this)));
+    return ord_espace::changerMotDePasse(this, &OrdApi::changerMotDePasse);
 }
 
 QCoro::Task<void> VueCompte::_renvoyerEmail() {
-    QPointer<VueCompte> garde(this);
-    std::exception_ptr erreur;
-    try {
-        (void)co_await OrdApi::renvoyerConfirmation();
-    } catch (...) {
-        erreur = std::current_exception();
-    }
-    if (!garde)
-        co_return;
-    afficherMessage(this, erreur ? messageErreurOrd(this, erreur) : emailEnvoye(S::of(this)));
+    return ord_espace::renvoyerConfirmation(this, &OrdApi::renvoyerConfirmation);
 }
 
 QCoro::Task<void> VueCompte::_supprimerCompte() {
@@ -785,51 +483,8 @@ QCoro::Task<void> VueCompte::_supprimerCompte() {
         co_return;
     }
 
-    const S& s = S::of(this);
-    const QString titre = supprimerLeCompte(s);
-    const QString explication = explicationSuppression(s);
-    const QString confirmer = supprimerDefinitivement(s);
-    ChampDialogue motDePasse{.libelle = motDePasseActuel(s), .masque = true};
-    const QList<ChampDialogue> champs{motDePasse};
-    const std::optional<QStringList> textes =
-        co_await demanderTextes(this, champs, confirmer, titre, QString(), explication);
-    if (!textes || textes->isEmpty() || textes->first().isEmpty() || !garde)
-        co_return;
-
-    // Once the session is cleared this view goes: the message goes to the window's bar.
-    QPointer<QWidget> hote = BarreMessage::hote(this);
-    const QString mdp = textes->first();
-    erreur = nullptr;
-    try {
-        co_await OrdApi::supprimerCompte(mdp);
-    } catch (...) {
-        erreur = std::current_exception();
-    }
-    if (erreur) {
-        if (garde)
-            afficherMessage(this, messageErreurOrd(this, erreur));
-        co_return;
-    }
-    if (hote) {
-        BarreMessage::masquerCourante(hote);
-        BarreMessage::afficher(hote, compteSupprime(S::of(hote)), std::chrono::seconds(4));
-    }
-}
-
-void VueCompte::changeEvent(QEvent* evenement) {
-    QScrollArea::changeEvent(evenement);
-    if (evenement->type() == QEvent::LanguageChange && _medecin)
-        construire();
-}
-
-void VueCompte::resizeEvent(QResizeEvent* evenement) {
-    QScrollArea::resizeEvent(evenement);
-    placerMarges();
-}
-
-void VueCompte::placerMarges() {
-    if (_colonne != nullptr)
-        _colonne->setContentsMargins(ordMargesListe(this));
+    const QString explication = explicationSuppression(S::of(this));
+    co_await ord_espace::supprimerCompte(this, explication, &OrdApi::supprimerCompte);
 }
 
 } // namespace espace_medecin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ordonnances/medecin.h"
+#include "ordonnances/ord_espace_commun.h"
 
 #include <QAbstractButton>
 #include <QCoro/QCoroTask>
@@ -83,14 +84,8 @@ private:
     LigneCompte* _nouvelle;
 };
 
-// One onboarding step: done, in progress, or to do; its explanation and button only when
-// given.
-class Etape final : public QWidget {
-    Q_OBJECT
-public:
-    Etape(bool faite, bool enCours, const QString& titre, const QString& explication = {},
-          QWidget* bouton = nullptr, QWidget* parent = nullptr);
-};
+// One onboarding step (shared with the pharmacy's space).
+using Etape = ord_espace::Etape;
 
 // What the doctor's space shows while a doctor is signed in: a scrolling list of the
 // status card, the prescriptions and PC cards (verified account), the steps (account under
@@ -98,7 +93,7 @@ public:
 // it is given (the page gives it every republication) and the draft's line count; a
 // language change builds it again. Its actions talk to the service themselves and show
 // their outcome in the message bar.
-class VueCompte final : public QScrollArea {
+class VueCompte final : public ord_espace::ListeCompte {
     Q_OBJECT
 public:
     explicit VueCompte(QWidget* parent = nullptr);
@@ -114,17 +109,14 @@ public:
     void _ouvrir(QWidget* page);
 
 protected:
-    void changeEvent(QEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
+    bool aUnCompte() const override { return _medecin != nullptr; }
+    void remplir(QVBoxLayout* colonne, QWidget* contenu) override;
 
 private:
-    void construire();
     QWidget* carteEtapes(const S& s, const Medecin& medecin);
     QWidget* carteCompte(const S& s, const Medecin& medecin);
-    void placerMarges();
 
     std::shared_ptr<const Medecin> _medecin;
-    QVBoxLayout* _colonne = nullptr;
 };
 
 } // namespace espace_medecin

@@ -26,7 +26,6 @@
 
 using espace_medecin::VueCompte;
 using espace_medecin::VueConnexion;
-using espace_medecin::VueErreur;
 
 namespace {
 
@@ -45,50 +44,30 @@ bool estReseau(const std::exception_ptr& erreur) {
 } // namespace
 
 EspaceMedecinPage::EspaceMedecinPage(QWidget* parent)
-    : QWidget(parent),
-      _barre(new BarreTitre(
+    : ord_espace::PageEspace(
           [](const S& s) { return s.choisir(u"Espace médecin", u"Doctor area", u"Arztbereich"); },
-          BarreTitre::Tete::retour, this)),
-      _pile(new QStackedWidget(this)), _attente(new QWidget), _connexion(new VueConnexion),
-      _erreurVue(new VueErreur([this] { socle::sansAttendre(_actualiser(), "Actualisation"); },
-                               [this] {
-                                   QPointer<EspaceMedecinPage> garde(this);
-                                   socle::sansAttendre(
-                                       [](QPointer<EspaceMedecinPage> page) -> QCoro::Task<void> {
-                                           co_await OrdApi::deconnexion();
-                                           if (page)
-                                               page->afficherVue();
-                                       }(garde),
-                                       "Déconnexion");
-                               })),
-      _compte(new VueCompte),
-      _tirer(new TirerPourActualiser(_compte, [this] { return _actualiser(); })) {
+          new VueConnexion, new VueCompte,
+          [this] { socle::sansAttendre(_actualiser(), "Actualisation"); },
+          [] { return OrdApi::deconnexion(); }, [this] { return _actualiser(); }, parent),
+      _connexion(findChild<VueConnexion*>()), _compte(findChild<VueCompte*>()) {
     setObjectName(QStringLiteral("EspaceMedecinPage"));
-    setAutoFillBackground(true);
-    ordTheme(this);
-
-    _attente->setObjectName(QStringLiteral("attente"));
-    auto* centre = new QVBoxLayout(_attente);
-    centre->addWidget(new IndicateurProgression(_attente), 0, Qt::AlignCenter);
-    _pile->addWidget(_attente);
-    _pile->addWidget(_connexion);
-    _pile->addWidget(_erreurVue);
-    _pile->addWidget(_tirer);
-
-    auto* colonne = new QVBoxLayout(this);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(0);
-    colonne->addWidget(_barre);
-    colonne->addWidget(_pile, 1);
-
     OrdSession::instance().medecin().ecouter(this, [this] { afficherVue(); });
     afficherVue();
     socle::sansAttendre(_demarrer(), "Ouverture de l'espace médecin");
 }
 
-QWidget* EspaceMedecinPage::vueCourante() const {
-    QWidget* courante = _pile->currentWidget();
-    return courante == _tirer ? _compte : courante;
+bool EspaceMedecinPage::aUnJeton() const {
+    return OrdSession::instance().jeton().has_value();
+}
+
+bool EspaceMedecinPage::aUnCompte() const {
+    return OrdSession::instance().medecin().valeur() != nullptr;
+}
+
+void EspaceMedecinPage::montrerCompte() {
+    const auto& medecin = OrdSession::instance().medecin().valeur();
+    if (_compte->medecin() != medecin)
+        _compte->definirMedecin(medecin);
 }
 
 QCoro::Task<void> EspaceMedecinPage::_demarrer() {
@@ -97,7 +76,7 @@ QCoro::Task<void> EspaceMedecinPage::_demarrer() {
     co_await OrdBrouillon::instance().charger();
     if (!garde)
         co_return;
-    _charge = true;
+    marquerCharge();
     afficherVue();
     if (OrdSession::instance().jeton())
         co_await _actualiser();
@@ -114,7 +93,7 @@ QCoro::Task<void> EspaceMedecinPage::_actualiser() {
     }
     if (!erreur) {
         if (garde)
-            _erreurActualisation = nullptr;
+            definirErreur(nullptr);
     } else {
         bool repli = false;
         if (estReseau(erreur) && !session.medecin().valeur()) {
@@ -127,12 +106,12 @@ QCoro::Task<void> EspaceMedecinPage::_actualiser() {
             if (cache) {
                 session.publier(std::make_shared<const Medecin>(std::move(*cache)));
                 if (garde)
-                    _erreurActualisation = nullptr;
+                    definirErreur(nullptr);
                 repli = true;
             }
         }
         if (!repli && garde)
-            _erreurActualisation = erreur;
+            definirErreur(erreur);
     }
     if (garde)
         afficherVue();
@@ -140,42 +119,6 @@ QCoro::Task<void> EspaceMedecinPage::_actualiser() {
         OrdSynchro::demarrer();
     if (garde)
         Q_EMIT actualise();
-}
-
-void EspaceMedecinPage::afficherVue() {
-    const OrdSession& session = OrdSession::instance();
-    const auto& medecin = session.medecin().valeur();
-    QWidget* vue = _attente;
-    if (!_charge)
-        vue = _attente;
-    else if (!session.jeton())
-        vue = _connexion;
-    else if (medecin)
-        vue = _tirer;
-    else if (_erreurActualisation)
-        vue = _erreurVue;
-    if (vue == _erreurVue)
-        _erreurVue->definirErreur(_erreurActualisation);
-    if (vue == _tirer && _compte->medecin() != medecin)
-        _compte->definirMedecin(medecin);
-    if (_pile->currentWidget() == vue)
-        return;
-    // A password typed for an earlier sign-in does not wait in the form after a sign-out.
-    if (vue == _connexion)
-        _connexion->motDePasse()->edition()->clear();
-    _pile->setCurrentWidget(vue);
-}
-
-void EspaceMedecinPage::showEvent(QShowEvent* evenement) {
-    QWidget::showEvent(evenement);
-    if (Navigateur* navigateur = Navigateur::le(parentWidget()))
-        connect(navigateur, &Navigateur::routesChangees, this, &EspaceMedecinPage::actualiserRetour,
-                Qt::UniqueConnection);
-    actualiserRetour();
-}
-
-void EspaceMedecinPage::actualiserRetour() {
-    _barre->boutonTete()->setVisible(Navigateur::aUnePageDessous(this));
 }
 
 void ouvrirEspaceMedecin(QWidget* contexte) {
