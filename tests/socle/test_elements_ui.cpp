@@ -7,7 +7,6 @@
 #include "socle/dialogue.h"
 #include "socle/disposition_flux.h"
 #include "socle/navigateur.h"
-#include "socle/page_provisoire.h"
 #include "socle/theme.h"
 #include "socle/tiroir.h"
 
@@ -182,11 +181,6 @@ private Q_SLOTS:
         // 96 dots per inch offscreen: a point is 4/3 of a pixel.
         QCOMPARE(Theme::taillePixels(points), 16.0);
         QCOMPARE(Theme::taillePixels(Theme::police(points, 13)), 13.0);
-
-        PageProvisoire page(u"Titre"_qs, u"Title"_qs, u"Titel"_qs);
-        const QFont titre = page.findChild<QLabel*>(u"titre"_qs)->font();
-        QCOMPARE(titre.pixelSize(), 20);
-        QCOMPARE(titre.weight(), QFont::DemiBold);
     }
 
     void badge_data() {

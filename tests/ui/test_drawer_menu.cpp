@@ -21,7 +21,6 @@
 #include "visite/cibles_visite.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -218,22 +217,6 @@ private Q_SLOTS:
         QTest::mouseClick(retour, Qt::LeftButton);
         QCOMPARE(f.navigateur->profondeur(), 1);
         QVERIFY(Navigateur::estCourante(f.page));
-    }
-
-    // Pictures of a page still to come, pushed from the drawer, with its back button.
-    void captures() {
-        const QString dossier = qEnvironmentVariable("SORVANE_CAPTURES");
-        if (dossier.isEmpty())
-            QSKIP("SORVANE_CAPTURES names no folder");
-        QDir().mkpath(dossier);
-        for (const QString& langue : {u"fr"_qs, u"en"_qs, u"de"_qs}) {
-            choisirLangue(langue);
-            Fenetre f({500, 800});
-            FondTiroir* fond = f.ouvrirTiroir();
-            QTest::mouseClick(fond->findChild<QPushButton*>(u"entreeVerifier"_qs), Qt::LeftButton);
-            QTest::qWait(50);
-            QVERIFY(f.fenetre.grab().save(dossier + u"/page_provisoire_"_qs + langue + u".png"_qs));
-        }
     }
 
     void aPropos_ouvreLeDialogueSurLeTiroir() {
