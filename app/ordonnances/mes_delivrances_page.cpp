@@ -227,11 +227,11 @@ void MesDelivrancesPage::retranslate() {
 }
 
 QCoro::Task<void> MesDelivrancesPage::_charger(bool depuisDebut) {
-    if (!depuisDebut && _generationChargement == _generation)
+    // One load at a time: "Afficher plus" or a refresh while a page loads does nothing.
+    if (_generationChargement == _generation)
         co_return;
     QPointer<MesDelivrancesPage> garde(this);
     if (depuisDebut) {
-        // A new list: the answer to a load still running for the old one is dropped.
         ++_generation;
         _modele->vider();
         _pagesChargees = 0;

@@ -18,8 +18,8 @@ class ListeCartes;
 
 // The signed-in pharmacy's dispensing history, page by page. A failed load shows its
 // error on a card above the rows, which stay; "Afficher plus" asks the next page (the same
-// one again after a failure). F5 or a pull past the top starts again from page 1; answers
-// to the list it replaced are dropped.
+// one again after a failure). F5 or a pull past the top starts again from page 1. While a
+// load runs, a further one (more rows or a refresh) does nothing.
 //
 // Object names: "liste" (the view); in the footer "plusPied", "chargementPied".
 class MesDelivrancesPage final : public QWidget {

@@ -199,8 +199,7 @@ private Q_SLOTS:
         QCOMPARE(pagesDemandees().last(), u"1"_s);
     }
 
-    // A refresh while a further page still loads starts again at once; the older answer,
-    // arriving first, adds nothing.
+    // A refresh while a further page still loads does nothing: that page ends the load.
     void actualiserPendantUnChargement() {
         forcerPage(Json::array({ligne("A"), ligne("B")}), true);
         Fenetre f;
@@ -209,8 +208,9 @@ private Q_SLOTS:
         QTest::mouseClick(visible<QPushButton>(f.page, u"plusPied"_s), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(pagesDemandees().size(), 2, attenteStockage);
         attendre(f.page->tirer()->actualiser());
-        QCOMPARE(pagesDemandees(), (QStringList{u"1"_s, u"2"_s, u"1"_s}));
-        QCOMPARE(f.page->modele()->delivrances().size(), std::size_t(2));
+        attendreFin(f.page);
+        QCOMPARE(pagesDemandees(), (QStringList{u"1"_s, u"2"_s}));
+        QCOMPARE(f.page->modele()->delivrances().size(), std::size_t(4));
         QCOMPARE(f.page->modele()->pied(), Pied::plus);
     }
 

@@ -103,9 +103,9 @@ class TestParcoursPharmacie final : public QObject {
             auto* coque = new CoqueLarge;
             f.fenetre = std::make_unique<FenetreTest>(coque, QSize(1280, 1000));
             QTest::mouseClick(coque->menu()->entree(entreeLarge), Qt::LeftButton);
-            f.navigateur = coque->navigateur(entreeLarge == u"pharmacie"
-                                                 ? coque_large::Rubrique::pharmacie
-                                                 : coque_large::Rubrique::verifier);
+            f.navigateur =
+                coque->navigateur(entreeLarge == u"pharmacie" ? coque_large::Rubrique::pharmacie
+                                                              : coque_large::Rubrique::verifier);
         } else {
             auto* page = new QWidget;
             f.fenetre = std::make_unique<FenetreTest>(page, QSize(480, 800));
@@ -130,9 +130,7 @@ private Q_SLOTS:
         OrdReglages::appliquerVisibilite(true, true);
     }
 
-    void cleanup() {
-        ControleOrdonnances::pointerSur(_banc.service().base());
-    }
+    void cleanup() { ControleOrdonnances::pointerSur(_banc.service().base()); }
 
     void delivrance_data() {
         QTest::addColumn<bool>("large");
