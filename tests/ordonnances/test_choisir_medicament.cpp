@@ -1,6 +1,7 @@
 // The medicine picker (search by name or INN over the catalogue, folded, first 50) and the
 // templates page (list, empty and error states, deletion after confirmation).
 
+#include "aides_ecran.h"
 #include "attendre.h"
 #include "banc_essai.h"
 #include "controle_ordonnances.h"
@@ -44,16 +45,6 @@ template <typename T> QList<T*> visibles(const QWidget* racine, const QString& n
         if (enfant->isVisible())
             resultat.append(enfant);
     return resultat;
-}
-
-// Saves a picture of the window when SORVANE_CAPTURES names a folder.
-void capturer(QWidget& fenetre, const QString& nom) {
-    const QString dossier = qEnvironmentVariable("SORVANE_CAPTURES");
-    if (dossier.isEmpty())
-        return;
-    QDir().mkpath(dossier);
-    QTest::qWait(50);
-    QVERIFY(fenetre.grab().save(dossier + u'/' + nom + u".png"_s));
 }
 
 } // namespace

@@ -69,16 +69,6 @@ Medicament medicament(const QString& nom, const QString& amm, const QString& fin
                        .correspondanceDpml = u"sûre"_s});
 }
 
-// Saves a picture of the window when SORVANE_CAPTURES names a folder.
-void capturer(QWidget& fenetre, const QString& nom) {
-    const QString dossier = qEnvironmentVariable("SORVANE_CAPTURES");
-    if (dossier.isEmpty())
-        return;
-    QDir().mkpath(dossier);
-    QTest::qWait(50);
-    QVERIFY(fenetre.grab().save(dossier + u'/' + nom + u".png"_s));
-}
-
 } // namespace
 
 class TestEditeurOrdonnance final : public QObject {

@@ -3,6 +3,7 @@
 // the account deletion, the drawer's entry block, and, when SORVANE_CAPTURES names a
 // folder, pictures of the sign-in and account views in each language.
 
+#include "aides_ecran.h"
 #include "attendre.h"
 #include "banc_essai.h"
 #include "controle_ordonnances.h"
@@ -58,15 +59,6 @@ Medecin medecin(const QString& statut, std::function<void(Medecin::Champs&)> reg
     return Medecin(std::move(champs));
 }
 
-QStringList textesVisibles(const QWidget* racine, const QString& nom) {
-    QStringList resultat;
-    for (const QLabel* etiquette : racine->findChildren<QLabel*>(nom))
-        if (etiquette->isVisibleTo(racine))
-            resultat.append(etiquette->accessibleName().isEmpty() ? etiquette->text()
-                                                                  : etiquette->accessibleName());
-    return resultat;
-}
-
 QString message(const QWidget* contexte) {
     BarreMessage* barre = BarreMessage::courante(contexte);
     return barre != nullptr ? barre->texte() : QString();
@@ -83,14 +75,7 @@ class TestEspaceMedecin final : public QObject {
     // The requests the service received since the test's own sign-in, as "METHOD target
     // body".
     int _depart = 0;
-    QStringList journal() {
-        QStringList lignes;
-        for (const Json& entree : _controle.journal())
-            lignes.append(QString::fromStdString(entree.value("methode", "") + " " +
-                                                 entree.value("cible", "") + " " +
-                                                 entree.value("corps", "")));
-        return lignes.mid(_depart);
-    }
+    QStringList journal() { return _controle.requetes(_depart); }
     static void pointerSur(const QUrl& origine) { ControleOrdonnances::pointerSur(origine); }
     // The sample verified doctor signed in through the client, the way the form does it.
     void connecter() {

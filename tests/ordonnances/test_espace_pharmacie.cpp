@@ -61,15 +61,6 @@ ComptePharmacie compte(const QString& statut,
     return ComptePharmacie(std::move(champs));
 }
 
-QStringList textesVisibles(const QWidget* racine, const QString& nom) {
-    QStringList resultat;
-    for (const QLabel* etiquette : racine->findChildren<QLabel*>(nom))
-        if (etiquette->isVisibleTo(racine))
-            resultat.append(etiquette->accessibleName().isEmpty() ? etiquette->text()
-                                                                  : etiquette->accessibleName());
-    return resultat;
-}
-
 // Waits for the text dialog, fills its fields in order and confirms it.
 void confirmerDialogue(QWidget& fenetre, const QStringList& textes) {
     ord_ui::DialogueTextes* dialogue = nullptr;
@@ -91,14 +82,7 @@ class TestEspacePharmacie final : public QObject {
 
     // The requests the service received since _depart, as "METHOD target body".
     int _depart = 0;
-    QStringList journal() {
-        QStringList lignes;
-        for (const Json& entree : _controle.journal())
-            lignes.append(QString::fromStdString(entree.value("methode", "") + " " +
-                                                 entree.value("cible", "") + " " +
-                                                 entree.value("corps", "")));
-        return lignes.mid(_depart);
-    }
+    QStringList journal() { return _controle.requetes(_depart); }
     void marquerDepart() {
         _depart = 0;
         _depart = static_cast<int>(journal().size());

@@ -52,16 +52,6 @@ QList<Genre> genres(const ModeleMesDelivrances& modele) {
     return liste;
 }
 
-// Saves a picture of the window when SORVANE_CAPTURES names a folder.
-void capturer(QWidget& fenetre, const QString& nom) {
-    const QString dossier = qEnvironmentVariable("SORVANE_CAPTURES");
-    if (dossier.isEmpty())
-        return;
-    QDir().mkpath(dossier);
-    QTest::qWait(50);
-    QVERIFY(fenetre.grab().save(dossier + u'/' + nom + u".png"_s));
-}
-
 } // namespace
 
 class TestMesDelivrances final : public QObject {

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -111,6 +112,17 @@ public:
         attendre(PharmaSession::instance().ouvrir(
             QString::fromStdString(reponse.value("jeton", "")), compte));
         return *compte;
+    }
+
+    // The requests received since the last reset, from the index depuis on, each as
+    // "METHOD target body".
+    QStringList requetes(qsizetype depuis = 0) {
+        QStringList lignes;
+        for (const Json& entree : journal())
+            lignes.append(QString::fromStdString(entree.value("methode", "") + " " +
+                                                 entree.value("cible", "") + " " +
+                                                 entree.value("corps", "")));
+        return lignes.mid(depuis);
     }
 
     // Every request received since the last reset, in order.

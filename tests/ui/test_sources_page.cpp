@@ -2,6 +2,7 @@
 // it follows the installed base), the centred text column, the two links and the way in
 // from a narrow drawer.
 
+#include "aides_ecran.h"
 #include "attendre.h"
 #include "banc_essai.h"
 #include "controllers/med_controller.h"
@@ -54,16 +55,6 @@ QByteArray documentBase(const std::string& version, const std::string& dpmlStand
     document["medicaments"] = nlohmann::ordered_json::array(
         {nlohmann::ordered_json{{"Nom", "Doliprane"}, {"DCI", "paracetamol"}}});
     return QByteArray::fromStdString(document.dump());
-}
-
-// Saves a picture of the window when SORVANE_CAPTURES names a folder.
-void capturer(QWidget& fenetre, const QString& nom) {
-    const QString dossier = qEnvironmentVariable("SORVANE_CAPTURES");
-    if (dossier.isEmpty())
-        return;
-    QDir().mkpath(dossier);
-    QTest::qWait(50);
-    QVERIFY(fenetre.grab().save(dossier + u'/' + nom + u".png"_qs));
 }
 
 struct Fenetre : FenetreTest {
