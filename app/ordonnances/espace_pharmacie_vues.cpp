@@ -97,7 +97,8 @@ CarteStatut::CarteStatut(const ComptePharmacie& compte, QWidget* parent) : QWidg
                               u"Council. You will receive an e-mail as soon as you can dispense "
                               u"prescriptions.",
                               u"Unser Team prüft Ihre Eintragung bei der Apothekerkammer. Sie "
-                              u"erhalten eine E-Mail, sobald Sie Rezepte einlösen können.")});
+                              u"erhalten eine E-Mail, sobald Sie Rezepte einlösen können."),
+         .separateurMotif = QStringLiteral(" : ")});
 }
 
 // --- VueCompte -----------------------------------------------------------------------------

@@ -207,9 +207,9 @@ void remplirCarteStatut(QWidget* carte, const S& s, const QString& statut, const
     colonne->addWidget(
         texte(titre, 16, QFont::Bold, couleur, contenu, QStringLiteral("titreStatut")));
     if (!motif.isEmpty())
-        colonne->addWidget(texte(s.choisir(u"Motif", u"Reason", u"Grund") + u"\u00a0: "_s + motif,
-                                 14, QFont::DemiBold, Theme::texte, contenu,
-                                 QStringLiteral("motifStatut")));
+        colonne->addWidget(
+            texte(s.choisir(u"Motif", u"Reason", u"Grund") + textes.separateurMotif + motif, 14,
+                  QFont::DemiBold, Theme::texte, contenu, QStringLiteral("motifStatut")));
     colonne->addWidget(texteAere(corps, contenu, QStringLiteral("texteStatut")));
     ligne->addLayout(colonne, 1);
 

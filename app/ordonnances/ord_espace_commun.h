@@ -65,10 +65,12 @@ struct TextesStatut {
     QString verifie;
     // The text of an account still being checked (any status but the three others).
     QString enCours;
+    // Between "Motif" and the reason, the same in every language.
+    QString separateurMotif = QStringLiteral("\u00a0: ");
 };
 
 // Fills carte with the status card of an account: icon and bold title in the status
-// colour, "Motif : " and the reason when there is one, then the text. A refused or
+// colour, "Motif", the separator and the reason when there is one, then the text. A refused or
 // suspended account reads the contact text with the support mailbox. Object names:
 // "iconeStatut" (its "glyphe" property), "titreStatut", "motifStatut", "texteStatut".
 void remplirCarteStatut(QWidget* carte, const S& s, const QString& statut, const QString& motif,

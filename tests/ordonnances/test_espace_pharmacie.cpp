@@ -293,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(textesVisibles(vue, u"titreStatut"_s), QStringList{titre});
         QCOMPARE(vue->findChild<QLabel*>(u"iconeStatut"_s)->property("glyphe").toString(), glyphe);
         QCOMPARE(textesVisibles(vue, u"motifStatut"_s),
-                 motif.isEmpty() ? QStringList() : QStringList{u"Motif\u00a0: "_s + motif});
+                 motif.isEmpty() ? QStringList() : QStringList{u"Motif : "_s + motif});
         QString texte = u"Notre équipe vérifie votre inscription auprès de l\u2019Ordre des "
                         u"pharmaciens. Vous recevrez un e-mail dès que vous pourrez délivrer des "
                         u"ordonnances."_s;
