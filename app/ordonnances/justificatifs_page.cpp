@@ -79,7 +79,7 @@ QString envoye(const S& s) {
 }
 
 QString questionSuppression(const S& s) {
-    return s.choisir(u"Supprimer ce justificatif ?", u"Delete this document?",
+    return s.choisir(u"Supprimer ce justificatif\u00a0?", u"Delete this document?",
                      u"Diesen Nachweis löschen?");
 }
 
@@ -112,7 +112,7 @@ QString introduction(const S& s, bool pharmacie, bool verifie) {
                         u"Ein Foto Ihres Berufsausweises (oder der Bescheinigung der "
                         u"Ärztekammer) und Ihres Ausweises.");
     return description + u"\n\n"_s +
-           s.choisir(u"Conseil : photo nette et bien éclairée, document entier visible, sans "
+           s.choisir(u"Conseil\u00a0: photo nette et bien éclairée, document entier visible, sans "
                      u"reflet.",
                      u"Tip: a sharp, well-lit photo showing the whole document, without glare.",
                      u"Tipp: scharfes, gut beleuchtetes Foto, ganzes Dokument sichtbar, ohne "
@@ -305,11 +305,11 @@ void JustificatifsPage::afficher() {
         }
 
         if (modifiable) {
-            QPushButton* mail =
-                espace_medecin::boutonTexte(s.choisir(u"Un document en PDF ? Envoyez-le par e-mail",
-                                                      u"A PDF document? Send it by e-mail",
-                                                      u"Ein PDF-Dokument? Per E-Mail senden"),
-                                            ord_ui::bleu, u"mail"_s, 18, liste, u"pdfParEmail"_s);
+            QPushButton* mail = espace_medecin::boutonTexte(
+                s.choisir(u"Un document en PDF\u00a0? Envoyez-le par e-mail",
+                          u"A PDF document? Send it by e-mail",
+                          u"Ein PDF-Dokument? Per E-Mail senden"),
+                ord_ui::bleu, u"mail"_s, 18, liste, u"pdfParEmail"_s);
             connect(mail, &QPushButton::clicked, this,
                     [this, nom = compte->nom, numero = compte->numero, email = compte->email] {
                         _pdfParEmail(nom, numero, email);

@@ -226,8 +226,9 @@ private Q_SLOTS:
             QVERIFY(suppressions.isEmpty());
             QVERIFY(mail == nullptr);
         } else {
-            QVERIFY(intro.endsWith(u"\n\nConseil : photo nette et bien éclairée, document entier "
-                                   u"visible, sans reflet."_s));
+            QVERIFY(
+                intro.endsWith(u"\n\nConseil\u00a0: photo nette et bien éclairée, document entier "
+                               u"visible, sans reflet."_s));
             QCOMPARE(intro.startsWith(u"Une photo de la carte professionnelle du pharmacien"_s),
                      pharmacie);
             // A kind that already holds a document can take another.
@@ -236,7 +237,7 @@ private Q_SLOTS:
             QCOMPARE(suppressions.size(), pharmacie ? 3 : 2);
             QCOMPARE(suppressions.first()->toolTip(), u"Supprimer"_s);
             QVERIFY(mail != nullptr);
-            QCOMPARE(mail->text(), u"Un document en PDF ? Envoyez-le par e-mail"_s);
+            QCOMPARE(mail->text(), u"Un document en PDF\u00a0? Envoyez-le par e-mail"_s);
         }
 
         // Signed out while the page shows: the body empties.
@@ -438,7 +439,7 @@ private Q_SLOTS:
         Dialogue* dialogue = nullptr;
         QTRY_VERIFY((dialogue = f.fenetre.findChild<Dialogue*>()) != nullptr);
         QCOMPARE(dialogue->findChild<QLabel*>(u"texteDialogue"_s)->text(),
-                 u"Supprimer ce justificatif ?"_s);
+                 u"Supprimer ce justificatif\u00a0?"_s);
         auto* annuler = dialogue->findChild<QPushButton*>(u"boutonAnnuler"_s);
         auto* confirmer = dialogue->findChild<QPushButton*>(u"boutonConfirmer"_s);
         QCOMPARE(annuler->text(), u"Annuler"_s);
