@@ -32,24 +32,6 @@ namespace {
 const QColor vert = QColor::fromRgb(0x2E7D32);
 const QColor rougeFonce = QColor::fromRgb(0xB71C1C);
 
-QLabel* texte(const QString& contenu, QWidget* parent, const QString& nom = {},
-              QFont::Weight graisse = QFont::Normal) {
-    auto* etiquette = new QLabel(contenu, parent);
-    etiquette->setTextFormat(Qt::PlainText);
-    etiquette->setWordWrap(true);
-    etiquette->setFont(Theme::police(etiquette->font(), 14, graisse));
-    if (!nom.isEmpty())
-        etiquette->setObjectName(nom);
-    return etiquette;
-}
-
-void colorer(QWidget* vue, const QColor& couleur) {
-    QPalette palette = vue->palette();
-    palette.setColor(QPalette::WindowText, couleur);
-    palette.setColor(QPalette::ButtonText, couleur);
-    vue->setPalette(palette);
-}
-
 // "1. Amoxicilline 500 mg": the line's number counts from its `ordre`.
 QString libelleNumerote(const LigneOrdonnance& ligne) {
     return QString::number(ligne.ordre() + 1) + u". " + ligne.libelle();
@@ -123,15 +105,15 @@ DelivrerPage::DelivrerPage(Ordonnance ordonnance, QString pin, QWidget* parent)
     colonneEntete->setContentsMargins(0, 0, 0, 0);
     colonneEntete->setSpacing(4);
     if (const std::optional<PatientOrdonnance>& patient = _ordonnance.patient())
-        colonneEntete->addWidget(texte(patient->nom(), entete, u"patient"_s, QFont::Bold));
+        colonneEntete->addWidget(ordTexte(patient->nom(), entete, u"patient"_s, QFont::Bold));
     colonneEntete->addWidget(
-        texte(u"Dr "_s + _ordonnance.medecin().nomComplet(), entete, u"medecin"_s));
+        ordTexte(u"Dr "_s + _ordonnance.medecin().nomComplet(), entete, u"medecin"_s));
     if (const std::optional<EtatDelivrance>& etat = _ordonnance.delivrance();
         etat && (etat->renouvellements() > 0 || !etat->historique().empty())) {
-        _tour = texte({}, entete, u"tour"_s, QFont::DemiBold);
+        _tour = ordTexte({}, entete, u"tour"_s, QFont::DemiBold);
         colonneEntete->addWidget(_tour);
     }
-    _consigne = texte({}, entete, u"consigne"_s);
+    _consigne = ordTexte({}, entete, u"consigne"_s);
     colonneEntete->addSpacing(4);
     colonneEntete->addWidget(_consigne);
     auto* carteEntete = new OrdCarte(entete);
@@ -184,17 +166,17 @@ QWidget* DelivrerPage::_ligneADelivrer(std::size_t position) {
     colonneDetails->setContentsMargins(retrait, 0, 0, 0);
     colonneDetails->setSpacing(2);
     if (!source.dci().isEmpty())
-        colonneDetails->addWidget(texte(source.dci(), details, u"dci"_s));
+        colonneDetails->addWidget(ordTexte(source.dci(), details, u"dci"_s));
     if (!source.posologie().isEmpty())
-        colonneDetails->addWidget(texte(source.posologie(), details, u"posologie"_s));
+        colonneDetails->addWidget(ordTexte(source.posologie(), details, u"posologie"_s));
     if (!source.quantite().isEmpty()) {
-        ligne.quantitePrescrite = texte({}, details, u"quantitePrescrite"_s);
-        colorer(ligne.quantitePrescrite, ord_ui::secondaire);
+        ligne.quantitePrescrite = ordTexte({}, details, u"quantitePrescrite"_s);
+        ordColorer(ligne.quantitePrescrite, ord_ui::secondaire);
         colonneDetails->addWidget(ligne.quantitePrescrite);
     }
     if (source.nonSubstituable()) {
-        ligne.nonSubstituable = texte({}, details, u"nonSubstituable"_s, QFont::DemiBold);
-        colorer(ligne.nonSubstituable, rougeFonce);
+        ligne.nonSubstituable = ordTexte({}, details, u"nonSubstituable"_s, QFont::DemiBold);
+        ordColorer(ligne.nonSubstituable, rougeFonce);
         colonneDetails->addWidget(ligne.nonSubstituable);
     }
 
@@ -235,11 +217,11 @@ QWidget* DelivrerPage::_ligneDejaDelivree(std::size_t position) {
     ligne->addWidget(icone);
     auto* colonne = new QVBoxLayout;
     colonne->setSpacing(2);
-    QLabel* libelle = texte(libelleNumerote(source), contenu, u"libelle"_s);
-    colorer(libelle, ord_ui::secondaire);
+    QLabel* libelle = ordTexte(libelleNumerote(source), contenu, u"libelle"_s);
+    ordColorer(libelle, ord_ui::secondaire);
     colonne->addWidget(libelle);
-    QLabel* deja = texte({}, contenu, u"dejaDelivree"_s, QFont::DemiBold);
-    colorer(deja, vert);
+    QLabel* deja = ordTexte({}, contenu, u"dejaDelivree"_s, QFont::DemiBold);
+    ordColorer(deja, vert);
     colonne->addWidget(deja);
     _dejaLibelles.push_back(deja);
     ligne->addLayout(colonne, 1);

@@ -2,6 +2,7 @@
 
 #include "bureau/elements_bureau/dans_coque.h"
 #include "socle/barre_message.h"
+#include "socle/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -89,4 +90,32 @@ const QString& ordStyleSegments() {
                        " border-color: %2; font-weight: 600; }")
             .arg(QColor::fromRgba(0xFFCDE5F2).name(), ord_ui::bleu.name());
     return style;
+}
+
+QLabel* ordTexte(const QString& contenu, QWidget* parent, const QString& nom, QFont::Weight graisse,
+                 const QColor& couleur) {
+    auto* etiquette = new QLabel(contenu, parent);
+    etiquette->setTextFormat(Qt::PlainText);
+    etiquette->setWordWrap(true);
+    etiquette->setFont(Theme::police(etiquette->font(), 14, graisse));
+    if (!nom.isEmpty())
+        etiquette->setObjectName(nom);
+    if (couleur.isValid())
+        ordColorer(etiquette, couleur);
+    return etiquette;
+}
+
+void ordColorer(QWidget* vue, const QColor& couleur) {
+    QPalette palette = vue->palette();
+    palette.setColor(QPalette::WindowText, couleur);
+    palette.setColor(QPalette::ButtonText, couleur);
+    vue->setPalette(palette);
+}
+
+QFrame* ordSeparateur(QWidget* parent) {
+    auto* trait = new QFrame(parent);
+    trait->setFrameShape(QFrame::HLine);
+    trait->setFixedHeight(1);
+    trait->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 31); border: none;"));
+    return trait;
 }

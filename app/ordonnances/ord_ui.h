@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QMargins>
 #include <QString>
 
+class QFrame;
+class QLabel;
 class QWidget;
 
 // What every prescription screen shares: its colours, the message bar, the theme, the
@@ -42,3 +45,14 @@ QMargins ordMargesListe(const QWidget* contexte, int bas = 16);
 // The style sheet of a segmented choice: a row of checkable buttons (the object name
 // "segments" on their holder), the checked one tinted with the brand colour.
 const QString& ordStyleSegments();
+
+// A wrapping plain-text label of 14 pixels in graisse, named nom when given, in couleur
+// when it is valid (else the palette's text colour).
+QLabel* ordTexte(const QString& contenu, QWidget* parent, const QString& nom = {},
+                 QFont::Weight graisse = QFont::Normal, const QColor& couleur = {});
+
+// Gives vue's texts couleur: a label's and a flat button's alike.
+void ordColorer(QWidget* vue, const QColor& couleur);
+
+// The thin rule across a card: black at 12 %, one pixel high.
+QFrame* ordSeparateur(QWidget* parent);

@@ -49,31 +49,6 @@ namespace {
 const QColor vert = QColor::fromRgb(0x2E7D32);
 const QColor rouge = QColor::fromRgb(0xC62828);
 
-QLabel* texte(const QString& contenu, QWidget* parent, const QString& nom = {}) {
-    auto* etiquette = new QLabel(contenu, parent);
-    etiquette->setTextFormat(Qt::PlainText);
-    etiquette->setWordWrap(true);
-    etiquette->setFont(Theme::police(etiquette->font(), 14));
-    if (!nom.isEmpty())
-        etiquette->setObjectName(nom);
-    return etiquette;
-}
-
-void colorer(QWidget* vue, const QColor& couleur) {
-    QPalette palette = vue->palette();
-    palette.setColor(QPalette::WindowText, couleur);
-    palette.setColor(QPalette::ButtonText, couleur);
-    vue->setPalette(palette);
-}
-
-QFrame* separateur(QWidget* parent) {
-    auto* trait = new QFrame(parent);
-    trait->setFrameShape(QFrame::HLine);
-    trait->setFixedHeight(1);
-    trait->setStyleSheet(u"background: rgba(0, 0, 0, 31); border: none;"_s);
-    return trait;
-}
-
 QLabel* icone(QStringView glyphe, const QColor& couleur, QWidget* parent) {
     auto* etiquette = new QLabel(parent);
     etiquette->setPixmap(Icones::pixmap(Icones::material(glyphe), 24, couleur,
@@ -91,7 +66,7 @@ OrdCarte* carteMessage(QStringView glyphe, const QColor& couleur, const QString&
     ligne->setContentsMargins(0, 0, 0, 0);
     ligne->setSpacing(12);
     ligne->addWidget(icone(glyphe, couleur, contenu));
-    QLabel* etiquette = texte(message, contenu, u"texte"_s);
+    QLabel* etiquette = ordTexte(message, contenu, u"texte"_s);
     if (demiGras)
         etiquette->setFont(Theme::police(etiquette->font(), 14, QFont::DemiBold));
     ligne->addWidget(etiquette, 1);
@@ -119,13 +94,13 @@ QPushButton* entree(QStringView glyphe, const QColor& couleur, const QString& ti
     disposition->addWidget(symbole);
     auto* colonne = new QVBoxLayout;
     colonne->setSpacing(2);
-    QLabel* libelle = texte(titre, bouton, u"titreEntree"_s);
+    QLabel* libelle = ordTexte(titre, bouton, u"titreEntree"_s);
     libelle->setFont(Theme::police(libelle->font(), 16));
-    colorer(libelle, couleur == rouge ? rouge : Theme::texte);
+    ordColorer(libelle, couleur == rouge ? rouge : Theme::texte);
     colonne->addWidget(libelle);
     if (!ligne.isEmpty()) {
-        QLabel* detail = texte(ligne, bouton, u"ligneEntree"_s);
-        colorer(detail, ord_ui::secondaire);
+        QLabel* detail = ordTexte(ligne, bouton, u"ligneEntree"_s);
+        ordColorer(detail, ord_ui::secondaire);
         colonne->addWidget(detail);
     }
     disposition->addLayout(colonne, 1);
@@ -166,33 +141,33 @@ Resume::Resume(Ordonnance ordonnance, QWidget* parent)
     const std::optional<PatientOrdonnance>& patient = _ordonnance.patient();
     auto* tete = new QHBoxLayout;
     tete->setSpacing(8);
-    QLabel* nom = texte(patient ? patient->nom() : QString(), contenu, u"nomPatient"_s);
+    QLabel* nom = ordTexte(patient ? patient->nom() : QString(), contenu, u"nomPatient"_s);
     nom->setFont(Theme::police(nom->font(), 18, QFont::Bold));
     tete->addWidget(nom, 1);
     tete->addWidget(new PastilleStatut(_ordonnance.statut(), contenu), 0, Qt::AlignTop);
     colonne->addLayout(tete);
     if (patient)
-        colonne->addWidget(texte(agePatient(this, *patient), contenu, u"lignePatient"_s));
+        colonne->addWidget(ordTexte(agePatient(this, *patient), contenu, u"lignePatient"_s));
 
     // The expiry is a calendar date: shown as it stands, with no change of time zone.
     const QDateTime expiration(_ordonnance.expireLe().date(), QTime(12, 0));
-    QLabel* dates = texte(s.choisir(u"Émise le", u"Issued on", u"Ausgestellt am") + u' ' +
-                              ord_textes::date(s, _ordonnance.dateEmission(), true) + u" · " +
-                              s.choisir(u"valable jusqu’au", u"valid until", u"gültig bis") + u' ' +
-                              ord_textes::date(s, expiration),
-                          contenu, u"dates"_s);
-    colorer(dates, ord_ui::secondaire);
+    QLabel* dates = ordTexte(s.choisir(u"Émise le", u"Issued on", u"Ausgestellt am") + u' ' +
+                                 ord_textes::date(s, _ordonnance.dateEmission(), true) + u" · " +
+                                 s.choisir(u"valable jusqu’au", u"valid until", u"gültig bis") +
+                                 u' ' + ord_textes::date(s, expiration),
+                             contenu, u"dates"_s);
+    ordColorer(dates, ord_ui::secondaire);
     colonne->addWidget(dates);
     if (_ordonnance.statut() == u"annulee" && !_ordonnance.motifAnnulation().isEmpty()) {
-        QLabel* motif =
-            texte(s.choisir(u"Motif", u"Reason", u"Grund") + u" : " + _ordonnance.motifAnnulation(),
-                  contenu, u"motif"_s);
-        colorer(motif, rouge);
+        QLabel* motif = ordTexte(s.choisir(u"Motif", u"Reason", u"Grund") + u" : " +
+                                     _ordonnance.motifAnnulation(),
+                                 contenu, u"motif"_s);
+        ordColorer(motif, rouge);
         colonne->addWidget(motif);
     }
 
     colonne->addSpacing(4);
-    colonne->addWidget(separateur(contenu));
+    colonne->addWidget(ordSeparateur(contenu));
     colonne->addSpacing(4);
     int numero = 0;
     for (const LigneOrdonnance& ligne : _ordonnance.lignes()) {
@@ -201,39 +176,39 @@ Resume::Resume(Ordonnance ordonnance, QWidget* parent)
         auto* blocColonne = new QVBoxLayout(bloc);
         blocColonne->setContentsMargins(0, 2, 0, 2);
         blocColonne->setSpacing(2);
-        QLabel* libelle = texte(QString::number(++numero) + u". " + ligne.libelle(), bloc);
+        QLabel* libelle = ordTexte(QString::number(++numero) + u". " + ligne.libelle(), bloc);
         libelle->setFont(Theme::police(libelle->font(), 14, QFont::DemiBold));
         blocColonne->addWidget(libelle);
         if (!ligne.posologie().isEmpty())
-            blocColonne->addWidget(texte(ligne.posologie(), bloc));
+            blocColonne->addWidget(ordTexte(ligne.posologie(), bloc));
         QStringList details;
         for (const QString& detail : {ligne.duree(), ligne.quantite()})
             if (!detail.isEmpty())
                 details.append(detail);
         if (!details.isEmpty()) {
-            QLabel* gris = texte(details.join(u" · "), bloc);
-            colorer(gris, ord_ui::secondaire);
+            QLabel* gris = ordTexte(details.join(u" · "), bloc);
+            ordColorer(gris, ord_ui::secondaire);
             blocColonne->addWidget(gris);
         }
         colonne->addWidget(bloc);
     }
     if (_ordonnance.renouvellements() > 0)
-        colonne->addWidget(texte(s.choisir(u"Renouvellements", u"Refills", u"Wiederholungen") +
-                                     u" : " + QString::number(_ordonnance.renouvellements()),
-                                 contenu, u"renouvellements"_s));
+        colonne->addWidget(ordTexte(s.choisir(u"Renouvellements", u"Refills", u"Wiederholungen") +
+                                        u" : " + QString::number(_ordonnance.renouvellements()),
+                                    contenu, u"renouvellements"_s));
     if (const std::optional<QString>& pin = _ordonnance.pin()) {
         colonne->addSpacing(4);
-        colonne->addWidget(separateur(contenu));
+        colonne->addWidget(ordSeparateur(contenu));
         colonne->addSpacing(4);
-        QLabel* lignePin = texte({}, contenu, u"pin"_s);
+        QLabel* lignePin = ordTexte({}, contenu, u"pin"_s);
         lignePin->setTextFormat(Qt::RichText);
         lignePin->setText(QString(s.choisir(u"Code PIN", u"PIN", u"PIN") + u" : ").toHtmlEscaped() +
                           u"<b>" + pin->toHtmlEscaped() + u"</b>");
         lignePin->setTextInteractionFlags(Qt::TextSelectableByMouse);
         colonne->addWidget(lignePin);
-        QLabel* lien = texte(_ordonnance.url(), contenu, u"lien"_s);
+        QLabel* lien = ordTexte(_ordonnance.url(), contenu, u"lien"_s);
         lien->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        colorer(lien, ord_ui::secondaire);
+        ordColorer(lien, ord_ui::secondaire);
         colonne->addWidget(lien);
     }
 
@@ -325,7 +300,7 @@ QWidget* OrdonnancePage::construireContenu() {
         colonne->addStretch(1);
         if (_erreurChargement) {
             QLabel* message =
-                texte(messageErreurOrd(s, _erreurChargement), contenu, u"erreurChargement"_s);
+                ordTexte(messageErreurOrd(s, _erreurChargement), contenu, u"erreurChargement"_s);
             message->setAlignment(Qt::AlignCenter);
             colonne->addWidget(message);
             auto* actualiser =
@@ -418,15 +393,15 @@ QWidget* OrdonnancePage::construireContenu() {
                 [this] { socle::sansAttendre(_partager(), "Enregistrement d'une ordonnance"); });
         colonne->addWidget(_enregistrerBouton);
         colonne->addSpacing(8);
-        QLabel* note =
-            texte(s.choisir(u"Le PDF contient les données du patient\u00A0: partagez-le seulement "
-                            u"avec lui.",
-                            u"The PDF contains the patient’s data: share it only with them.",
-                            u"Das PDF enthält Daten des Patienten: Teilen Sie es nur mit ihm."),
-                  contenu, u"notePdf"_s);
+        QLabel* note = ordTexte(
+            s.choisir(u"Le PDF contient les données du patient\u00A0: partagez-le seulement "
+                      u"avec lui.",
+                      u"The PDF contains the patient’s data: share it only with them.",
+                      u"Das PDF enthält Daten des Patienten: Teilen Sie es nur mit ihm."),
+            contenu, u"notePdf"_s);
         note->setFont(Theme::police(note->font(), 12));
         note->setAlignment(Qt::AlignCenter);
-        colorer(note, ord_ui::secondaire);
+        ordColorer(note, ord_ui::secondaire);
         colonne->addWidget(note);
         colonne->addSpacing(16);
     }
@@ -452,7 +427,7 @@ QWidget* OrdonnancePage::construireActions() {
     });
     colonne->addWidget(_emettreBouton);
     if (_ordonnance->annulable()) {
-        colonne->addWidget(separateur(contenu));
+        colonne->addWidget(ordSeparateur(contenu));
         _annulerBouton =
             entree(u"block", rouge,
                    s.choisir(u"Annuler l’ordonnance", u"Cancel prescription", u"Rezept stornieren"),

@@ -35,30 +35,10 @@ QString texteNote(const S& s) {
         u"Vergleichen Sie mit dem Papierrezept: Jeder Unterschied deutet auf eine Änderung hin.");
 }
 
-QLabel* etiquette(const QString& contenu, QWidget* parent, const QString& nom = {},
-                  QFont::Weight graisse = QFont::Normal, const QColor& couleur = {}) {
-    auto* label = new QLabel(contenu, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(Theme::police(label->font(), 14, graisse));
-    if (!nom.isEmpty())
-        label->setObjectName(nom);
-    if (couleur.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, couleur);
-        label->setPalette(palette);
-    }
-    return label;
-}
-
 // A thin rule across the card, with a little room above and below.
 void separer(QVBoxLayout* colonne, QWidget* contenu) {
-    auto* ligne = new QFrame(contenu);
-    ligne->setFrameShape(QFrame::HLine);
-    ligne->setFixedHeight(1);
-    ligne->setStyleSheet(u"background: rgba(0, 0, 0, 31); border: none;"_s);
     colonne->addSpacing(4);
-    colonne->addWidget(ligne);
+    colonne->addWidget(ordSeparateur(contenu));
     colonne->addSpacing(4);
 }
 
@@ -75,7 +55,7 @@ QWidget* enTete(QStringView glyphe, const QColor& couleur, const QString& conten
                                       parent != nullptr ? parent->devicePixelRatioF() : 1.0));
     symbole->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     ligne->addWidget(symbole, 0, Qt::AlignTop);
-    QLabel* titre = etiquette(contenu, tete, u"texte"_s, QFont::Bold, couleur);
+    QLabel* titre = ordTexte(contenu, tete, u"texte"_s, QFont::Bold, couleur);
     titre->setFont(Theme::police(titre->font(), 16, QFont::Bold));
     ligne->addWidget(titre, 1);
     return tete;
@@ -84,7 +64,7 @@ QWidget* enTete(QStringView glyphe, const QColor& couleur, const QString& conten
 // A text on a ground tinted with couleur.
 QLabel* encadre(const QString& contenu, const QColor& couleur, QWidget* parent,
                 const QString& nom) {
-    QLabel* label = etiquette(contenu, parent, nom);
+    QLabel* label = ordTexte(contenu, parent, nom);
     label->setStyleSheet(u"QLabel { background: rgba(%1, %2, %3, 31); border-radius: 8px;"
                          " padding: 10px; }"_s.arg(couleur.red())
                              .arg(couleur.green())
@@ -151,9 +131,9 @@ Resultat::Resultat(Ordonnance ordonnance, QWidget* parent)
                contenu));
     colonne->addWidget(new PastilleStatut(_ordonnance.statut(), contenu), 0, Qt::AlignLeft);
     if (_ordonnance.statut() == u"annulee" && !_ordonnance.motifAnnulation().isEmpty())
-        colonne->addWidget(etiquette(s.choisir(u"Motif", u"Reason", u"Grund") + u" : "_s +
-                                         _ordonnance.motifAnnulation(),
-                                     contenu, u"motif"_s));
+        colonne->addWidget(ordTexte(s.choisir(u"Motif", u"Reason", u"Grund") + u" : "_s +
+                                        _ordonnance.motifAnnulation(),
+                                    contenu, u"motif"_s));
     const MedecinOrdonnance& medecin = _ordonnance.medecin();
     if (!medecin.compteActif())
         colonne->addWidget(
@@ -164,23 +144,22 @@ Resultat::Resultat(Ordonnance ordonnance, QWidget* parent)
 
     separer(colonne, contenu);
     colonne->addWidget(
-        etiquette(u"Dr "_s + medecin.nomComplet(), contenu, u"medecin"_s, QFont::Bold));
+        ordTexte(u"Dr "_s + medecin.nomComplet(), contenu, u"medecin"_s, QFont::Bold));
     QStringList qualites;
     if (!medecin.specialite().isEmpty())
         qualites.append(medecin.specialite());
     qualites.append(libelleNumeroOrdre(s) + u" : "_s + medecin.numeroOrdre());
-    colonne->addWidget(etiquette(qualites.join(u" · "), contenu, u"qualites"_s));
+    colonne->addWidget(ordTexte(qualites.join(u" · "), contenu, u"qualites"_s));
     if (!medecin.structure().isEmpty())
-        colonne->addWidget(etiquette(medecin.structure(), contenu, u"structure"_s));
-    colonne->addWidget(
-        etiquette(dates(s, _ordonnance.dateEmission(), _ordonnance.expireLe().date()), contenu,
-                  u"dates"_s, QFont::Normal, ord_ui::secondaire));
+        colonne->addWidget(ordTexte(medecin.structure(), contenu, u"structure"_s));
+    colonne->addWidget(ordTexte(dates(s, _ordonnance.dateEmission(), _ordonnance.expireLe().date()),
+                                contenu, u"dates"_s, QFont::Normal, ord_ui::secondaire));
 
     if (const std::optional<PatientOrdonnance>& patient = _ordonnance.patient()) {
         separer(colonne, contenu);
-        colonne->addWidget(etiquette(patient->nom(), contenu, u"nomPatient"_s, QFont::Bold));
+        colonne->addWidget(ordTexte(patient->nom(), contenu, u"nomPatient"_s, QFont::Bold));
         if (const QString ligneAge = agePatient(this, *patient); !ligneAge.isEmpty())
-            colonne->addWidget(etiquette(ligneAge, contenu, u"lignePatient"_s));
+            colonne->addWidget(ordTexte(ligneAge, contenu, u"lignePatient"_s));
         const std::set<int> dejaDelivrees = _ordonnance.delivrance()
                                                 ? _ordonnance.delivrance()->lignesDelivrees()
                                                 : std::set<int>();
@@ -191,35 +170,35 @@ Resultat::Resultat(Ordonnance ordonnance, QWidget* parent)
             QVBoxLayout* blocColonne = colonneDe(bloc);
             blocColonne->setContentsMargins(0, 4, 0, 4);
             blocColonne->setSpacing(2);
-            blocColonne->addWidget(etiquette(QString::number(++numero) + u". "_s + ligne.libelle(),
-                                             bloc, u"libelle"_s, QFont::DemiBold));
+            blocColonne->addWidget(ordTexte(QString::number(++numero) + u". "_s + ligne.libelle(),
+                                            bloc, u"libelle"_s, QFont::DemiBold));
             if (dejaDelivrees.contains(ligne.ordre()))
-                blocColonne->addWidget(etiquette(
+                blocColonne->addWidget(ordTexte(
                     s.choisir(u"Déjà délivrée", u"Already dispensed", u"Bereits abgegeben"), bloc,
                     u"dejaDelivree"_s, QFont::DemiBold, vert));
             if (!ligne.posologie().isEmpty())
-                blocColonne->addWidget(etiquette(ligne.posologie(), bloc));
+                blocColonne->addWidget(ordTexte(ligne.posologie(), bloc));
             QStringList details;
             for (const QString& detail : {ligne.duree(), ligne.quantite()})
                 if (!detail.isEmpty())
                     details.append(detail);
             if (!details.isEmpty())
-                blocColonne->addWidget(etiquette(details.join(u" · "), bloc, u"details"_s,
-                                                 QFont::Normal, ord_ui::secondaire));
+                blocColonne->addWidget(ordTexte(details.join(u" · "), bloc, u"details"_s,
+                                                QFont::Normal, ord_ui::secondaire));
             if (ligne.nonSubstituable())
-                blocColonne->addWidget(etiquette(
+                blocColonne->addWidget(ordTexte(
                     s.choisir(u"Non substituable", u"Do not substitute", u"Nicht austauschbar"),
                     bloc, u"nonSubstituable"_s, QFont::DemiBold));
             colonne->addWidget(bloc);
         }
         if (_ordonnance.renouvellements() > 0)
             colonne->addWidget(
-                etiquette(s.choisir(u"Renouvellements", u"Refills", u"Wiederholungen") + u" : "_s +
-                              QString::number(_ordonnance.renouvellements()),
-                          contenu, u"renouvellements"_s));
+                ordTexte(s.choisir(u"Renouvellements", u"Refills", u"Wiederholungen") + u" : "_s +
+                             QString::number(_ordonnance.renouvellements()),
+                         contenu, u"renouvellements"_s));
         colonne->addSpacing(4);
         colonne->addWidget(
-            etiquette(texteNote(s), contenu, u"note"_s, QFont::Normal, ord_ui::secondaire));
+            ordTexte(texteNote(s), contenu, u"note"_s, QFont::Normal, ord_ui::secondaire));
     }
     placerDansCarte(this, contenu, u"resultat"_s);
 }
@@ -238,7 +217,7 @@ CarteIntrouvable::CarteIntrouvable(std::exception_ptr erreur, QWidget* parent)
     ligne->addWidget(symbole, 0, Qt::AlignTop);
     // messageErreurOrd words "introuvable" as the not-found text.
     ligne->addWidget(
-        etiquette(messageErreurOrd(S::of(this), _erreur), contenu, u"texte"_s, QFont::DemiBold), 1);
+        ordTexte(messageErreurOrd(S::of(this), _erreur), contenu, u"texte"_s, QFont::DemiBold), 1);
     placerDansCarte(this, contenu, u"carteIntrouvable"_s);
 }
 
@@ -290,20 +269,20 @@ CarteHorsLigne::CarteHorsLigne(VerificationHorsLigne resultat, std::exception_pt
             ambre, contenu, u"avis"_s));
         separer(colonne, contenu);
         colonne->addWidget(
-            etiquette(u"Dr "_s + _resultat.medecin(), contenu, u"medecin"_s, QFont::Bold));
+            ordTexte(u"Dr "_s + _resultat.medecin(), contenu, u"medecin"_s, QFont::Bold));
         if (!_resultat.numeroOrdre().isEmpty())
-            colonne->addWidget(etiquette(libelleNumeroOrdre(s) + u" : "_s + _resultat.numeroOrdre(),
-                                         contenu, u"numeroOrdre"_s));
+            colonne->addWidget(ordTexte(libelleNumeroOrdre(s) + u" : "_s + _resultat.numeroOrdre(),
+                                        contenu, u"numeroOrdre"_s));
         if (const std::optional<QDateTime> emission = _resultat.date())
-            colonne->addWidget(etiquette(dates(s, *emission, _resultat.expire()), contenu,
-                                         u"dates"_s, QFont::Normal, ord_ui::secondaire));
+            colonne->addWidget(ordTexte(dates(s, *emission, _resultat.expire()), contenu,
+                                        u"dates"_s, QFont::Normal, ord_ui::secondaire));
         const int nombre = _resultat.nombreLignes();
-        colonne->addWidget(etiquette(
-            nombre == 1 ? s.choisir(u"1 ligne", u"1 line", u"1 Zeile")
-                        : QString::number(nombre) + s.choisir(u" lignes", u" lines", u" Zeilen"),
-            contenu, u"nombreLignes"_s, QFont::Normal, ord_ui::secondaire));
+        colonne->addWidget(ordTexte(nombre == 1 ? s.choisir(u"1 ligne", u"1 line", u"1 Zeile")
+                                                : QString::number(nombre) +
+                                                      s.choisir(u" lignes", u" lines", u" Zeilen"),
+                                    contenu, u"nombreLignes"_s, QFont::Normal, ord_ui::secondaire));
         colonne->addWidget(
-            etiquette(texteNote(s), contenu, u"note"_s, QFont::Normal, ord_ui::secondaire));
+            ordTexte(texteNote(s), contenu, u"note"_s, QFont::Normal, ord_ui::secondaire));
     }
     placerDansCarte(this, contenu, u"carteHorsLigne"_s);
 }
@@ -347,13 +326,13 @@ void ActionPharmacie::actualiser() {
         _disposition->addWidget(bouton);
     } else {
         auto* carte = new OrdCarte(
-            etiquette(s.choisir(u"Votre pharmacie n’est pas encore vérifiée (ou l’adresse e-mail "
-                                u"n’est pas confirmée)\u00A0: la délivrance sera possible ensuite.",
-                                u"Your pharmacy is not verified yet (or the e-mail address is not "
-                                u"confirmed): dispensing will be possible afterwards.",
-                                u"Ihre Apotheke ist noch nicht geprüft (oder die E-Mail-Adresse "
-                                u"ist nicht bestätigt): Die Abgabe ist danach möglich."),
-                      nullptr, u"texte"_s),
+            ordTexte(s.choisir(u"Votre pharmacie n’est pas encore vérifiée (ou l’adresse e-mail "
+                               u"n’est pas confirmée)\u00A0: la délivrance sera possible ensuite.",
+                               u"Your pharmacy is not verified yet (or the e-mail address is not "
+                               u"confirmed): dispensing will be possible afterwards.",
+                               u"Ihre Apotheke ist noch nicht geprüft (oder die E-Mail-Adresse "
+                               u"ist nicht bestätigt): Die Abgabe ist danach möglich."),
+                     nullptr, u"texte"_s),
             {16, 16, 16, 16}, this);
         carte->setObjectName(u"nonVerifiee"_s);
         _disposition->addWidget(carte);
