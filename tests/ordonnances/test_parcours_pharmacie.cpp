@@ -196,9 +196,11 @@ private Q_SLOTS:
         QTRY_COMPARE(pageDessus<VerifierOrdonnancePage>(f.navigateur), verification);
         QTRY_VERIFY(verification->ordonnance() &&
                     verification->ordonnance()->statut() == u"partielle"_s);
-        const auto* pastille = visible<PastilleStatut>(verification, {});
-        QVERIFY(pastille != nullptr);
-        QCOMPARE(pastille->text(), u"Partiellement délivrée"_s);
+        const auto textePastille = [verification] {
+            const auto* pastille = visible<PastilleStatut>(verification, {});
+            return pastille != nullptr ? pastille->text() : QString();
+        };
+        QTRY_COMPARE(textePastille(), u"Partiellement délivrée"_s);
 
         // Back in the space, "Mes délivrances" lists it with its two lines.
         cliquer(visible<QToolButton>(verification, u"retour"_s));
