@@ -80,17 +80,9 @@ class TestEspaceMedecin final : public QObject {
     // The sample verified doctor signed in through the client, the way the form does it.
     void connecter() {
         attendre(OrdApi::connexion(emailVerifie, mdpVerifie));
-        finirEcritures();
+        ControleOrdonnances::finirEcritures();
         _depart = 0;
         _depart = static_cast<int>(journal().size());
-    }
-    // Lets the offline store's writes started without waiting (the profile copy of each
-    // sign-in) end before the fixture swaps the databases folder.
-    static void finirEcritures() {
-        for (int tour = 0; tour < 20; ++tour) {
-            QCoreApplication::processEvents();
-            socle::TravailleurBase::instance().attendre();
-        }
     }
     static EspaceMedecinPage* ouvrir(FenetreTest& f) {
         ouvrirEspaceMedecin(f.navigateur);
@@ -115,7 +107,7 @@ private Q_SLOTS:
         OrdApi::_definirDelaisPourTests(std::chrono::milliseconds(2000));
     }
 
-    void cleanup() { finirEcritures(); }
+    void cleanup() { ControleOrdonnances::finirEcritures(); }
 
     // What an opening shows, by what the session holds and what the service answers.
     void ouverture_data() {

@@ -103,12 +103,6 @@ class TestEspacePharmacie final : public QObject {
             return page;
         return nullptr;
     }
-    static void finirEcritures() {
-        for (int tour = 0; tour < 20; ++tour) {
-            QCoreApplication::processEvents();
-            socle::TravailleurBase::instance().attendre();
-        }
-    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -123,7 +117,7 @@ private Q_SLOTS:
         OrdApi::_definirDelaisPourTests(std::chrono::milliseconds(2000));
     }
 
-    void cleanup() { finirEcritures(); }
+    void cleanup() { ControleOrdonnances::finirEcritures(); }
 
     // What an opening shows, by what the session holds and what the service answers.
     void ouverture_data() {

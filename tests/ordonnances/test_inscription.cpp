@@ -103,15 +103,6 @@ class TestInscription final : public QObject {
         return lignes;
     }
 
-    // Lets the offline store's writes started without waiting (the profile copy of a new
-    // session) end before the fixture swaps the databases folder.
-    static void finirEcritures() {
-        for (int tour = 0; tour < 20; ++tour) {
-            QCoreApplication::processEvents();
-            socle::TravailleurBase::instance().attendre();
-        }
-    }
-
     static void definirPays(const std::vector<std::pair<const char*, const char*>>& pays) {
         Json liste = Json::array();
         for (const auto& [code, nom] : pays)
@@ -140,7 +131,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
-        finirEcritures();
+        ControleOrdonnances::finirEcritures();
         Localisateur::reinitialiser();
     }
 

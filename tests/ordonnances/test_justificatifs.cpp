@@ -104,15 +104,6 @@ CarteType* carte(const QWidget* page, const QString& cle) {
     return page->findChild<CarteType*>(u"carte_"_s + cle);
 }
 
-// Lets the offline store's writes started without waiting end before the fixture swaps
-// the databases folder.
-void finirEcritures() {
-    for (int tour = 0; tour < 20; ++tour) {
-        QCoreApplication::processEvents();
-        socle::TravailleurBase::instance().attendre();
-    }
-}
-
 } // namespace
 
 class TestJustificatifs final : public QObject {
@@ -163,7 +154,7 @@ private Q_SLOTS:
         _lanceur.vider();
     }
 
-    void cleanup() { finirEcritures(); }
+    void cleanup() { ControleOrdonnances::finirEcritures(); }
 
     // The cards by kind of account and status: labels in order, the documents of each
     // kind (with a date when there is one), and the actions an unverified account has.
@@ -510,7 +501,7 @@ private Q_SLOTS:
                                           {"mot_de_passe", "un-mot-de-passe-1"},
                                           {"accepte_conditions", true},
                                           {"appareil", "Sorvane windows"}}));
-        finirEcritures();
+        ControleOrdonnances::finirEcritures();
         QVERIFY(OrdSession::instance().medecin().valeur() != nullptr);
 
         FenetreTest f(new QWidget, {1000, 1000});

@@ -7,8 +7,10 @@
 #include "ordonnances/ord_erreur.h"
 #include "ordonnances/ord_session.h"
 #include "ordonnances/pharma_session.h"
+#include "socle/travailleur_base.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QDebug>
@@ -83,6 +85,15 @@ public:
         }
         forcage["autres"] = std::move(autres);
         forcer(forcage);
+    }
+
+    // Lets the offline store's writes started without waiting (the profile copy of each
+    // new session) end before the fixture swaps the databases folder.
+    static void finirEcritures() {
+        for (int tour = 0; tour < 20; ++tour) {
+            QCoreApplication::processEvents();
+            socle::TravailleurBase::instance().attendre();
+        }
     }
 
     // Signs a sample doctor in at the stand-in (12 is verified and keeps a signature and a
