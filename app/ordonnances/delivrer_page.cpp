@@ -2,6 +2,7 @@
 
 #include "generated/l10n.h"
 #include "ordonnances/ord_bouton_principal.h"
+#include "ordonnances/ord_cadre.h"
 #include "ordonnances/ord_carte.h"
 #include "ordonnances/ord_messages.h"
 #include "ordonnances/ord_textes.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <optional>
@@ -69,21 +69,13 @@ DelivrerPage::DelivrerPage(Ordonnance ordonnance, QString pin, QWidget* parent)
       _barre(new BarreTitre(
           [](const S& s) { return s.choisir(u"Délivrance", u"Dispensing", u"Abgabe"); },
           BarreTitre::Tete::retour, this)),
-      _defilement(new QScrollArea(this)) {
+      _defilement(new ListeDefilante(u"defilement"_s, this)) {
     setObjectName(u"DelivrerPage"_s);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::fond);
-    setPalette(palette);
-    ordTheme(this);
+    ordFond(this);
 
     if (const std::optional<EtatDelivrance>& etat = _ordonnance.delivrance())
         _dejaDelivrees = etat->lignesDelivrees();
 
-    _defilement->setObjectName(u"defilement"_s);
-    _defilement->setWidgetResizable(true);
-    _defilement->setFrameShape(QFrame::NoFrame);
-    _defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(0);
@@ -92,11 +84,8 @@ DelivrerPage::DelivrerPage(Ordonnance ordonnance, QString pin, QWidget* parent)
 
     auto* contenu = new QWidget;
     contenu->setObjectName(u"contenu"_s);
-    contenu->setPalette(palette);
-    contenu->setAutoFillBackground(true);
     _colonne = new QVBoxLayout(contenu);
     _colonne->setSpacing(0);
-    _colonne->setContentsMargins(ordMargesListe(this));
 
     // The heading: patient, doctor, the round when there are refills or earlier
     // dispensings, then what to do.
@@ -139,7 +128,7 @@ DelivrerPage::DelivrerPage(Ordonnance ordonnance, QString pin, QWidget* parent)
     _colonne->addSpacing(4);
     _colonne->addWidget(_confirmerBouton);
     _colonne->addStretch(1);
-    _defilement->setWidget(contenu);
+    _defilement->definirContenu(contenu);
     retranslate();
 }
 
@@ -247,11 +236,6 @@ void DelivrerPage::changeEvent(QEvent* evenement) {
     if (evenement->type() == QEvent::LanguageChange)
         retranslate();
     QWidget::changeEvent(evenement);
-}
-
-void DelivrerPage::resizeEvent(QResizeEvent* evenement) {
-    QWidget::resizeEvent(evenement);
-    _colonne->setContentsMargins(ordMargesListe(this));
 }
 
 void DelivrerPage::retranslate() {

@@ -13,7 +13,7 @@ class OrdBoutonPrincipal;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QScrollArea;
+class ListeDefilante;
 class QVBoxLayout;
 
 // Dispensing of one prescription, opened once the PIN has unlocked the full record.
@@ -43,7 +43,6 @@ public:
 
 protected:
     void changeEvent(QEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
     // The widgets of a line that can be ticked.
@@ -76,7 +75,7 @@ private:
     bool _occupe = false;
 
     BarreTitre* _barre;
-    QScrollArea* _defilement;
+    ListeDefilante* _defilement;
     QVBoxLayout* _colonne = nullptr;
     QLabel* _tour = nullptr;
     QLabel* _consigne = nullptr;
