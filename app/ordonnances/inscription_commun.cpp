@@ -4,6 +4,7 @@
 #include "ordonnances/espace_medecin_compte.h"
 #include "ordonnances/journal_ordonnances.h"
 #include "ordonnances/ord_bouton_principal.h"
+#include "ordonnances/ord_cadre.h"
 #include "ordonnances/ord_carte.h"
 #include "ordonnances/ord_messages.h"
 #include "ordonnances/ord_reglages.h"
@@ -26,7 +27,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <map>
@@ -150,23 +150,15 @@ QUrl FormulaireInscription::adresseConditions() {
 FormulaireInscription::FormulaireInscription(Texte titre, QWidget* parent)
     : QWidget(parent),
       _codePays(OrdReglages::pays().empty() ? paysParDefaut : OrdReglages::pays().front().code) {
-    setAutoFillBackground(true);
-    ordTheme(this);
-    QPalette fond = palette();
-    fond.setColor(QPalette::Window, QColor::fromRgba(0xFFF4F6F8));
-    setPalette(fond);
+    ordFond(this, QColor::fromRgba(0xFFF4F6F8));
     auto* barre = new BarreTitre(std::move(titre), BarreTitre::Tete::retour, this);
 
-    auto* liste = new QScrollArea(this);
-    liste->setObjectName(QStringLiteral("listeInscription"));
-    liste->setWidgetResizable(true);
-    liste->setFrameShape(QFrame::NoFrame);
-    liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* liste = new ListeDefilante(QStringLiteral("listeInscription"), this);
     auto* contenu = new QWidget;
     _colonne = new QVBoxLayout(contenu);
     _colonne->setSpacing(0);
     _colonne->addStretch(1);
-    liste->setWidget(contenu);
+    liste->definirContenu(contenu);
 
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
@@ -464,14 +456,4 @@ void FormulaireInscription::changeEvent(QEvent* evenement) {
     if (evenement->type() == QEvent::LanguageChange)
         retranslate();
     QWidget::changeEvent(evenement);
-}
-
-void FormulaireInscription::resizeEvent(QResizeEvent* evenement) {
-    QWidget::resizeEvent(evenement);
-    _colonne->setContentsMargins(ordMargesListe(this));
-}
-
-void FormulaireInscription::showEvent(QShowEvent* evenement) {
-    QWidget::showEvent(evenement);
-    _colonne->setContentsMargins(ordMargesListe(this));
 }

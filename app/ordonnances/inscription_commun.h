@@ -107,8 +107,6 @@ protected:
     virtual void retranslate();
 
     void changeEvent(QEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
-    void showEvent(QShowEvent* evenement) override;
 
 private:
     void basculerMasque();

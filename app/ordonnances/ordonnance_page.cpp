@@ -9,6 +9,7 @@
 #include "ordonnances/ord_api.h"
 #include "ordonnances/ord_bouton_principal.h"
 #include "ordonnances/ord_brouillon.h"
+#include "ordonnances/ord_cadre.h"
 #include "ordonnances/ord_carte.h"
 #include "ordonnances/ord_locales.h"
 #include "ordonnances/ord_messages.h"
@@ -35,7 +36,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -233,17 +233,9 @@ OrdonnancePage::OrdonnancePage(QString id, std::optional<Ordonnance> ordonnance,
       _barre(new BarreTitre(
           [](const S& s) { return s.choisir(u"Ordonnance", u"Prescription", u"Rezept"); },
           BarreTitre::Tete::retour, this)),
-      _defilement(new QScrollArea(this)) {
+      _defilement(new ListeDefilante(u"defilement"_s, this)) {
     setObjectName(u"OrdonnancePage"_s);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::fond);
-    setPalette(palette);
-    ordTheme(this);
-    _defilement->setObjectName(u"defilement"_s);
-    _defilement->setWidgetResizable(true);
-    _defilement->setFrameShape(QFrame::NoFrame);
-    _defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ordFond(this);
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(0);
@@ -262,25 +254,17 @@ void OrdonnancePage::changeEvent(QEvent* evenement) {
         afficher();
 }
 
-void OrdonnancePage::resizeEvent(QResizeEvent* evenement) {
-    QWidget::resizeEvent(evenement);
-    if (QWidget* contenu = _defilement->widget(); contenu != nullptr && contenu->layout())
-        if (_ordonnance)
-            contenu->layout()->setContentsMargins(ordMargesListe(this));
-}
-
 void OrdonnancePage::afficher() {
     const int position = _defilement->verticalScrollBar()->value();
     // The old content may hold the button whose press led here: it goes later.
-    if (QWidget* ancien = _defilement->takeWidget()) {
-        ancien->hide();
-        ancien->deleteLater();
-    }
+    _defilement->definirContenu(nullptr);
     _apercuBouton = nullptr;
     _enregistrerBouton = nullptr;
     _emettreBouton = nullptr;
     _annulerBouton = nullptr;
-    _defilement->setWidget(construireContenu());
+    // The loading state places its own margins.
+    _defilement->suivreMarges(_ordonnance.has_value());
+    _defilement->definirContenu(construireContenu());
     definirOccupe(_occupe);
     _defilement->verticalScrollBar()->setValue(position);
 }
@@ -289,10 +273,6 @@ QWidget* OrdonnancePage::construireContenu() {
     const S& s = S::of(this);
     auto* contenu = new QWidget;
     contenu->setObjectName(u"contenu"_s);
-    QPalette palette = contenu->palette();
-    palette.setColor(QPalette::Window, Theme::fond);
-    contenu->setPalette(palette);
-    contenu->setAutoFillBackground(true);
     auto* colonne = new QVBoxLayout(contenu);
 
     if (!_ordonnance) {
@@ -325,7 +305,6 @@ QWidget* OrdonnancePage::construireContenu() {
 
     const Ordonnance& ordonnance = *_ordonnance;
     const bool annulee = ordonnance.statut() == u"annulee";
-    colonne->setContentsMargins(ordMargesListe(this));
     colonne->setSpacing(0);
     if (_vientDEtreEmise && !annulee)
         colonne->addWidget(carteMessage(

@@ -12,7 +12,7 @@
 class BarreTitre;
 class OrdBoutonPrincipal;
 class QPushButton;
-class QScrollArea;
+class ListeDefilante;
 class QVBoxLayout;
 
 namespace ordonnance_page {
@@ -67,7 +67,6 @@ public:
 
 protected:
     void changeEvent(QEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
     QCoro::Task<void> _enregistrer(QByteArray pdf, QString nomFichier);
@@ -88,7 +87,7 @@ private:
     bool _occupe = false;
 
     BarreTitre* _barre;
-    QScrollArea* _defilement;
+    ListeDefilante* _defilement;
     OrdBoutonPrincipal* _apercuBouton = nullptr;
     QPushButton* _enregistrerBouton = nullptr;
     QPushButton* _emettreBouton = nullptr;

@@ -8,6 +8,7 @@
 #include "ordonnances/journal_ordonnances.h"
 #include "ordonnances/ord_api.h"
 #include "ordonnances/ord_bouton_principal.h"
+#include "ordonnances/ord_cadre.h"
 #include "ordonnances/ord_carte.h"
 #include "ordonnances/ord_champ_formulaire.h"
 #include "ordonnances/ord_erreur.h"
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -78,23 +78,16 @@ VerifierOrdonnancePage::VerifierOrdonnancePage(QWidget* parent)
                                                 u"Verify a prescription", u"Rezept prüfen");
                            },
                            BarreTitre::Tete::retour, this)),
-      _defilement(new QScrollArea(this)), _contenu(new QWidget),
+      _defilement(new ListeDefilante(u"defilement"_s, this)), _contenu(new QWidget),
       _colonne(new QVBoxLayout(_contenu)), _chargement(new IndicateurProgression(_contenu)),
       _cartes(new QWidget(_contenu)), _colonneCartes(new QVBoxLayout(_cartes)),
       _boutonRecommencer(espace_medecin::boutonTexte({}, ord_ui::bleu, u"qr_code_scanner"_s, 20,
                                                      _contenu, u"recommencer"_s)) {
     setObjectName(u"VerifierOrdonnancePage"_s);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::fond);
-    setPalette(palette);
-    ordTheme(this);
+    ordFond(this);
 
     _contenu->setObjectName(u"contenu"_s);
-    _contenu->setAutoFillBackground(true);
-    _contenu->setPalette(palette);
     _colonne->setSpacing(0);
-    _colonne->setContentsMargins(ordMargesListe(this));
     _colonne->addWidget(construireSaisie());
     _chargement->setObjectName(u"chargement"_s);
     _colonne->addWidget(_chargement, 0, Qt::AlignHCenter);
@@ -107,11 +100,7 @@ VerifierOrdonnancePage::VerifierOrdonnancePage(QWidget* parent)
     _colonne->addWidget(_boutonRecommencer, 0, Qt::AlignHCenter);
     _colonne->addStretch(1);
 
-    _defilement->setObjectName(u"defilement"_s);
-    _defilement->setWidgetResizable(true);
-    _defilement->setFrameShape(QFrame::NoFrame);
-    _defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _defilement->setWidget(_contenu);
+    _defilement->definirContenu(_contenu);
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(0);
@@ -239,11 +228,6 @@ void VerifierOrdonnancePage::showEvent(QShowEvent* evenement) {
                 _champCode->edition()->setFocus(Qt::OtherFocusReason);
         });
     }
-}
-
-void VerifierOrdonnancePage::resizeEvent(QResizeEvent* evenement) {
-    QWidget::resizeEvent(evenement);
-    _colonne->setContentsMargins(ordMargesListe(this));
 }
 
 void VerifierOrdonnancePage::actualiserRetour() {

@@ -16,7 +16,7 @@ class IndicateurProgression;
 class OrdBoutonPrincipal;
 class QLabel;
 class QPushButton;
-class QScrollArea;
+class ListeDefilante;
 class QVBoxLayout;
 
 // The 22-character code found in text once trimmed: the path segment after "/o/" of a
@@ -58,7 +58,6 @@ public:
 protected:
     void changeEvent(QEvent* evenement) override;
     void showEvent(QShowEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
     void retranslate();
@@ -80,7 +79,7 @@ private:
     std::exception_ptr _erreurPin;
 
     BarreTitre* _barre;
-    QScrollArea* _defilement;
+    ListeDefilante* _defilement;
     QWidget* _contenu;
     QVBoxLayout* _colonne;
     QWidget* _carteSaisie = nullptr;
