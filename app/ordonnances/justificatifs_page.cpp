@@ -4,6 +4,7 @@
 #include "ordonnances/editeur_commun.h"
 #include "ordonnances/espace_medecin_compte.h"
 #include "ordonnances/ord_api.h"
+#include "ordonnances/ord_cadre.h"
 #include "ordonnances/ord_carte.h"
 #include "ordonnances/ord_messages.h"
 #include "ordonnances/ord_photo.h"
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -247,11 +247,7 @@ CarteType::CarteType(const S& s, const TypeDocument& type,
 JustificatifsPage::JustificatifsPage(bool pharmacie, QWidget* parent)
     : QWidget(parent), _pharmacie(pharmacie) {
     setObjectName(u"JustificatifsPage"_s);
-    ordTheme(this);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, fondPage);
-    setPalette(palette);
+    ordFond(this, fondPage);
 
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
@@ -261,11 +257,7 @@ JustificatifsPage::JustificatifsPage(bool pharmacie, QWidget* parent)
             return s.choisir(u"Justificatifs", u"Supporting documents", u"Nachweise");
         },
         BarreTitre::Tete::retour, this));
-    _defilement = new QScrollArea(this);
-    _defilement->setObjectName(u"listeJustificatifs"_s);
-    _defilement->setFrameShape(QFrame::NoFrame);
-    _defilement->setWidgetResizable(true);
-    _defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _defilement = new ListeDefilante(u"listeJustificatifs"_s, this);
     _defilement->viewport()->setAutoFillBackground(false);
     disposition->addWidget(_defilement, 1);
 
@@ -282,7 +274,6 @@ void JustificatifsPage::afficher() {
     liste->setObjectName(u"contenuJustificatifs"_s);
     liste->setAutoFillBackground(false);
     auto* colonne = new QVBoxLayout(liste);
-    colonne->setContentsMargins(ordMargesListe(this));
     colonne->setSpacing(0);
 
     if (const std::optional<Compte> compte = compteCourant(_pharmacie)) {
@@ -333,11 +324,7 @@ void JustificatifsPage::afficher() {
         }
         _focus = std::pair{cle, focus->objectName()};
     }
-    if (ancienne != nullptr) {
-        _defilement->takeWidget();
-        ancienne->deleteLater();
-    }
-    _defilement->setWidget(liste);
+    _defilement->definirContenu(liste);
     _defilement->verticalScrollBar()->setValue(position);
     // A button that is gone for now (the add button during an upload) gets the focus back
     // when it returns, unless the focus went to another window meanwhile.
@@ -423,10 +410,4 @@ void JustificatifsPage::changeEvent(QEvent* evenement) {
     if (evenement->type() == QEvent::LanguageChange && _defilement != nullptr)
         afficher();
     QWidget::changeEvent(evenement);
-}
-
-void JustificatifsPage::resizeEvent(QResizeEvent* evenement) {
-    QWidget::resizeEvent(evenement);
-    if (QWidget* liste = _defilement->widget(); liste != nullptr && liste->layout() != nullptr)
-        liste->layout()->setContentsMargins(ordMargesListe(this));
 }

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-class QScrollArea;
+class ListeDefilante;
 class S;
 
 namespace justificatifs {
@@ -78,7 +78,6 @@ public:
 
 protected:
     void changeEvent(QEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
     void afficher();
@@ -88,5 +87,5 @@ private:
     // The card's key (empty outside the cards) and the name of the button that had the
     // focus before a rebuild, until it has it again.
     std::optional<std::pair<QString, QString>> _focus;
-    QScrollArea* _defilement = nullptr;
+    ListeDefilante* _defilement = nullptr;
 };

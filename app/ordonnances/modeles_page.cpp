@@ -3,6 +3,7 @@
 #include "generated/l10n.h"
 #include "ordonnances/editeur_commun.h"
 #include "ordonnances/ord_api.h"
+#include "ordonnances/ord_cadre.h"
 #include "ordonnances/ord_carte.h"
 #include "ordonnances/ord_messages.h"
 #include "ordonnances/ord_textes.h"
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,11 +34,7 @@ const QColor fondPage = QColor::fromRgba(0xFFF4F6F8);
 
 ModelesPage::ModelesPage(QWidget* parent) : QWidget(parent) {
     setObjectName(u"ModelesPage"_s);
-    ordTheme(this);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, fondPage);
-    setPalette(palette);
+    ordFond(this, fondPage);
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(0);
@@ -46,11 +42,7 @@ ModelesPage::ModelesPage(QWidget* parent) : QWidget(parent) {
         new BarreTitre([](const S& s) { return s.choisir(u"Modèles", u"Templates", u"Vorlagen"); },
                        BarreTitre::Tete::retour, this);
     disposition->addWidget(_barre);
-    _defilement = new QScrollArea;
-    _defilement->setObjectName(u"listeModeles"_s);
-    _defilement->setFrameShape(QFrame::NoFrame);
-    _defilement->setWidgetResizable(true);
-    _defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _defilement = new ListeDefilante(u"listeModeles"_s);
     _defilement->viewport()->setAutoFillBackground(false);
     _tirer = new TirerPourActualiser(
         _defilement, [this] { return _charger(); }, this);
@@ -116,7 +108,6 @@ void ModelesPage::afficher() {
     liste->setObjectName(u"contenuModeles"_s);
     liste->setAutoFillBackground(false);
     auto* colonne = new QVBoxLayout(liste);
-    colonne->setContentsMargins(ordMargesListe(this));
     colonne->setSpacing(0);
 
     if (_erreur) {
@@ -189,7 +180,7 @@ void ModelesPage::afficher() {
         colonne->addWidget(new OrdCarte(ligne, {0, 0, 0, 0}));
     }
     colonne->addStretch();
-    _defilement->setWidget(liste);
+    _defilement->definirContenu(liste);
 }
 
 void ModelesPage::choisir(const ModeleOrdonnance& modele) {
@@ -202,10 +193,4 @@ void ModelesPage::changeEvent(QEvent* evenement) {
     if (evenement->type() == QEvent::LanguageChange && _defilement != nullptr)
         afficher();
     QWidget::changeEvent(evenement);
-}
-
-void ModelesPage::resizeEvent(QResizeEvent* evenement) {
-    QWidget::resizeEvent(evenement);
-    if (QWidget* liste = _defilement->widget(); liste != nullptr && liste->layout() != nullptr)
-        liste->layout()->setContentsMargins(ordMargesListe(this));
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 class BarreTitre;
-class QScrollArea;
+class ListeDefilante;
 class QVBoxLayout;
 class TirerPourActualiser;
 
@@ -31,7 +31,6 @@ public:
 
 protected:
     void changeEvent(QEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
     void afficher();
@@ -41,6 +40,6 @@ private:
     std::exception_ptr _erreur;
 
     BarreTitre* _barre;
-    QScrollArea* _defilement;
+    ListeDefilante* _defilement;
     TirerPourActualiser* _tirer;
 };

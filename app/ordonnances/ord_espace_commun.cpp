@@ -378,33 +378,23 @@ QCoro::Task<void> supprimerCompte(QWidget* vue, QString explication,
 
 // --- ListeCompte ---------------------------------------------------------------------------
 
-ListeCompte::ListeCompte(QWidget* parent) : QScrollArea(parent) {
-    setObjectName(QStringLiteral("VueCompte"));
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-}
+ListeCompte::ListeCompte(QWidget* parent) : ListeDefilante(QStringLiteral("VueCompte"), parent) {}
 
 void ListeCompte::construire() {
     QString focus;
     if (QWidget* actuel = QApplication::focusWidget(); actuel != nullptr && isAncestorOf(actuel))
         focus = actuel->objectName();
     const int defilement = verticalScrollBar()->value();
-    if (QWidget* ancien = takeWidget()) {
-        ancien->hide();
-        ancien->deleteLater();
-    }
-    _colonne = nullptr;
+    definirContenu(nullptr);
     if (!aUnCompte())
         return;
     auto* contenu = new QWidget;
     contenu->setObjectName(QStringLiteral("contenuCompte"));
-    _colonne = new QVBoxLayout(contenu);
-    _colonne->setSpacing(0);
-    remplir(_colonne, contenu);
-    _colonne->addStretch(1);
-    placerMarges();
-    setWidget(contenu);
+    auto* colonne = new QVBoxLayout(contenu);
+    colonne->setSpacing(0);
+    remplir(colonne, contenu);
+    colonne->addStretch(1);
+    definirContenu(contenu);
 
     // The same place and the same control as before the rebuild.
     QTimer::singleShot(0, this, [this, defilement] { verticalScrollBar()->setValue(defilement); });
@@ -414,19 +404,9 @@ void ListeCompte::construire() {
 }
 
 void ListeCompte::changeEvent(QEvent* evenement) {
-    QScrollArea::changeEvent(evenement);
+    ListeDefilante::changeEvent(evenement);
     if (evenement->type() == QEvent::LanguageChange && aUnCompte())
         construire();
-}
-
-void ListeCompte::resizeEvent(QResizeEvent* evenement) {
-    QScrollArea::resizeEvent(evenement);
-    placerMarges();
-}
-
-void ListeCompte::placerMarges() {
-    if (_colonne != nullptr)
-        _colonne->setContentsMargins(ordMargesListe(this));
 }
 
 // --- CarteLignes ----------------------------------------------------------------------------
@@ -486,18 +466,13 @@ QPushButton* boutonSupprimer(QWidget* parent, const QString& glyphe) {
 // --- VueConnexionCommune -------------------------------------------------------------------
 
 VueConnexionCommune::VueConnexionCommune(Textes textes, QWidget* parent)
-    : QScrollArea(parent), _textes(std::move(textes)),
+    : ListeDefilante(QStringLiteral("VueConnexion"), parent), _textes(std::move(textes)),
       _email(new ChampFormulaire([](const S& s) { return libelleEmail(s); })),
       _oeil(new QToolButton),
       _motDePasse(new ChampFormulaire(
           [](const S& s) { return s.choisir(u"Mot de passe", u"Password", u"Passwort"); }, _oeil)),
       _oublie(boutonTexte({}, ord_ui::bleu, {}, 0, nullptr, QStringLiteral("mdpOublie"))),
       _bouton(new OrdBoutonPrincipal(QString())), _creer(new QPushButton) {
-    setObjectName(QStringLiteral("VueConnexion"));
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
     auto* contenu = new QWidget;
     _colonne = new QVBoxLayout(contenu);
     _colonne->setSpacing(0);
@@ -554,7 +529,7 @@ VueConnexionCommune::VueConnexionCommune(Textes textes, QWidget* parent)
     _creer->setVisible(OrdReglages::inscriptionsOuvertes());
     _colonne->addWidget(_creer);
     _colonne->addStretch(1);
-    setWidget(contenu);
+    definirContenu(contenu);
 
     connect(_email->edition(), &QLineEdit::returnPressed, this,
             [this] { _motDePasse->edition()->setFocus(Qt::TabFocusReason); });
@@ -636,18 +611,12 @@ void VueConnexionCommune::basculerMasque() {
 void VueConnexionCommune::changeEvent(QEvent* evenement) {
     if (evenement->type() == QEvent::LanguageChange)
         retranslate();
-    QScrollArea::changeEvent(evenement);
-}
-
-void VueConnexionCommune::resizeEvent(QResizeEvent* evenement) {
-    QScrollArea::resizeEvent(evenement);
-    _colonne->setContentsMargins(ordMargesListe(this));
+    ListeDefilante::changeEvent(evenement);
 }
 
 void VueConnexionCommune::showEvent(QShowEvent* evenement) {
-    QScrollArea::showEvent(evenement);
+    ListeDefilante::showEvent(evenement);
     _creer->setVisible(OrdReglages::inscriptionsOuvertes());
-    _colonne->setContentsMargins(ordMargesListe(this));
 }
 
 void VueConnexionCommune::retranslate() {
@@ -751,15 +720,11 @@ PageProfil::PageProfil(QString email, QWidget* parent)
         [](const S& s) { return s.choisir(u"Mon profil", u"My profile", u"Mein Profil"); },
         BarreTitre::Tete::retour, this);
 
-    auto* liste = new QScrollArea(this);
-    liste->setObjectName(QStringLiteral("listeProfil"));
-    liste->setWidgetResizable(true);
-    liste->setFrameShape(QFrame::NoFrame);
-    liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* liste = new ListeDefilante(QStringLiteral("listeProfil"), this);
     auto* contenu = new QWidget;
     _colonne = new QVBoxLayout(contenu);
     _colonne->setSpacing(0);
-    liste->setWidget(contenu);
+    liste->definirContenu(contenu);
 
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
@@ -880,11 +845,6 @@ void PageProfil::changeEvent(QEvent* evenement) {
     if (evenement->type() == QEvent::LanguageChange && _bouton != nullptr)
         retranslate();
     QWidget::changeEvent(evenement);
-}
-
-void PageProfil::resizeEvent(QResizeEvent* evenement) {
-    QWidget::resizeEvent(evenement);
-    _colonne->setContentsMargins(ordMargesListe(this));
 }
 
 void PageProfil::retranslate() {

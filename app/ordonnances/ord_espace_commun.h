@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ordonnances/ord_api.h"
+#include "ordonnances/ord_cadre.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
 #include <QFont>
-#include <QScrollArea>
 #include <QString>
 #include <QWidget>
 #include <exception>
@@ -107,7 +107,7 @@ QCoro::Task<void> supprimerCompte(QWidget* vue, QString explication,
 
 // The scrolling list of an account view, built again (at the same place, with the same
 // control focused) for each new account and each language change.
-class ListeCompte : public QScrollArea {
+class ListeCompte : public ListeDefilante {
     Q_OBJECT
 public:
     explicit ListeCompte(QWidget* parent = nullptr);
@@ -120,12 +120,6 @@ protected:
     void construire();
 
     void changeEvent(QEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
-
-private:
-    void placerMarges();
-
-    QVBoxLayout* _colonne = nullptr;
 };
 
 // The rows of an account card, separated by 1-pixel dividers.
@@ -160,7 +154,7 @@ QPushButton* boutonSupprimer(QWidget* parent, const QString& glyphe);
 // sign-in button, and below the card the button that opens registration while
 // registration is open. A sign-in publishes the account in the session; the page follows
 // from there.
-class VueConnexionCommune : public QScrollArea {
+class VueConnexionCommune : public ListeDefilante {
     Q_OBJECT
 public:
     struct Textes {
@@ -190,7 +184,6 @@ protected:
     virtual QWidget* pageInscription() const = 0;
 
     void changeEvent(QEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
     void showEvent(QShowEvent* evenement) override;
 
 private:
@@ -298,7 +291,6 @@ protected:
     virtual void retranslate();
 
     void changeEvent(QEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
     QString _adresse;
