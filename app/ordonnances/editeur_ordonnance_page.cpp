@@ -10,6 +10,7 @@
 #include "ordonnances/ord_api.h"
 #include "ordonnances/ord_bouton_principal.h"
 #include "ordonnances/ord_brouillon.h"
+#include "ordonnances/ord_cadre.h"
 #include "ordonnances/ord_carte.h"
 #include "ordonnances/ord_erreur.h"
 #include "ordonnances/ord_hors_ligne.h"
@@ -36,7 +37,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -112,7 +112,6 @@ bool estConditions(const std::exception_ptr& erreur) {
 EditeurOrdonnancePage::EditeurOrdonnancePage(QWidget* parent)
     : QWidget(parent), _brouillon(OrdBrouillon::instance()), _minuterie(new QTimer(this)) {
     setObjectName(QStringLiteral("EditeurOrdonnancePage"));
-    ordTheme(this);
     _minuterie->setSingleShot(true);
     _minuterie->setInterval(delaiEnregistrementMs);
     connect(_minuterie, &QTimer::timeout, this, [this] {
@@ -132,10 +131,7 @@ EditeurOrdonnancePage::~EditeurOrdonnancePage() {
 }
 
 void EditeurOrdonnancePage::construire() {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, fondPage);
-    setPalette(palette);
+    ordFond(this, fondPage);
 
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
@@ -160,17 +156,13 @@ void EditeurOrdonnancePage::construire() {
     centre->addWidget(_attente, 0, Qt::AlignCenter);
     _pile->addWidget(attente);
 
-    _defilement = new QScrollArea;
-    _defilement->setObjectName(QStringLiteral("defilementEditeur"));
-    _defilement->setFrameShape(QFrame::NoFrame);
-    _defilement->setWidgetResizable(true);
-    _defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _defilement = new ListeDefilante(QStringLiteral("defilementEditeur"), nullptr, 32);
     _contenu = new QWidget;
     _contenu->setObjectName(QStringLiteral("contenuEditeur"));
     _contenu->setAutoFillBackground(false);
     _colonne = new QVBoxLayout(_contenu);
     _colonne->setSpacing(0);
-    _defilement->setWidget(_contenu);
+    _defilement->definirContenu(_contenu);
     _defilement->viewport()->setAutoFillBackground(false);
     _pile->addWidget(_defilement);
     disposition->addWidget(_pile, 1);
@@ -328,7 +320,6 @@ void EditeurOrdonnancePage::construire() {
 
     PosteHorsLigne::poste().ecouter(this, [this] { actualiserIndice(); });
     OrdSession::instance().medecin().ecouter(this, [this] { actualiserIndice(); });
-    placerMarges();
 }
 
 QCoro::Task<void> EditeurOrdonnancePage::charger() {
@@ -869,17 +860,8 @@ void EditeurOrdonnancePage::retranslate() {
     }
 }
 
-void EditeurOrdonnancePage::placerMarges() {
-    _colonne->setContentsMargins(ordMargesListe(this, 32));
-}
-
 void EditeurOrdonnancePage::changeEvent(QEvent* evenement) {
     if (evenement->type() == QEvent::LanguageChange)
         retranslate();
     QWidget::changeEvent(evenement);
-}
-
-void EditeurOrdonnancePage::resizeEvent(QResizeEvent* evenement) {
-    QWidget::resizeEvent(evenement);
-    placerMarges();
 }

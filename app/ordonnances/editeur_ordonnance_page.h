@@ -15,7 +15,7 @@ class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
+class ListeDefilante;
 class QStackedWidget;
 class QTimer;
 class QToolButton;
@@ -67,7 +67,6 @@ public:
 
 protected:
     void changeEvent(QEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
     QCoro::Task<void> charger();
@@ -79,7 +78,6 @@ private:
     void remplirPatient();
     void retranslate();
     void actualiserIndice();
-    void placerMarges();
     // Rebuilds and saves after a change of the lines.
     QCoro::Task<void> enregistrerStructure();
 
@@ -93,7 +91,7 @@ private:
     QToolButton* _actionVider;
     QStackedWidget* _pile;
     IndicateurProgression* _attente;
-    QScrollArea* _defilement;
+    ListeDefilante* _defilement;
     QWidget* _contenu;
     QVBoxLayout* _colonne;
 

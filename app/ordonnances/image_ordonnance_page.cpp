@@ -4,6 +4,7 @@
 #include "generated/l10n.h"
 #include "ordonnances/ord_api.h"
 #include "ordonnances/ord_bouton_principal.h"
+#include "ordonnances/ord_cadre.h"
 #include "ordonnances/ord_carte.h"
 #include "ordonnances/ord_messages.h"
 #include "ordonnances/ord_photo.h"
@@ -21,7 +22,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -102,13 +102,13 @@ ImageOrdonnancePage::ImageOrdonnancePage(QString type, QWidget* parent)
         BarreTitre::Tete::retour, this);
     racine->addWidget(_barre);
 
-    auto* defilement = new QScrollArea(this);
-    defilement->setWidgetResizable(true);
-    defilement->setFrameShape(QFrame::NoFrame);
+    auto* defilement = new ListeDefilante(QString(), this);
+    // Content wider than the view scrolls sideways here.
+    defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* contenu = new QWidget;
     _colonne = new QVBoxLayout(contenu);
     _colonne->setSpacing(0);
-    defilement->setWidget(contenu);
+    defilement->definirContenu(contenu);
     racine->addWidget(defilement, 1);
 
     _explication = elements_bureau::etiquette({}, 15, QFont::Normal, Qt::black);
@@ -291,9 +291,4 @@ void ImageOrdonnancePage::changeEvent(QEvent* evenement) {
     if (evenement->type() == QEvent::LanguageChange)
         retranslate();
     QWidget::changeEvent(evenement);
-}
-
-void ImageOrdonnancePage::resizeEvent(QResizeEvent* evenement) {
-    QWidget::resizeEvent(evenement);
-    _colonne->setContentsMargins(ordMargesListe(this));
 }

@@ -29,7 +29,6 @@ public:
 
 protected:
     void changeEvent(QEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
     bool cachet() const { return _type == u"cachet"; }
