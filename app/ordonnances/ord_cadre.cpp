@@ -28,8 +28,9 @@ void ListeDefilante::definirContenu(QWidget* contenu) {
     }
     if (contenu == nullptr)
         return;
+    // Before the content is laid out in the view, so it never shows at other margins.
+    placerMarges(contenu);
     setWidget(contenu);
-    placerMarges();
 }
 
 void ListeDefilante::suivreMarges(bool suivre) {
@@ -38,15 +39,15 @@ void ListeDefilante::suivreMarges(bool suivre) {
 
 void ListeDefilante::resizeEvent(QResizeEvent* evenement) {
     QScrollArea::resizeEvent(evenement);
-    placerMarges();
+    placerMarges(widget());
 }
 
 void ListeDefilante::showEvent(QShowEvent* evenement) {
     QScrollArea::showEvent(evenement);
-    placerMarges();
+    placerMarges(widget());
 }
 
-void ListeDefilante::placerMarges() {
-    if (_suivre && widget() != nullptr && widget()->layout() != nullptr)
-        widget()->layout()->setContentsMargins(ordMargesListe(this, _bas));
+void ListeDefilante::placerMarges(QWidget* contenu) {
+    if (_suivre && contenu != nullptr && contenu->layout() != nullptr)
+        contenu->layout()->setContentsMargins(ordMargesListe(this, _bas));
 }

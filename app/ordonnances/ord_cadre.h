@@ -1,9 +1,9 @@
 #pragma once
 
+#include "socle/theme.h"
+
 #include <QColor>
 #include <QScrollArea>
-
-#include "socle/theme.h"
 
 // Gives page the light-grey ground of the prescription screens (couleur when given) under
 // the brand theme (ordTheme). Returns page.
@@ -30,7 +30,7 @@ protected:
     void showEvent(QShowEvent* evenement) override;
 
 private:
-    void placerMarges();
+    void placerMarges(QWidget* contenu);
 
     int _bas;
     bool _suivre = true;
