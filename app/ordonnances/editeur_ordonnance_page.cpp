@@ -49,8 +49,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-const QColor fondPage = QColor::fromRgba(0xFFF4F6F8);
-
 QPushButton* boutonSegment(const QString& valeur, QWidget* parent) {
     auto* bouton = new QPushButton(parent);
     bouton->setObjectName(valeur.isEmpty() ? u"segmentAucun"_s : u"segment_"_s + valeur);
@@ -131,7 +129,7 @@ EditeurOrdonnancePage::~EditeurOrdonnancePage() {
 }
 
 void EditeurOrdonnancePage::construire() {
-    ordFond(this, fondPage);
+    ordFond(this, ord_ui::fondGris);
 
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);

@@ -23,7 +23,7 @@ namespace {
 // The light grey behind the pharmacy's pages.
 void fondGris(QWidget* page) {
     QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(0xFFF4F6F8));
+    palette.setColor(QPalette::Window, ord_ui::fondGris);
     page->setPalette(palette);
 }
 

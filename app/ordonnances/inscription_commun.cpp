@@ -150,7 +150,7 @@ QUrl FormulaireInscription::adresseConditions() {
 FormulaireInscription::FormulaireInscription(Texte titre, QWidget* parent)
     : QWidget(parent),
       _codePays(OrdReglages::pays().empty() ? paysParDefaut : OrdReglages::pays().front().code) {
-    ordFond(this, QColor::fromRgba(0xFFF4F6F8));
+    ordFond(this, ord_ui::fondGris);
     auto* barre = new BarreTitre(std::move(titre), BarreTitre::Tete::retour, this);
 
     auto* liste = new ListeDefilante(QStringLiteral("listeInscription"), this);

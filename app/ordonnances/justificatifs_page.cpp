@@ -33,7 +33,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor fondPage = QColor::fromRgba(0xFFF4F6F8);
 const QColor vert = QColor::fromRgba(0xFF1E7E34);
 
 // The largest photo sent, in bytes, and its longest side, in pixels.
@@ -247,7 +246,7 @@ CarteType::CarteType(const S& s, const TypeDocument& type,
 JustificatifsPage::JustificatifsPage(bool pharmacie, QWidget* parent)
     : QWidget(parent), _pharmacie(pharmacie) {
     setObjectName(u"JustificatifsPage"_s);
-    ordFond(this, fondPage);
+    ordFond(this, ord_ui::fondGris);
 
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);

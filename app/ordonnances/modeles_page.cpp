@@ -26,15 +26,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QColor fondPage = QColor::fromRgba(0xFFF4F6F8);
-
-} // namespace
-
 ModelesPage::ModelesPage(QWidget* parent) : QWidget(parent) {
     setObjectName(u"ModelesPage"_s);
-    ordFond(this, fondPage);
+    ordFond(this, ord_ui::fondGris);
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(0);

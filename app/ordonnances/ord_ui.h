@@ -19,6 +19,8 @@ inline const QColor bleu = QColor::fromRgba(0xFF036A9C);
 inline const QColor secondaire = QColor(0, 0, 0, 138);
 // The notice of the next possible refill.
 inline const QColor brun = QColor::fromRgba(0xFF8A5A00);
+// The light grey behind the account screens' forms and lists.
+inline const QColor fondGris = QColor::fromRgba(0xFFF4F6F8);
 
 } // namespace ord_ui
 
