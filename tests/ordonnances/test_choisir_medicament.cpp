@@ -13,6 +13,7 @@
 #include "ordonnances/modeles_page.h"
 #include "socle/localisateur.h"
 #include "socle/route_modale.h"
+#include "travailleur_retenu.h"
 
 #include <QDir>
 #include <QLabel>
@@ -171,9 +172,12 @@ private Q_SLOTS:
     // Text typed before the catalogue came is searched once it is there.
     void tapeAvantLeCatalogue() {
         catalogue();
+        TravailleurRetenu porte;
         auto* page = ouvrir<ChoisirMedicamentPage>();
         QVERIFY(!page->charge());
         QTest::keyClicks(page->champ(), u"clam"_s);
+        QVERIFY(page->resultats().isEmpty());
+        porte.ouvrir();
         QTRY_VERIFY(page->charge());
         QCOMPARE(noms(page->resultats()), QStringList{u"Clamoxyl"_s});
     }
