@@ -144,12 +144,28 @@ bool avecFabricant(const Medicament& medicament) {
     return medicament.fabricantDifferent() && !medicament.fabricant().isEmpty();
 }
 
-void conseilsFiche(QWidget* contexte, const Medicament& medicament, CleVisite& cleAmm,
-                   CleVisite& cleEffets) {
+void conseilsFiche(QWidget* contexte, const Medicament& medicament, SectionNotice* notice,
+                   CleVisite& cleAmm, CleVisite& cleEffets) {
     if (statut_amm::infoAmm(medicament).statut() == StatutAmm::inconnue ||
         medicament.noticeId().isEmpty() || !Localisateur::contient<MedController>() ||
         Localisateur::trouver<MedController>().noticesEtatActuel() != NoticesEtat::pret)
         return;
+    if (notice != nullptr && notice->lectureEnCours()) {
+        // A slow read would leave the tips one target short when they look: they would not
+        // show, this time. The relay goes with the first answer, or with the section.
+        auto* relais = new QObject(notice);
+        QObject::connect(notice, &SectionNotice::contenuChange, relais,
+                         [contexte = QPointer<QWidget>(contexte), medicament, notice, relais,
+                          amm = &cleAmm, effets = &cleEffets] {
+                             if (notice->lectureEnCours())
+                                 return;
+                             QObject::disconnect(notice, nullptr, relais, nullptr);
+                             relais->deleteLater();
+                             if (contexte)
+                                 conseilsFiche(contexte, medicament, nullptr, *amm, *effets);
+                         });
+        return;
+    }
     CleVisite* amm = &cleAmm;
     CleVisite* effets = &cleEffets;
     QPointer<QWidget> garde(contexte);
@@ -390,7 +406,7 @@ QCoro::Task<void> DetailsMedicament::attendreComplet(QPointer<DetailsMedicament>
     if (!moi)
         co_return;
     moi->montrer(complet);
-    conseilsFiche(moi, complet, moi->_cleAmm, moi->_cleEffets);
+    conseilsFiche(moi, complet, moi->_notice, moi->_cleAmm, moi->_cleEffets);
 }
 
 void DetailsMedicament::montrer(const Medicament& medicament) {

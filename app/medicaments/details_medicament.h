@@ -48,8 +48,10 @@ bool avecFabricant(const Medicament& medicament);
 
 // Asks for the one-time tips "fiche" when the record has a known authorisation status, a
 // leaflet id, and the leaflets are ready; at most once per view (the caller's business).
-void conseilsFiche(QWidget* contexte, const Medicament& medicament, CleVisite& cleAmm,
-                   CleVisite& cleEffets);
+// While notice (the view's leaflet section, when it has one) still reads the leaflet, the
+// tips are asked once it has shown it: one of their targets is the leaflet's first block.
+void conseilsFiche(QWidget* contexte, const Medicament& medicament, SectionNotice* notice,
+                   CleVisite& cleAmm, CleVisite& cleEffets);
 
 } // namespace details_medicament
 

@@ -96,7 +96,7 @@ QCoro::Task<void> FicheMedicamentBureau::attendreComplet(QPointer<FicheMedicamen
     if (!moi)
         co_return;
     moi->montrer(complet, false);
-    conseilsFiche(moi, complet, moi->_cleAmm, moi->_cleEffets);
+    conseilsFiche(moi, complet, moi->_notice, moi->_cleAmm, moi->_cleEffets);
 }
 
 void FicheMedicamentBureau::montrer(const Medicament& medicament, bool premiere) {

@@ -257,8 +257,9 @@ private Q_SLOTS:
         f.navigateur->push(page);
         QTRY_VERIFY(Actualites::horsLigne().valeur());
         QTRY_VERIFY(!page->rafraichissementEnCours());
-        QCOMPARE(texteVisible(page, u"texteAucuneActualite"_s),
-                 u"Aucune actualité pour le moment."_s);
+        // The rebuilt rows show once the event loop has run.
+        QTRY_COMPARE(texteVisible(page, u"texteAucuneActualite"_s),
+                     u"Aucune actualité pour le moment."_s);
         QVERIFY(texteVisible(page, u"texteHorsLigne"_s).isEmpty());
         QVERIFY(page->findChild<QLabel*>(u"megaphone"_s)->isVisibleTo(page));
         QVERIFY(bouton->isHidden());

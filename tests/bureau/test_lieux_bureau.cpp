@@ -39,8 +39,6 @@ using Vue = ListeLieuxBureau::Vue;
 
 namespace {
 
-const telechargement::Limites limitesCourtes{.fenetre = 1s};
-
 QDateTime local(int jour, int heure) {
     return QDateTime(QDate(2026, 12, jour), QTime(heure, 0));
 }
@@ -75,7 +73,6 @@ void demarrerStores(const QString& rotaDuJour) {
     Preferences::instance().ecrireTexte(PharmaGardesBloc::cleGardesChargeesLe(),
                                         u"2026-12-13T18:00:00"_s);
     MedController::Reglages reglages;
-    reglages.limites = limitesCourtes;
     reglages.delaiPrechargement = std::chrono::hours(1);
     QVERIFY(Localisateur::enregistrer(std::make_unique<MedController>(reglages)));
 }
@@ -230,7 +227,7 @@ private Q_SLOTS:
     // no tab. A new card for each chosen facility.
     void typesEtablissements() {
         _banc.servir(u"infraPureJSON.php"_s, documentInfrastructures);
-        InfrastructuresBloc store(nullptr, limitesCourtes);
+        InfrastructuresBloc store(nullptr);
         EtablissementsBureau bureau(store);
         bureau.resize(1100, 700);
         bureau.show();
@@ -263,7 +260,7 @@ private Q_SLOTS:
         QDir().mkpath(dossier);
         demarrerStores(u"PHARMACIE DU LAC #pharmacie de l'espoir#"_s);
         _banc.servir(u"infraPureJSON.php"_s, documentInfrastructures);
-        InfrastructuresBloc store(nullptr, limitesCourtes);
+        InfrastructuresBloc store(nullptr);
         for (const QString& langue : {u"fr"_s, u"en"_s, u"de"_s}) {
             appliquerLangue(langue);
             {

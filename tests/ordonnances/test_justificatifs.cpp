@@ -298,7 +298,7 @@ private Q_SLOTS:
         _selecteur.definirChoix(ecrire(fichier, contenu));
         QTest::mouseClick(carte(page, type)->findChild<QPushButton*>(u"ajouterPhoto"_s),
                           Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(messageAffiche(page), u"Justificatif envoyé"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(messageAffiche(page), u"Justificatif envoyé"_s, attenteStockage);
         QVERIFY(page->envoiEnCours().isEmpty());
 
         const Json recus = envois();
@@ -374,7 +374,7 @@ private Q_SLOTS:
         QVERIFY(supprimer != nullptr && supprimer->isEnabled());
 
         QVERIFY(_banc.service().simuler(u"ordonnances/fichiers.php"_s, u"normal"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(messageAffiche(page), u"Justificatif envoyé"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(messageAffiche(page), u"Justificatif envoyé"_s, attenteStockage);
         QCOMPARE(page->findChildren<QPushButton*>(u"ajouterPhoto"_s).size(), 3);
         QVERIFY(page->findChild<QWidget*>(u"envoiEnCours"_s) == nullptr);
         // The focus is back on the button that started it, for the next photo.
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page.isNull());
         QVERIFY(_banc.service().simuler(u"ordonnances/fichiers.php"_s, u"normal"_s));
         QTRY_COMPARE_WITH_TIMEOUT(OrdSession::instance().medecin().valeur()->nombreDocuments(),
-                                  documents + 1, 10000);
+                                  documents + 1, attenteStockage);
         QVERIFY(messageAffiche(f.navigateur).isEmpty());
     }
 
@@ -525,7 +525,8 @@ private Q_SLOTS:
             QTRY_VERIFY((ajouter = carte(page, type)->findChild<QPushButton*>(u"ajouterPhoto"_s)));
             QTest::mouseClick(ajouter, Qt::LeftButton);
             QTRY_COMPARE_WITH_TIMEOUT(
-                carte(page, type)->findChildren<QWidget*>(u"document"_s).size(), 1, 10000);
+                carte(page, type)->findChildren<QWidget*>(u"document"_s).size(), 1,
+                attenteStockage);
             QTRY_VERIFY(page->envoiEnCours().isEmpty());
         }
         QCOMPARE(OrdSession::instance().medecin().valeur()->nombreDocuments(), 2);

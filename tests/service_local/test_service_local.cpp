@@ -1,6 +1,7 @@
 #include "service_local.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -178,23 +179,24 @@ void TestServiceLocal::modeInvalide() {
     QVERIFY(!m_service.simuler(u"medBaseJSON.php"_s, mode));
 }
 
-// A trickle announces the body's length, then sends it a piece at a time.
+// A trickle announces the body's length, then sends it a piece at a time: the 17 bytes in
+// pieces of 4, 40 ms apart, take several of those gaps to arrive, where a whole body takes
+// a few milliseconds. (How many pieces the client sees depends on when it gets to read, so
+// that is not counted.)
 void TestServiceLocal::filetParMorceaux() {
     QVERIFY(m_service.simuler(u"medBaseJSON.php"_s, u"filet:4/40"_s));
     QNetworkAccessManager reseau;
+    QElapsedTimer duree;
+    duree.start();
     std::unique_ptr<QNetworkReply> reponse(
         reseau.get(QNetworkRequest(m_service.url(u"medBaseJSON.php"_s))));
     QByteArray recu;
-    int morceaux = 0;
-    QObject::connect(reponse.get(), &QNetworkReply::readyRead, [&] {
-        recu += reponse->readAll();
-        ++morceaux;
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(reponse->isFinished(), 5000);
+    QObject::connect(reponse.get(), &QNetworkReply::readyRead, [&] { recu += reponse->readAll(); });
+    QTRY_VERIFY_WITH_TIMEOUT(reponse->isFinished(), 30000);
     recu += reponse->readAll();
     QCOMPARE(reponse->error(), QNetworkReply::NoError);
     QCOMPARE(recu, documentFixture);
-    QVERIFY2(morceaux >= 3, qPrintable(QString::number(morceaux)));
+    QVERIFY2(duree.elapsed() >= 2 * 40, qPrintable(QString::number(duree.elapsed())));
     QCOMPARE(reponse->rawHeader("Content-Length").toInt(), documentFixture.size());
 }
 

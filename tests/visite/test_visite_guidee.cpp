@@ -327,6 +327,8 @@ private Q_SLOTS:
         const auto fini = lancer(VisiteGuidee::demarrerSiNouvelle(app.accueil, {}, {}));
         QTRY_VERIFY_WITH_TIMEOUT(app.calque() != nullptr, 5000);
         QVERIFY(horloge.elapsed() >= 300);
+        // Closed before any step showed, the tour would be due again: close it once one has.
+        QTRY_VERIFY(app.calque()->uneEtapeMontree());
         appuyer(app.calque(), Qt::Key_Escape);
         QTRY_VERIFY(*fini);
         QCOMPARE(Preferences::instance().lireEntier(cleVue), 2);
