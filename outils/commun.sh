@@ -39,6 +39,7 @@ construire() {
             *) options+=("$1"); shift ;;
         esac
     done
-    cmake -S "$RACINE" -B "$dossier" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+    cmake -S "$RACINE" -B "$dossier" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null \
+        || return
     cmake --build "$dossier" -j"$(nproc)" "${cibles[@]}"
 }
