@@ -4,8 +4,8 @@
 // shipped base (6,000 medicines) and one ten times larger. Aim: a keystroke under 16 ms.
 
 #include "catalogue_bench.h"
-#include "medicaments/medicament.h"
-#include "ordonnances/choisir_medicament_page.h"
+#include "donnees/medicaments/medicament.h"
+#include "ecrans/ordonnances/editeur/choisir_medicament_page.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,15 +12,15 @@
 // the worker included, which the disk's own delays (the syncs of each commit) leave out.
 
 #include "attendre.h"
-#include "base_chiffree.h"
+#include "donnees/commun/base_chiffree.h"
+#include "donnees/commun/json_utils.h"
+#include "donnees/medicaments/categories.h"
+#include "donnees/medicaments/document_med_base.h"
+#include "donnees/medicaments/medicament.h"
+#include "donnees/medicaments/medicaments_db_helper.h"
 #include "faux_stockage_securise.h"
-#include "helpers/json_utils.h"
 #include "insertion_brute.h"
-#include "medicaments/categories.h"
-#include "medicaments/document_med_base.h"
-#include "medicaments/medicament.h"
-#include "medicaments/medicaments_db_helper.h"
-#include "socle/travailleur_base.h"
+#include "noyau/travailleur_base.h"
 
 #include <QCoreApplication>
 #include <QDir>

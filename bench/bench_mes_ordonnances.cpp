@@ -2,8 +2,8 @@
 // already shown, and a restart (the service's rows emptied, 1,000 local rows replaced), both
 // as row insertions and removals, never a reset, so the view keeps its place.
 
-#include "ordonnances/modele_mes_ordonnances.h"
-#include "ordonnances/ordonnance.h"
+#include "donnees/ordonnances/ordonnance.h"
+#include "ecrans/ordonnances/medecin/modele_mes_ordonnances.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

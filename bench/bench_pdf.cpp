@@ -1,7 +1,7 @@
 // The prescription's PDF, timed: a 30-line A4 prescription issued offline, with its
 // signature, stamp and logo, from the record to the bytes of the document.
 
-#include "ordonnances/ord_pdf.h"
+#include "ecrans/ordonnances/editeur/ord_pdf.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -3,10 +3,10 @@
 // every key, resetting the list's rows), next to a plain scan of the same strings as the
 // floor. For the shipped base (6,000 medicines) and one ten times larger.
 
-#include "bureau/elements_bureau/modele_liste_bureau.h"
 #include "catalogue_bench.h"
-#include "medicaments/index_medicaments.h"
-#include "medicaments/medicament.h"
+#include "donnees/medicaments/index_medicaments.h"
+#include "donnees/medicaments/medicament.h"
+#include "ecrans/liste_fiche/modele_liste_bureau.h"
 
 #include <benchmark/benchmark.h>
 

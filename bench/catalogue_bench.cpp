@@ -1,6 +1,6 @@
 #include "catalogue_bench.h"
 
-#include "helpers/json_utils.h"
+#include "donnees/commun/json_utils.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "medicaments/medicament.h"
+#include "donnees/medicaments/medicament.h"
 
 #include <QList>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "insertion_brute.h"
 
-#include "medicaments/medicaments_db_helper.h"
+#include "donnees/medicaments/medicaments_db_helper.h"
 
 #include <sqlcipher/sqlite3.h>
 #include <stdexcept>

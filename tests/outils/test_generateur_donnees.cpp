@@ -3,11 +3,11 @@
 // json_utils, the directory without a value that would fail it, every region, category and
 // facility type present, versions that agree with the documents).
 
-#include "constantes.h"
-#include "helpers/json_utils.h"
-#include "medicaments/categories.h"
-#include "medicaments/medicament.h"
-#include "solutions/solutions_contenu.h"
+#include "donnees/commun/constantes.h"
+#include "donnees/commun/json_utils.h"
+#include "donnees/medicaments/categories.h"
+#include "donnees/medicaments/medicament.h"
+#include "donnees/solutions/solutions_contenu.h"
 
 #include <QDate>
 #include <QDir>

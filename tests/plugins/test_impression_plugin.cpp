@@ -4,9 +4,9 @@
 
 #include "attendre.h"
 #include "impression/impression_plugin.h"
+#include "noyau/client_canal.h"
 #include "reponse_canal.h"
-#include "socle/client_canal.h"
-#include "socle/impression.h"
+#include "socle_ui/impression.h"
 
 #include <QApplication>
 #include <QBuffer>

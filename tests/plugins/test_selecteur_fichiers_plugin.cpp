@@ -2,10 +2,10 @@
 // call opens it, the user picks a file or cancels, the answer comes back on the channel.
 
 #include "attendre.h"
+#include "noyau/client_canal.h"
 #include "reponse_canal.h"
 #include "selecteur_fichiers/selecteur_fichiers_plugin.h"
-#include "socle/client_canal.h"
-#include "socle/selecteur_fichiers.h"
+#include "socle_ui/selecteur_fichiers.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "socle/barre_message.h"
+#include "socle_ui/barre_message.h"
 
 #include <QDir>
 #include <QLabel>

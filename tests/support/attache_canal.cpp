@@ -1,6 +1,6 @@
 #include "attache_canal.h"
 
-#include "socle/client_canal.h"
+#include "noyau/client_canal.h"
 
 AttacheCanal::AttacheCanal(const char* canal, MoteurGestionnaireMethode gestionnaire, void* donnees)
     : _canal(canal) {

@@ -1,17 +1,17 @@
 #include "banc_essai.h"
 
 #include "attendre.h"
-#include "base_chiffree.h"
-#include "constantes.h"
-#include "medicaments/favoris/favoris_db_helper.h"
-#include "medicaments/medicaments_db_helper.h"
-#include "medicaments/notices_db_helper.h"
-#include "ordonnances/ord_locales.h"
-#include "pharmacies/pharma_db_helper.h"
-#include "pharmacies/pharma_gardes_db_helper.h"
-#include "socle/horloge.h"
-#include "socle/preferences.h"
-#include "socle/travailleur_base.h"
+#include "donnees/commun/base_chiffree.h"
+#include "donnees/commun/constantes.h"
+#include "donnees/medicaments/favoris/favoris_db_helper.h"
+#include "donnees/medicaments/medicaments_db_helper.h"
+#include "donnees/medicaments/notices_db_helper.h"
+#include "donnees/ordonnances/ord_locales.h"
+#include "donnees/pharmacies/pharma_db_helper.h"
+#include "donnees/pharmacies/pharma_gardes_db_helper.h"
+#include "noyau/horloge.h"
+#include "noyau/preferences.h"
+#include "noyau/travailleur_base.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,12 +2,12 @@
 
 #include "attendre.h"
 #include "banc_essai.h"
-#include "constantes.h"
-#include "ordonnances/medecin.h"
-#include "ordonnances/ord_erreur.h"
-#include "ordonnances/ord_session.h"
-#include "ordonnances/pharma_session.h"
-#include "socle/travailleur_base.h"
+#include "donnees/commun/constantes.h"
+#include "donnees/ordonnances/medecin.h"
+#include "donnees/ordonnances/ord_erreur.h"
+#include "donnees/ordonnances/service/ord_session.h"
+#include "donnees/ordonnances/service/pharma_session.h"
+#include "noyau/travailleur_base.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

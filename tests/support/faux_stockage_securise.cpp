@@ -1,6 +1,6 @@
 #include "faux_stockage_securise.h"
 
-#include "socle/client_canal.h"
+#include "noyau/client_canal.h"
 
 #include <QTimer>
 #include <nlohmann/json.hpp>

@@ -4,8 +4,8 @@
 // navigator filling it, with a first page), a language switch as the application makes
 // it, and the titles a view shows.
 
-#include "generated/l10n.h"
-#include "socle/navigateur.h"
+#include "donnees/generated/l10n.h"
+#include "socle_ui/navigateur.h"
 
 #include <QApplication>
 #include <QEvent>

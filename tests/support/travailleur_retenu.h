@@ -1,7 +1,7 @@
 #pragma once
 
 #include "attendre.h"
-#include "socle/travailleur_base.h"
+#include "noyau/travailleur_base.h"
 
 #include <QSemaphore>
 #include <memory>
@@ -15,8 +15,9 @@ class TravailleurRetenu final {
 public:
     TravailleurRetenu()
         : _porte(std::make_shared<QSemaphore>()),
-          _tache(socle::TravailleurBase::instance().executer(
-              [porte = _porte] { porte->acquire(); })) {}
+          _tache(
+              socle::TravailleurBase::instance().executer([porte = _porte] { porte->acquire(); })) {
+    }
     ~TravailleurRetenu() { ouvrir(); }
     TravailleurRetenu(const TravailleurRetenu&) = delete;
     TravailleurRetenu& operator=(const TravailleurRetenu&) = delete;

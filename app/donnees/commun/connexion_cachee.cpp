@@ -1,0 +1,32 @@
+#include "donnees/commun/connexion_cachee.h"
+
+ConnexionCachee::ConnexionCachee(QString nomFichier, base_chiffree::EtapeCreation creation,
+                                 int version, base_chiffree::EtapeMiseANiveau miseANiveau)
+    : _nomFichier(std::move(nomFichier)), _creation(std::move(creation)), _version(version),
+      _miseANiveau(std::move(miseANiveau)) {}
+
+QCoro::Task<std::shared_ptr<socle::BaseDonnees>> ConnexionCachee::connexion() {
+    if (_base)
+        co_return _base;
+    auto lancer = [this] { return ouvrir(); };
+    std::shared_ptr<socle::BaseDonnees> base = co_await _ouverture.executer(lancer);
+    co_return base;
+}
+
+QCoro::Task<std::shared_ptr<socle::BaseDonnees>> ConnexionCachee::ouvrir() {
+    const QString chemin = base_chiffree::cheminBase(_nomFichier);
+    std::shared_ptr<socle::BaseDonnees> base =
+        co_await base_chiffree::ouvrirBase(chemin, _creation, _version, _miseANiveau);
+    _base = base;
+    co_return base;
+}
+
+QCoro::Task<void> ConnexionCachee::fermer() {
+    std::shared_ptr<socle::BaseDonnees> base = std::move(_base);
+    _base.reset();
+    if (!base)
+        co_return;
+    // The last reference goes on the worker, after what was queued with it.
+    auto liberer = [base = std::move(base)]() mutable { base.reset(); };
+    co_await socle::TravailleurBase::instance().executer(std::move(liberer));
+}

@@ -1,0 +1,3 @@
+#include "donnees/commun/journal.h"
+
+Q_LOGGING_CATEGORY(lcModule, "sorvane.module")

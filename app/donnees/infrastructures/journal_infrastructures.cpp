@@ -1,0 +1,3 @@
+#include "donnees/infrastructures/journal_infrastructures.h"
+
+Q_LOGGING_CATEGORY(lcInfrastructures, "sorvane.infrastructures")

@@ -1,0 +1,60 @@
+#include "ecrans/pharmacies/pharmacies_one_region_page.h"
+
+#include "donnees/commun/traduction.h"
+#include "donnees/generated/l10n.h"
+#include "donnees/medicaments/med_controller.h"
+#include "ecrans/commun/barre_titre.h"
+#include "ecrans/commun/vue_chargement.h"
+#include "ecrans/lieux/liste_lieux.h"
+#include "ecrans/pharmacies/pharmacies_onglets.h"
+#include "noyau/localisateur.h"
+
+#include <QVBoxLayout>
+
+ListePharmaciesRegion::ListePharmaciesRegion(QString region, QWidget* parent)
+    : QWidget(parent), _region(std::move(region)), _disposition(new QVBoxLayout(this)) {
+    setObjectName(QStringLiteral("ListePharmaciesRegion"));
+    _disposition->setContentsMargins(0, 0, 0, 0);
+    const auto& annuaire = Localisateur::trouver<MedController>().startPharmaBloc().pharmacies();
+    annuaire.ecouter(this, [this](const ListePharmacies& liste) { actualiser(liste); });
+    actualiser(annuaire.valeur());
+}
+
+QList<Pharmacie> ListePharmaciesRegion::pharmaciesDe(const ListePharmacies& annuaire,
+                                                     const QString& region) {
+    QList<Pharmacie> resultat;
+    if (annuaire == nullptr)
+        return resultat;
+    for (const Pharmacie& pharmacie : *annuaire)
+        if (pharmacie.region() == region)
+            resultat.append(pharmacie);
+    return resultat;
+}
+
+void ListePharmaciesRegion::actualiser(const ListePharmacies& annuaire) {
+    QWidget* nouveau = nullptr;
+    if (annuaire == nullptr) {
+        if (qobject_cast<VueChargement*>(_corps) != nullptr)
+            return;
+        nouveau = new VueChargement;
+    } else {
+        nouveau = onglets_pharmacies::liste(enLieux(pharmaciesDe(annuaire, _region)));
+    }
+    onglets_pharmacies::remplacer(_disposition, _corps, nouveau);
+}
+
+PharmaciesOneRegionPage::PharmaciesOneRegionPage(QString region, QWidget* parent)
+    : QWidget(parent), _region(std::move(region)) {
+    setObjectName(QStringLiteral("PharmaciesOneRegionPage"));
+    setAutoFillBackground(true);
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    colonne->addWidget(new BarreTitre(
+        [region = _region](const S& s) -> QString {
+            return s.choisir(u"Pharmacies\u00A0: ", u"Pharmacies: ", u"Apotheken: ") +
+                   traduction::regionAffichee(region);
+        },
+        BarreTitre::Tete::retour, this));
+    colonne->addWidget(new ListePharmaciesRegion(_region, this), 1);
+}

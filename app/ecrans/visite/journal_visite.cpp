@@ -1,0 +1,3 @@
+#include "ecrans/visite/journal_visite.h"
+
+Q_LOGGING_CATEGORY(lcVisite, "sorvane.visite")

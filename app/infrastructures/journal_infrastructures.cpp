@@ -1,3 +1,0 @@
-#include "infrastructures/journal_infrastructures.h"
-
-Q_LOGGING_CATEGORY(lcInfrastructures, "sorvane.infrastructures")

@@ -1,3 +1,0 @@
-#include "journal.h"
-
-Q_LOGGING_CATEGORY(lcModule, "sorvane.module")

@@ -1,0 +1,3 @@
+#include "noyau/journal.h"
+
+Q_LOGGING_CATEGORY(lcSocle, "sorvane.socle")

@@ -1,8 +1,0 @@
-#include "ordonnances/ord_session.h"
-
-OrdSession::OrdSession() : SessionOrd(QString::fromUtf16(entreeJeton)) {}
-
-OrdSession& OrdSession::instance() {
-    static OrdSession session;
-    return session;
-}

@@ -1,8 +1,0 @@
-#include "ordonnances/pharma_session.h"
-
-PharmaSession::PharmaSession() : SessionOrd(QString::fromUtf16(entreeJeton)) {}
-
-PharmaSession& PharmaSession::instance() {
-    static PharmaSession session;
-    return session;
-}

@@ -1,3 +1,0 @@
-#include "socle/journal.h"
-
-Q_LOGGING_CATEGORY(lcSocle, "sorvane.socle")

@@ -1,3 +1,0 @@
-#include "ui/journal_ui.h"
-
-Q_LOGGING_CATEGORY(lcUi, "sorvane.ui")

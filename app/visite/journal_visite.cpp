@@ -1,3 +1,0 @@
-#include "visite/journal_visite.h"
-
-Q_LOGGING_CATEGORY(lcVisite, "sorvane.visite")
