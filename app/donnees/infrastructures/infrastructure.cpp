@@ -1,6 +1,6 @@
 #include "donnees/infrastructures/infrastructure.h"
 
-#include "donnees/pharmacies/champ_texte.h"
+#include "donnees/lieux/champ_texte.h"
 
 #include <QHashFunctions>
 

@@ -3,8 +3,8 @@
 #include "donnees/commun/constantes.h"
 #include "donnees/commun/json_utils.h"
 #include "donnees/infrastructures/journal_infrastructures.h"
+#include "donnees/lieux/tri_lieux.h"
 #include "donnees/pharmacies/journal_pharmacies.h"
-#include "donnees/pharmacies/tri_lieux.h"
 #include "noyau/sans_attendre.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "donnees/pharmacies/garde.h"
 
-#include "donnees/pharmacies/champ_texte.h"
+#include "donnees/lieux/champ_texte.h"
 
 Garde::Garde(Champs champs) : _c(std::move(champs)) {}
 

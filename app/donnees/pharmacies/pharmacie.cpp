@@ -1,6 +1,6 @@
 #include "donnees/pharmacies/pharmacie.h"
 
-#include "donnees/pharmacies/champ_texte.h"
+#include "donnees/lieux/champ_texte.h"
 
 #include <QHashFunctions>
 

@@ -2,9 +2,9 @@
 
 #include "donnees/commun/constantes.h"
 #include "donnees/commun/json_utils.h"
+#include "donnees/lieux/tri_lieux.h"
 #include "donnees/pharmacies/journal_pharmacies.h"
 #include "donnees/pharmacies/pharma_db_helper.h"
-#include "donnees/pharmacies/tri_lieux.h"
 #include "noyau/sans_attendre.h"
 
 #include <QPointer>

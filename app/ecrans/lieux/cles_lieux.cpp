@@ -4,7 +4,7 @@
 #include "donnees/commun/normaliser.h"
 #include "donnees/commun/traduction.h"
 #include "donnees/generated/l10n.h"
-#include "donnees/pharmacies/lieu.h"
+#include "donnees/lieux/lieu.h"
 
 namespace lieux_bureau {
 

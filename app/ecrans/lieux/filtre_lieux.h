@@ -1,7 +1,7 @@
 #pragma once
 
 #include "donnees/commun/normaliser.h"
-#include "donnees/pharmacies/lieu.h"
+#include "donnees/lieux/lieu.h"
 
 #include <QList>
 #include <QString>

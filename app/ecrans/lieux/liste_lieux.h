@@ -1,6 +1,6 @@
 #pragma once
 
-#include "donnees/pharmacies/lieu.h"
+#include "donnees/lieux/lieu.h"
 
 #include <QAbstractListModel>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "donnees/pharmacies/champ_texte.h"
+#include "donnees/lieux/champ_texte.h"
 
 #include <stdexcept>
 #include <string>
