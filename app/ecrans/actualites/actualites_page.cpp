@@ -3,6 +3,7 @@
 #include "donnees/actualites/actualites.h"
 #include "donnees/generated/l10n.h"
 #include "ecrans/actualites/carte_actualite.h"
+#include "ecrans/commun/en_tete_page.h"
 #include "noyau/lanceur_url.h"
 #include "noyau/sans_attendre.h"
 #include "socle_ui/barre_message.h"
@@ -21,14 +22,12 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <exception>
 
 namespace {
 
-const QColor presqueNoir = QColor::fromRgba(0xDD000000);
 const QColor gris = QColor::fromRgba(0xFF757575);
 const QColor fondListe = QColor::fromRgba(0xFFF5F5F5);
 constexpr int largeurCartes = 760;
@@ -185,38 +184,15 @@ void DefilementTirable::mouseReleaseEvent(QMouseEvent* evenement) {
 } // namespace actualites_page
 
 ActualitesPage::ActualitesPage(QWidget* parent)
-    : QWidget(parent), _titre(new QLabel), _retour(new QToolButton),
-      _defilement(new actualites_page::DefilementTirable(this)),
+    : QWidget(parent), _defilement(new actualites_page::DefilementTirable(this)),
       _indicateur(new IndicateurProgression), _liste(new QWidget), _colonne(nullptr) {
     setObjectName(QStringLiteral("ActualitesPage"));
     setAutoFillBackground(true);
 
     // Title bar: back (when the page stands above another one) and the title.
-    auto* tete = new QWidget(this);
+    auto* tete = new EnTetePage(
+        [](const S& s) { return s.choisir(u"Actualités", u"News", u"Neuigkeiten"); }, 20, this);
     tete->setObjectName(QStringLiteral("teteActualites"));
-    tete->setAutoFillBackground(true);
-    QPalette paletteTete = tete->palette();
-    paletteTete.setColor(QPalette::Window, Theme::primaire);
-    tete->setPalette(paletteTete);
-    tete->setFixedHeight(56);
-    auto* ligneTete = new QHBoxLayout(tete);
-    ligneTete->setContentsMargins(4, 0, 16, 0);
-    ligneTete->setSpacing(8);
-    _retour->setParent(tete);
-    _retour->setObjectName(QStringLiteral("retour"));
-    _retour->setAutoRaise(true);
-    _retour->setIcon(Icones::icone(Icones::material(u"arrow_back"), presqueNoir));
-    _retour->setIconSize(QSize(24, 24));
-    _retour->setFixedSize(48, 48);
-    _retour->hide();
-    connect(_retour, &QToolButton::clicked, this, [this] { Navigateur::revenirDepuis(this); });
-    ligneTete->addWidget(_retour);
-    _titre->setParent(tete);
-    _titre->setObjectName(QStringLiteral("titre"));
-    _titre->setFont(police(_titre, 20, QFont::Medium));
-    colorer(_titre, presqueNoir);
-    ligneTete->addSpacing(12);
-    ligneTete->addWidget(_titre, 1);
 
     // Body: the list, always draggable so that a pull works however short it is.
     _defilement->setObjectName(QStringLiteral("defilementActualites"));
@@ -269,19 +245,11 @@ void ActualitesPage::changeEvent(QEvent* evenement) {
 
 void ActualitesPage::showEvent(QShowEvent* evenement) {
     QWidget::showEvent(evenement);
-    if (Navigateur* navigateur = Navigateur::le(parentWidget()))
-        connect(navigateur, &Navigateur::routesChangees, this, &ActualitesPage::actualiserRetour,
-                Qt::UniqueConnection);
-    actualiserRetour();
     if (!_demarree) {
         _demarree = true;
         // After the first frame.
         QTimer::singleShot(0, this, &ActualitesPage::demarrer);
     }
-}
-
-void ActualitesPage::actualiserRetour() {
-    _retour->setVisible(Navigateur::aUnePageDessous(this));
 }
 
 void ActualitesPage::demarrer() {
@@ -400,7 +368,6 @@ void ActualitesPage::reconstruire() {
 }
 
 void ActualitesPage::retranslate() {
-    _titre->setText(S::of(this).choisir(u"Actualités", u"News", u"Neuigkeiten"));
     reconstruire();
 }
 

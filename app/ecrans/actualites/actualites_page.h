@@ -9,8 +9,6 @@
 #include <optional>
 
 class IndicateurProgression;
-class QLabel;
-class QToolButton;
 class QVBoxLayout;
 
 namespace actualites_page {
@@ -67,14 +65,11 @@ private:
     void reconstruire();
     void marquer();
     void retranslate();
-    void actualiserRetour();
     static QCoro::Task<void> chargerPuisMarquer(QPointer<ActualitesPage> page);
 
     QSet<qint64> _nouvelles;
     bool _demarree = false;
     bool _rafraichissement = false;
-    QLabel* _titre;
-    QToolButton* _retour;
     actualites_page::DefilementTirable* _defilement;
     IndicateurProgression* _indicateur;
     QWidget* _liste;

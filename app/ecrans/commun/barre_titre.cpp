@@ -24,14 +24,20 @@ QString styleBoutonBarreTitre() {
                           "QToolButton::menu-indicator{image:none;}");
 }
 
-QToolButton* boutonBarreTitre(QWidget* parent, QStringView glyphe, const QString& nom) {
+QToolButton* boutonGlyphe(QWidget* parent, QStringView glyphe, const QString& nom,
+                          const QColor& couleur) {
     auto* bouton = new QToolButton(parent);
     bouton->setObjectName(nom);
     bouton->setAutoRaise(true);
-    bouton->setStyleSheet(styleBoutonBarreTitre());
-    bouton->setIcon(Icones::icone(Icones::material(glyphe), presqueNoir));
+    bouton->setIcon(Icones::icone(Icones::material(glyphe), couleur));
     bouton->setIconSize(QSize(24, 24));
     bouton->setFixedSize(48, 48);
+    return bouton;
+}
+
+QToolButton* boutonBarreTitre(QWidget* parent, QStringView glyphe, const QString& nom) {
+    QToolButton* bouton = boutonGlyphe(parent, glyphe, nom, presqueNoir);
+    bouton->setStyleSheet(styleBoutonBarreTitre());
     return bouton;
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+class QColor;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
@@ -42,6 +43,10 @@ private:
     QLabel* _titre;
 };
 
+// A 48-pixel button named nom showing a 24-pixel Material Icons glyph in couleur, in the
+// style's own raised-under-the-pointer look.
+QToolButton* boutonGlyphe(QWidget* parent, QStringView glyphe, const QString& nom,
+                          const QColor& couleur);
 // A 48-pixel button of a title bar named nom: a Material Icons glyph in near black.
 QToolButton* boutonBarreTitre(QWidget* parent, QStringView glyphe, const QString& nom);
 // The style of the round buttons of a title bar: no panel, a light shade when hovered or

@@ -117,7 +117,8 @@ void fermerPage(QWidget* widget) {
 using elements_bureau::police;
 
 BarreTitreCatalogue::BarreTitreCatalogue(const QColor& fond, const QColor& encre, QWidget* parent)
-    : QWidget(parent), _retour(new QToolButton(this)), _titre(new QLabel(this)) {
+    : QWidget(parent), _retour(boutonGlyphe(this, u"arrow_back", QStringLiteral("retour"), encre)),
+      _titre(new QLabel(this)) {
     setObjectName(QStringLiteral("barreTitre"));
     setAutoFillBackground(true);
     QPalette couleurs = palette();
@@ -128,12 +129,7 @@ BarreTitreCatalogue::BarreTitreCatalogue(const QColor& fond, const QColor& encre
     auto* ligne = new QHBoxLayout(this);
     ligne->setContentsMargins(4, 0, 16, 0);
     ligne->setSpacing(8);
-    _retour->setObjectName(QStringLiteral("retour"));
-    _retour->setAutoRaise(true);
     _retour->setStyleSheet(styleBoutonBarreTitre());
-    _retour->setIcon(Icones::icone(Icones::material(u"arrow_back"), encre));
-    _retour->setIconSize(QSize(24, 24));
-    _retour->setFixedSize(48, 48);
     connect(_retour, &QToolButton::clicked, this, [this] { elements_catalogue::fermerPage(this); });
     ligne->addWidget(_retour);
     _titre->setObjectName(QStringLiteral("titre"));

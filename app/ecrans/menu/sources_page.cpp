@@ -4,11 +4,11 @@
 #include "donnees/commun/traduction.h"
 #include "donnees/generated/l10n.h"
 #include "donnees/medicaments/med_controller.h"
+#include "ecrans/commun/en_tete_page.h"
 #include "ecrans/menu/lien_source.h"
 #include "ecrans/menu/liens_sources.h"
 #include "noyau/localisateur.h"
 #include "socle_ui/icones.h"
-#include "socle_ui/navigateur.h"
 #include "socle_ui/theme.h"
 
 #include <QEvent>
@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -141,37 +140,18 @@ QString dpmlStandInstalle() {
 
 } // namespace
 
-SourcesPage::SourcesPage(QWidget* parent)
-    : QWidget(parent), _titre(new QLabel), _retour(new QToolButton) {
+SourcesPage::SourcesPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SourcesPage"));
     setAutoFillBackground(true);
 
     // Page head: back (when the page was pushed above another one) and the title.
-    auto* tete = new QWidget(this);
+    auto* tete = new EnTetePage(
+        [](const S& s) {
+            return s.choisir(u"Sources et avertissement", u"Sources and disclaimer",
+                             u"Quellen und Hinweise");
+        },
+        18, this);
     tete->setObjectName(QStringLiteral("teteSources"));
-    tete->setAutoFillBackground(true);
-    QPalette paletteTete = tete->palette();
-    paletteTete.setColor(QPalette::Window, Theme::primaire);
-    tete->setPalette(paletteTete);
-    tete->setFixedHeight(56);
-    auto* ligneTete = new QHBoxLayout(tete);
-    ligneTete->setContentsMargins(4, 0, 16, 0);
-    ligneTete->setSpacing(8);
-    _retour->setParent(tete);
-    _retour->setObjectName(QStringLiteral("retour"));
-    _retour->setAutoRaise(true);
-    _retour->setIcon(Icones::icone(Icones::material(u"arrow_back"), presqueNoir));
-    _retour->setIconSize(QSize(24, 24));
-    _retour->setFixedSize(48, 48);
-    _retour->hide();
-    connect(_retour, &QToolButton::clicked, this, &SourcesPage::revenir);
-    ligneTete->addWidget(_retour);
-    _titre->setParent(tete);
-    _titre->setObjectName(QStringLiteral("titre"));
-    _titre->setFont(policeDe(_titre, 18, QFont::Medium));
-    colorer(_titre, presqueNoir);
-    ligneTete->addSpacing(12);
-    ligneTete->addWidget(_titre, 1);
 
     // Body: the text column, at most largeurTexteMax wide and centred, margins at least 16.
     auto* defilement = new QScrollArea(this);
@@ -413,22 +393,6 @@ void SourcesPage::changeEvent(QEvent* evenement) {
     QWidget::changeEvent(evenement);
 }
 
-void SourcesPage::showEvent(QShowEvent* evenement) {
-    QWidget::showEvent(evenement);
-    if (Navigateur* navigateur = Navigateur::le(parentWidget()))
-        connect(navigateur, &Navigateur::routesChangees, this, &SourcesPage::actualiserRetour,
-                Qt::UniqueConnection);
-    actualiserRetour();
-}
-
-void SourcesPage::actualiserRetour() {
-    _retour->setVisible(Navigateur::aUnePageDessous(this));
-}
-
-void SourcesPage::revenir() {
-    Navigateur::revenirDepuis(this);
-}
-
 void SourcesPage::actualiserNoteRegistre() {
     const QString note = noteRegistre(S::of(this), dpmlStandInstalle());
     _noteRegistre->setText(note);
@@ -437,8 +401,6 @@ void SourcesPage::actualiserNoteRegistre() {
 
 void SourcesPage::retranslate() {
     const S& s = S::of(this);
-    _titre->setText(
-        s.choisir(u"Sources et avertissement", u"Sources and disclaimer", u"Quellen und Hinweise"));
     for (const Texte& texte : std::as_const(_textes)) {
         if (texte.etiquette.isNull())
             continue;

@@ -8,7 +8,6 @@
 class QHBoxLayout;
 class S;
 class QLabel;
-class QToolButton;
 
 // Where the data of the application come from and what they are worth: an independence
 // statement, the official sources of the authorisation data and of the leaflet texts
@@ -33,7 +32,6 @@ public:
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void changeEvent(QEvent* evenement) override;
-    void showEvent(QShowEvent* evenement) override;
 
 private:
     struct Texte {
@@ -46,13 +44,9 @@ private:
 
     QWidget* titreSection(QString fr, QString en, QString de);
     void retranslate();
-    void actualiserRetour();
     void actualiserNoteRegistre();
-    void revenir();
 
     QList<Texte> _textes;
-    QLabel* _titre;
-    QToolButton* _retour;
     QHBoxLayout* _centrage = nullptr;
     QLabel* _noteRegistre = nullptr;
     QLabel* _contact = nullptr;

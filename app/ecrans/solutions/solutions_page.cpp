@@ -4,6 +4,7 @@
 #include "donnees/generated/l10n.h"
 #include "donnees/solutions/journal_solutions.h"
 #include "donnees/solutions/solutions_donnees.h"
+#include "ecrans/commun/en_tete_page.h"
 #include "noyau/sans_attendre.h"
 #include "socle_ui/barre_message.h"
 #include "socle_ui/indicateur_progression.h"
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <chrono>
 #include <exception>
@@ -286,37 +286,17 @@ QPushButton* boutonContact(const QString& nom, QStringView glyphe, bool plein, Q
 } // namespace
 
 SolutionsPage::SolutionsPage(QWidget* parent)
-    : QWidget(parent), _titre(new QLabel), _retour(new QToolButton),
-      _attente(new IndicateurProgression), _defilement(new QScrollArea) {
+    : QWidget(parent), _attente(new IndicateurProgression), _defilement(new QScrollArea) {
     setObjectName(QStringLiteral("SolutionsPage"));
     setAutoFillBackground(true);
 
     // Title bar: back (when the page stands above another one) and the title.
-    auto* tete = new QWidget(this);
+    auto* tete = new EnTetePage(
+        [](const S& s) {
+            return s.choisir(u"Solutions informatiques", u"IT solutions", u"IT-Lösungen");
+        },
+        20, this);
     tete->setObjectName(QStringLiteral("teteSolutions"));
-    tete->setAutoFillBackground(true);
-    QPalette paletteTete = tete->palette();
-    paletteTete.setColor(QPalette::Window, Theme::primaire);
-    tete->setPalette(paletteTete);
-    tete->setFixedHeight(56);
-    auto* ligneTete = new QHBoxLayout(tete);
-    ligneTete->setContentsMargins(4, 0, 16, 0);
-    ligneTete->setSpacing(8);
-    _retour->setParent(tete);
-    _retour->setObjectName(QStringLiteral("retour"));
-    _retour->setAutoRaise(true);
-    _retour->setIcon(Icones::icone(Icones::material(u"arrow_back"), presqueNoir));
-    _retour->setIconSize(QSize(24, 24));
-    _retour->setFixedSize(48, 48);
-    _retour->hide();
-    connect(_retour, &QToolButton::clicked, this, [this] { Navigateur::revenirDepuis(this); });
-    ligneTete->addWidget(_retour);
-    _titre->setParent(tete);
-    _titre->setObjectName(QStringLiteral("titre"));
-    _titre->setFont(police(_titre, 20, QFont::Medium));
-    colorer(_titre, presqueNoir);
-    ligneTete->addSpacing(12);
-    ligneTete->addWidget(_titre, 1);
 
     // Body: the progress indicator until a document shows, then the scrolled column.
     auto* attente = new QWidget(this);
@@ -539,22 +519,7 @@ void SolutionsPage::changeEvent(QEvent* evenement) {
     QWidget::changeEvent(evenement);
 }
 
-void SolutionsPage::showEvent(QShowEvent* evenement) {
-    QWidget::showEvent(evenement);
-    if (Navigateur* navigateur = Navigateur::le(parentWidget()))
-        connect(navigateur, &Navigateur::routesChangees, this, &SolutionsPage::actualiserRetour,
-                Qt::UniqueConnection);
-    actualiserRetour();
-}
-
-void SolutionsPage::actualiserRetour() {
-    _retour->setVisible(Navigateur::aUnePageDessous(this));
-}
-
 void SolutionsPage::retranslate() {
-    const S& s = S::of(this);
-    _titre->setText(s.choisir(u"Solutions informatiques", u"IT solutions", u"IT-Lösungen"));
-    _retour->setAccessibleName(s.choisir(u"Retour", u"Back", u"Zurück"));
     // The document's texts follow the language too: the column is built again.
     if (_contenu)
         montrer(*_contenu);

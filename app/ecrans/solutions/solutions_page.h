@@ -10,9 +10,7 @@
 #include <optional>
 
 class IndicateurProgression;
-class QLabel;
 class QScrollArea;
-class QToolButton;
 
 // The maker's services page: a header with the maker's name, catchphrase and
 // introduction, the services, the active reference projects and a contact card whose
@@ -42,7 +40,6 @@ public:
 
 protected:
     void changeEvent(QEvent* evenement) override;
-    void showEvent(QShowEvent* evenement) override;
 
 private:
     QCoro::Task<void> _charger();
@@ -52,11 +49,8 @@ private:
     QWidget* _corps(const SolutionsContenu& contenu);
     QWidget* contactCarte(const SolutionsContact& contact, const QString& langue);
     void retranslate();
-    void actualiserRetour();
 
     std::optional<SolutionsContenu> _contenu;
-    QLabel* _titre;
-    QToolButton* _retour;
     IndicateurProgression* _attente;
     QScrollArea* _defilement;
 };

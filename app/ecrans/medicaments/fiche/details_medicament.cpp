@@ -7,6 +7,7 @@
 #include "donnees/medicaments/medicaments_db_helper.h"
 #include "donnees/medicaments/modele_medicaments.h"
 #include "donnees/medicaments/statut_amm.h"
+#include "ecrans/commun/barre_titre.h"
 #include "ecrans/liste_fiche/fiche/dans_panneau.h"
 #include "ecrans/medicaments/fiche/avis_hors_liste.h"
 #include "ecrans/medicaments/fiche/carte_amm.h"
@@ -301,12 +302,7 @@ DetailsMedicament::DetailsMedicament(Medicament medicament, QWidget* parent)
     auto* ligneTete = new QHBoxLayout(tete);
     ligneTete->setContentsMargins(4, 0, 8, 0);
     ligneTete->setSpacing(8);
-    _retour = new QToolButton(tete);
-    _retour->setObjectName(QStringLiteral("retour"));
-    _retour->setAutoRaise(true);
-    _retour->setIcon(Icones::icone(Icones::material(u"arrow_back"), presqueNoir));
-    _retour->setIconSize(QSize(24, 24));
-    _retour->setFixedSize(48, 48);
+    _retour = boutonGlyphe(tete, u"arrow_back", QStringLiteral("retour"), presqueNoir);
     _retour->hide();
     connect(_retour, &QToolButton::clicked, this, &DetailsMedicament::revenir);
     ligneTete->addWidget(_retour);
