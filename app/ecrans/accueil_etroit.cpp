@@ -49,7 +49,6 @@ constexpr std::array<DescriptionTuile, nombreTuiles> descriptionsTuiles = {{
      u"Laboratories and medical imaging", u"Labore und medizinische Bildgebung", 0xFF484F4F},
 }};
 
-const QColor fondDeuxPanneaux = QColor::fromRgba(0xFFFAFAFA);
 const QColor fondColonne = QColor::fromRgba(0xFFD3D3D3);
 const QColor noir87 = QColor::fromRgba(0xDE000000);
 
@@ -127,7 +126,7 @@ AccueilEtroit::AccueilEtroit(bool deuxPanneaux, std::function<void()> ouvrirMenu
     : QWidget(parent), _deuxPanneaux(deuxPanneaux), _ouvrirMenu(std::move(ouvrirMenu)) {
     setObjectName(deuxPanneaux ? QStringLiteral("accueilDeuxPanneaux")
                                : QStringLiteral("accueilColonne"));
-    colorerFond(this, deuxPanneaux ? fondDeuxPanneaux : fondColonne);
+    colorerFond(this, deuxPanneaux ? Theme::fond : fondColonne);
 
     if (deuxPanneaux) {
         _panneauGauche = new QWidget(this);
@@ -147,7 +146,7 @@ AccueilEtroit::AccueilEtroit(bool deuxPanneaux, std::function<void()> ouvrirMenu
     _defilement->viewport()->setAutoFillBackground(false);
     _contenu = new QWidget;
     _contenu->setObjectName(QStringLiteral("contenuAccueil"));
-    colorerFond(_contenu, deuxPanneaux ? fondDeuxPanneaux : fondColonne);
+    colorerFond(_contenu, deuxPanneaux ? Theme::fond : fondColonne);
     _defilement->setWidget(_contenu);
 
     QWidget* parentImage = deuxPanneaux ? _panneauGauche : _contenu;

@@ -23,6 +23,12 @@ qreal Theme::taillePixels(const QFont& police) {
     return QFontInfo(police).pixelSize();
 }
 
+void Theme::colorer(QWidget* widget, const QColor& couleur) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, couleur);
+    widget->setPalette(palette);
+}
+
 void Theme::appliquer(QApplication& application) {
     // Fusion draws the same on every system and follows the palette faithfully.
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
@@ -34,7 +40,7 @@ void Theme::appliquer(QApplication& application) {
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::AlternateBase, fondSecondaire);
     palette.setColor(QPalette::Text, texte);
-    palette.setColor(QPalette::PlaceholderText, QColor::fromRgba(0xFF757575));
+    palette.setColor(QPalette::PlaceholderText, grisLegende);
     palette.setColor(QPalette::Button, fondSecondaire);
     palette.setColor(QPalette::ButtonText, texte);
     palette.setColor(QPalette::BrightText, Qt::white);

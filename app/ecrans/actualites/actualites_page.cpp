@@ -28,8 +28,6 @@
 
 namespace {
 
-const QColor gris = QColor::fromRgba(0xFF757575);
-const QColor fondListe = QColor::fromRgba(0xFFF5F5F5);
 constexpr int largeurCartes = 760;
 // A pull counts once the list has been dragged this far, or the wheel turned this much
 // (two notches), past the top.
@@ -41,12 +39,6 @@ QFont police(const QWidget* widget, int pixels, QFont::Weight graisse) {
     resultat.setPixelSize(pixels);
     resultat.setWeight(graisse);
     return resultat;
-}
-
-void colorer(QWidget* widget, const QColor& couleur) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, couleur);
-    widget->setPalette(palette);
 }
 
 QString texteEchecLien(const S& s) {
@@ -203,7 +195,7 @@ ActualitesPage::ActualitesPage(QWidget* parent)
     corps->setObjectName(QStringLiteral("corpsActualites"));
     corps->setAutoFillBackground(true);
     QPalette paletteCorps = corps->palette();
-    paletteCorps.setColor(QPalette::Window, fondListe);
+    paletteCorps.setColor(QPalette::Window, Theme::fondCorps);
     corps->setPalette(paletteCorps);
     _defilement->setPalette(paletteCorps);
     auto* colonneCorps = new QVBoxLayout(corps);
@@ -314,14 +306,14 @@ void ActualitesPage::reconstruire() {
         ligne->setContentsMargins(4, 4, 4, 4);
         ligne->setSpacing(8);
         auto* icone = new QLabel(avis);
-        Icones::montrer(icone, Icones::material(u"cloud_off"), 20, gris);
+        Icones::montrer(icone, Icones::material(u"cloud_off"), 20, Theme::grisLegende);
         ligne->addWidget(icone, 0, Qt::AlignTop);
         auto* texte = new QLabel(avis);
         texte->setObjectName(QStringLiteral("texteHorsLigne"));
         texte->setTextFormat(Qt::PlainText);
         texte->setWordWrap(true);
         texte->setFont(police(texte, 14, QFont::Normal));
-        colorer(texte, gris);
+        Theme::colorer(texte, Theme::grisLegende);
         texte->setText(
             s.choisir(u"Pas de connexion : voici les dernières actualités enregistrées.",
                       u"No connection: these are the last saved news.",
@@ -338,7 +330,7 @@ void ActualitesPage::reconstruire() {
         colonne->setSpacing(16);
         auto* megaphone = new QLabel(vide);
         megaphone->setObjectName(QStringLiteral("megaphone"));
-        Icones::montrer(megaphone, Icones::material(u"campaign"), 72, gris);
+        Icones::montrer(megaphone, Icones::material(u"campaign"), 72, Theme::grisLegende);
         colonne->addWidget(megaphone, 0, Qt::AlignHCenter);
         auto* texte = new QLabel(vide);
         texte->setObjectName(QStringLiteral("texteAucuneActualite"));
@@ -346,7 +338,7 @@ void ActualitesPage::reconstruire() {
         texte->setWordWrap(true);
         texte->setAlignment(Qt::AlignCenter);
         texte->setFont(police(texte, 16, QFont::Normal));
-        colorer(texte, gris);
+        Theme::colorer(texte, Theme::grisLegende);
         texte->setText(s.choisir(u"Aucune actualité pour le moment.", u"No news yet.",
                                  u"Noch keine Neuigkeiten."));
         colonne->addWidget(texte);

@@ -4,6 +4,7 @@
 #include "ecrans/actualites/actualites_page.h"
 #include "noyau/sans_attendre.h"
 #include "socle_ui/icones.h"
+#include "socle_ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -17,21 +18,11 @@ namespace actualites_page {
 
 namespace {
 
-const QColor grisDate = QColor::fromRgba(0xFF757575);
-const QColor grisBordure = QColor::fromRgba(0xFFE0E0E0);
-
 QFont police(const QWidget* widget, int pixels, QFont::Weight graisse) {
     QFont resultat = widget->font();
     resultat.setPixelSize(pixels);
     resultat.setWeight(graisse);
     return resultat;
-}
-
-void colorer(QWidget* widget, const QColor& couleur) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, couleur);
-    palette.setColor(QPalette::Text, couleur);
-    widget->setPalette(palette);
 }
 
 QLabel* etiquette(const QString& nom, QWidget* parent) {
@@ -58,7 +49,7 @@ CarteActualite::CarteActualite(Actualite actualite, bool nouvelle, QWidget* pare
     haut->setContentsMargins(0, 0, 0, 0);
     _date->setWordWrap(false);
     _date->setFont(police(_date, 13, QFont::Normal));
-    colorer(_date, grisDate);
+    Theme::colorer(_date, Theme::grisLegende);
     _date->setVisible(_actualite.date().has_value());
     haut->addWidget(_date, 1);
     if (_nouvelle) {
@@ -118,7 +109,7 @@ void CarteActualite::paintEvent(QPaintEvent*) {
     QPainter peintre(this);
     peintre.setRenderHint(QPainter::Antialiasing);
     const qreal epaisseur = _nouvelle ? 2.0 : 1.0;
-    peintre.setPen(QPen(_nouvelle ? accent : grisBordure, epaisseur));
+    peintre.setPen(QPen(_nouvelle ? accent : Theme::grisBordureClair, epaisseur));
     peintre.setBrush(Qt::white);
     const qreal demi = epaisseur / 2;
     peintre.drawRoundedRect(QRectF(rect()).adjusted(demi, demi, -demi, -demi), 12, 12);

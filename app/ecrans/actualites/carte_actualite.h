@@ -1,6 +1,7 @@
 #pragma once
 
 #include "donnees/actualites/actualite.h"
+#include "socle_ui/theme.h"
 
 #include <QFrame>
 #include <QString>
@@ -19,7 +20,7 @@ class CarteActualite final : public QFrame {
     Q_OBJECT
 public:
     // The accent colour of the news views.
-    static inline const QColor accent = QColor::fromRgba(0xFF036A9C);
+    static inline const QColor accent = Theme::accent;
 
     CarteActualite(Actualite actualite, bool nouvelle, QWidget* parent = nullptr);
 

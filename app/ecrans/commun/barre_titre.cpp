@@ -12,12 +12,6 @@
 #include <QLabel>
 #include <QToolButton>
 
-namespace {
-
-const QColor presqueNoir = QColor::fromRgba(0xDD000000);
-
-} // namespace
-
 QString styleBoutonBarreTitre() {
     return QStringLiteral("QToolButton{border:none;border-radius:24px;background:transparent;}"
                           "QToolButton:hover,QToolButton:focus{background:rgba(0,0,0,31);}"
@@ -36,7 +30,7 @@ QToolButton* boutonGlyphe(QWidget* parent, QStringView glyphe, const QString& no
 }
 
 QToolButton* boutonBarreTitre(QWidget* parent, QStringView glyphe, const QString& nom) {
-    QToolButton* bouton = boutonGlyphe(parent, glyphe, nom, presqueNoir);
+    QToolButton* bouton = boutonGlyphe(parent, glyphe, nom, Theme::presqueNoir);
     bouton->setStyleSheet(styleBoutonBarreTitre());
     return bouton;
 }
@@ -48,7 +42,7 @@ BarreTitre::BarreTitre(Titre titre, Tete tete, QWidget* parent)
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Theme::primaire);
-    palette.setColor(QPalette::WindowText, presqueNoir);
+    palette.setColor(QPalette::WindowText, Theme::presqueNoir);
     setPalette(palette);
     setFixedHeight(56);
     _ligne->setContentsMargins(4, 0, 4, 0);

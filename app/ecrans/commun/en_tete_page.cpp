@@ -10,15 +10,9 @@
 #include <QLabel>
 #include <QToolButton>
 
-namespace {
-
-const QColor presqueNoir = QColor::fromRgba(0xDD000000);
-
-} // namespace
-
 EnTetePage::EnTetePage(Titre titre, qreal tailleTitre, QWidget* parent)
     : QWidget(parent), _texte(std::move(titre)),
-      _retour(boutonGlyphe(this, u"arrow_back", QStringLiteral("retour"), presqueNoir)),
+      _retour(boutonGlyphe(this, u"arrow_back", QStringLiteral("retour"), Theme::presqueNoir)),
       _titre(new QLabel(this)) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -36,9 +30,7 @@ EnTetePage::EnTetePage(Titre titre, qreal tailleTitre, QWidget* parent)
 
     _titre->setObjectName(QStringLiteral("titre"));
     _titre->setFont(Theme::police(_titre->font(), tailleTitre, QFont::Medium));
-    QPalette paletteTitre = _titre->palette();
-    paletteTitre.setColor(QPalette::WindowText, presqueNoir);
-    _titre->setPalette(paletteTitre);
+    Theme::colorer(_titre, Theme::presqueNoir);
     ligne->addSpacing(12);
     ligne->addWidget(_titre, 1);
     retranslate();

@@ -7,6 +7,7 @@
 #include "ecrans/liste_fiche/fiche/commun_fiche.h"
 #include "noyau/sans_attendre.h"
 #include "socle_ui/icones.h"
+#include "socle_ui/theme.h"
 
 #include <QCoro/QCoroTask>
 #include <QEvent>
@@ -19,7 +20,6 @@
 
 namespace {
 
-const QColor grisBordure = QColor::fromRgba(0xFFE0E0E0);
 constexpr int tailleLegende = 18;
 constexpr int tailleValeur = 16;
 constexpr int retrait = 12;
@@ -63,7 +63,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter peintre(this);
         peintre.setRenderHint(QPainter::Antialiasing);
-        peintre.setPen(QPen(grisBordure, 1));
+        peintre.setPen(QPen(Theme::grisBordureClair, 1));
         peintre.setBrush(Qt::white);
         peintre.drawRoundedRect(
             QRectF(rect()).adjusted(marge + 0.5, marge + 0.5, -marge - 0.5, -marge - 0.5), 8, 8);

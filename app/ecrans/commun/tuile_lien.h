@@ -1,6 +1,7 @@
 #pragma once
 
 #include "socle_ui/icones.h"
+#include "socle_ui/theme.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -11,7 +12,7 @@
 class TuileLien final : public QAbstractButton {
     Q_OBJECT
 public:
-    static inline const QColor fondTuile = QColor::fromRgba(0xFFC8E6C9);
+    static inline const QColor fondTuile = Theme::vertClair;
     static constexpr int tailleTexte = 18;
     static constexpr int tailleSymbole = 24;
 

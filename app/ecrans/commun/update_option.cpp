@@ -37,8 +37,6 @@ void vider(QLayout* disposition) {
 }
 
 const QColor fond = QColor::fromRgba(0xFFF4FCFE);
-const QColor rouge = QColor::fromRgba(0xFFF44336);
-const QColor vert = QColor::fromRgba(0xFF4CAF50);
 
 QPushButton* bouton(const QString& texte, const QColor& couleur, QWidget* parent) {
     auto* resultat = new QPushButton(texte, parent);
@@ -56,7 +54,7 @@ QString gras(const QString& texte) {
 
 QString note(const QString& texte) {
     return QStringLiteral("<span style=\"color:%1; font-style:italic\">%2</span>")
-        .arg(rouge.name(), texte.toHtmlEscaped());
+        .arg(Theme::rougeVif.name(), texte.toHtmlEscaped());
 }
 
 // The offer text: two paragraphs assembled piece by piece, spaces kept as they are.
@@ -222,7 +220,7 @@ void UpdateOption::construire(Dialogue dialogue) {
         texte->setObjectName(QStringLiteral("texte"));
         texte->setWordWrap(true);
         _contenu->addWidget(texte);
-        auto* ok = bouton(QStringLiteral("OK"), vert, _carte);
+        auto* ok = bouton(QStringLiteral("OK"), Theme::vertVif, _carte);
         ok->setObjectName(QStringLiteral("ok"));
         connect(ok, &QPushButton::clicked, this, [this] { _controleur.dismissUpdateError(); });
         _contenu->addWidget(ok, 0, Qt::AlignRight);
@@ -242,12 +240,13 @@ void UpdateOption::construire(Dialogue dialogue) {
         _contenu->addWidget(defilement);
         auto* boutons = new QHBoxLayout;
         boutons->addStretch();
-        auto* plusTard = bouton(s.choisir(u"Reporter", u"Later", u"Später"), rouge, _carte);
+        auto* plusTard =
+            bouton(s.choisir(u"Reporter", u"Later", u"Später"), Theme::rougeVif, _carte);
         plusTard->setObjectName(QStringLiteral("reporter"));
         connect(plusTard, &QPushButton::clicked, this,
                 [this] { _controleur.postponeDataUpdate(); });
         auto* maintenant =
-            bouton(s.choisir(u"Actualiser", u"Update", u"Aktualisieren"), vert, _carte);
+            bouton(s.choisir(u"Actualiser", u"Update", u"Aktualisieren"), Theme::vertVif, _carte);
         maintenant->setObjectName(QStringLiteral("actualiser"));
         connect(maintenant, &QPushButton::clicked, this, [this] {
             socle::sansAttendre(_controleur.updateAllOutdatedNow(), "Mise à jour des données");

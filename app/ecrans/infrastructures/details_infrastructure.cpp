@@ -12,6 +12,7 @@
 #include "noyau/sans_attendre.h"
 #include "socle_ui/barre_message.h"
 #include "socle_ui/icones.h"
+#include "socle_ui/theme.h"
 #include "socle_ui/tiroir.h"
 
 #include <QApplication>
@@ -40,10 +41,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QColor indigo = QColor::fromRgba(0xFF3F51B5);
-const QColor bleuFonce = QColor::fromRgba(0xFF0D47A1);
-const QColor grisBordure = QColor::fromRgba(0xFFE0E0E0);
-const QColor grisPied = QColor::fromRgba(0xFFEEEEEE);
 const QColor grisIcone = QColor::fromRgba(0xFF616161);
 // The stored coordinates of a facility whose position is not known.
 constexpr QStringView sansCoordonnees = u"Pas d'information disponible";
@@ -55,13 +52,6 @@ QFont police(const QWidget* widget, int taillePixels, QFont::Weight graisse = QF
     return resultat;
 }
 
-void colorer(QWidget* widget, const QColor& couleur) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, couleur);
-    palette.setColor(QPalette::ButtonText, couleur);
-    widget->setPalette(palette);
-}
-
 // A label of plain text: a data text never reads as markup.
 QLabel* etiquette(int taillePixels, QFont::Weight graisse, const QColor& couleur,
                   const QString& texte = {}) {
@@ -69,7 +59,7 @@ QLabel* etiquette(int taillePixels, QFont::Weight graisse, const QColor& couleur
     resultat->setTextFormat(Qt::PlainText);
     resultat->setWordWrap(true);
     resultat->setFont(police(resultat, taillePixels, graisse));
-    colorer(resultat, couleur);
+    Theme::colorer(resultat, couleur);
     return resultat;
 }
 
@@ -88,7 +78,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter peintre(this);
         peintre.setRenderHint(QPainter::Antialiasing);
-        peintre.setPen(QPen(grisBordure, 1));
+        peintre.setPen(QPen(Theme::grisBordureClair, 1));
         peintre.setBrush(Qt::white);
         peintre.drawRoundedRect(
             QRectF(rect()).adjusted(marge + 0.5, marge + 0.5, -marge - 0.5, -marge - 0.5), 8, 8);
@@ -110,7 +100,7 @@ public:
         _titre = new QLabel(this);
         _titre->setObjectName(u"titre"_s);
         _titre->setAlignment(Qt::AlignCenter);
-        colorer(_titre, Qt::black);
+        Theme::colorer(_titre, Qt::black);
         _menu = new QToolButton(this);
         _menu->setObjectName(u"boutonTiroir"_s);
         _menu->setAutoRaise(true);
@@ -170,7 +160,7 @@ protected:
         peintre.setOpacity(1.0);
         // A thin line under the pinned bar.
         if (height() <= hauteurEnTeteMin) {
-            peintre.setPen(grisBordure);
+            peintre.setPen(Theme::grisBordureClair);
             peintre.drawLine(0, height() - 1, width(), height() - 1);
         }
     }
@@ -254,7 +244,7 @@ QWidget* DetailsInfrastructure::carteNom() {
     legende->setObjectName(u"legende"_s);
     texteTraduit(u"Nom\u00a0:"_s, u"Name:"_s, u"Name:"_s, legende);
     carte->disposition()->addWidget(legende);
-    QLabel* nom = etiquette(20, QFont::Bold, indigo, _infrastructure.nom());
+    QLabel* nom = etiquette(20, QFont::Bold, Theme::indigo, _infrastructure.nom());
     nom->setObjectName(u"nom"_s);
     nom->setTextInteractionFlags(Qt::TextSelectableByMouse);
     carte->disposition()->addWidget(nom);
@@ -286,14 +276,14 @@ QWidget* DetailsInfrastructure::carteCoordonnees() {
     _valeurCoordonnees->setFont(police(_valeurCoordonnees, 16));
     _valeurCoordonnees->setStyleSheet(
         u"QPushButton { color: %1; text-align: left; border: none; padding: 4px; }"_s.arg(
-            bleuFonce.name()));
+            Theme::bleuFonce.name()));
     connect(_valeurCoordonnees, &QPushButton::clicked, this,
             &DetailsInfrastructure::copierCoordonnees);
 
     _boutonCarte = new QPushButton;
     _boutonCarte->setObjectName(u"boutonCarte"_s);
     _boutonCarte->setCursor(Qt::PointingHandCursor);
-    _boutonCarte->setIcon(Icones::icone(Icones::material(u"map"), bleuFonce));
+    _boutonCarte->setIcon(Icones::icone(Icones::material(u"map"), Theme::bleuFonce));
     _boutonCarte->setEnabled(_infrastructure.coordonnees() != sansCoordonnees);
     connect(_boutonCarte, &QPushButton::clicked, this, [this] {
         socle::sansAttendre(carte::ouvrirCarteDansNavigateur(_infrastructure.coordonnees()),
@@ -309,9 +299,9 @@ QWidget* DetailsInfrastructure::piedDePage() {
     auto* pied = new QPushButton;
     pied->setObjectName(u"piedMail"_s);
     pied->setCursor(Qt::PointingHandCursor);
-    pied->setStyleSheet(
-        u"QPushButton#piedMail { background-color: %1; border: 1px solid %2; "
-        "border-radius: 4px; }"_s.arg(grisPied.name(), grisBordure.darker(115).name()));
+    pied->setStyleSheet(u"QPushButton#piedMail { background-color: %1; border: 1px solid %2; "
+                        "border-radius: 4px; }"_s.arg(Theme::grisClair.name(),
+                                                      Theme::grisBordureClair.darker(115).name()));
     auto* disposition = new QHBoxLayout(pied);
     disposition->setContentsMargins(12, 8, 12, 8);
     auto* avant = new QLabel;

@@ -13,6 +13,7 @@
 #include "socle_ui/icones.h"
 #include "socle_ui/indicateur_progression.h"
 #include "socle_ui/navigateur.h"
+#include "socle_ui/theme.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -28,7 +29,7 @@ namespace infrastructures_page_body {
 
 QIcon iconeInfrastructure(const Lieu&) {
     // Font Awesome's solid hospital symbol.
-    return Icones::icone(Icones::fontAwesome(0xF47E, true), QColor::fromRgba(0xFF4CAF50));
+    return Icones::icone(Icones::fontAwesome(0xF47E, true), Theme::vertVif);
 }
 
 void ouvrirInfrastructure(const QWidget* contexte, const Infrastructure& infrastructure) {
@@ -44,7 +45,6 @@ void ouvrirLieu(QWidget* contexte, const LieuPartage& lieu) {
 
 namespace {
 
-const QColor indigo = QColor::fromRgba(0xFF3F51B5);
 // The region grid: cells at most 200 wide, 10 apart, 1.8 times as wide as high.
 constexpr int largeurCelluleMax = 200;
 constexpr int ecartCellules = 10;
@@ -119,8 +119,8 @@ PageInfrastructures::PageInfrastructures(QString type, Titre titre,
     connect(_sousOnglets, &QTabBar::currentChanged, _pages, &QStackedWidget::setCurrentIndex);
 
     for (int rang = 0; rang < constantes::listeDesRegion.size(); ++rang) {
-        auto* tuile =
-            new TuileRegion(constantes::listeDesRegion[rang], TuileRegion::Style::contour, indigo);
+        auto* tuile = new TuileRegion(constantes::listeDesRegion[rang], TuileRegion::Style::contour,
+                                      Theme::indigo);
         tuile->definirPolice(17, QFont::Normal);
         connect(tuile, &TuileRegion::clicked, this, [this, rang] { ouvrirRegion(rang); });
         _grille->ajouter(tuile);

@@ -17,6 +17,7 @@
 #include "noyau/sans_attendre.h"
 #include "socle_ui/barre_message.h"
 #include "socle_ui/disposition_flux.h"
+#include "socle_ui/theme.h"
 
 #include <QClipboard>
 #include <QEvent>
@@ -36,7 +37,6 @@ namespace {
 
 const QColor vertFondBadge = QColor::fromRgba(0xFFE6F4EA);
 const QColor vertTexteBadge = QColor::fromRgba(0xFF137333);
-const QColor vertEtablissement = QColor::fromRgba(0xFF4CAF50);
 constexpr int tailleIconeEtablissement = 30;
 
 // The picture of a card head: the icon drawn at `cote` pixels.

@@ -2,6 +2,7 @@
 
 #include "donnees/commun/traduction.h"
 #include "ecrans/lieux/pastille_nombre.h"
+#include "socle_ui/theme.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -13,9 +14,7 @@ namespace {
 
 // The space between the name and the badge.
 constexpr int ecartPastille = 6;
-const QColor grisContour = QColor::fromRgba(0xFFE0E0E0);
 const QColor ombre = QColor::fromRgba(0x33000000);
-const QColor encreNom = QColor::fromRgba(0xDD000000);
 
 } // namespace
 
@@ -149,17 +148,17 @@ void TuileRegion::paintEvent(QPaintEvent*) {
         peintre.fillPath(ombrePortee, ombre);
         QPainterPath forme;
         forme.addRoundedRect(boite.adjusted(0, 0, 0, -2), 6, 6);
-        peintre.fillPath(forme, isDown() ? QColor::fromRgba(0xFFEEEEEE) : QColor(Qt::white));
+        peintre.fillPath(forme, isDown() ? Theme::grisClair : QColor(Qt::white));
     } else {
         QPainterPath forme;
         forme.addRoundedRect(boite, 12, 12);
         peintre.fillPath(forme, isDown() ? QColor::fromRgba(0xFFF5F5F5) : QColor(Qt::white));
-        peintre.setPen(QPen(grisContour, 1));
+        peintre.setPen(QPen(Theme::grisBordureClair, 1));
         peintre.drawPath(forme);
     }
     const QRect nom = zoneNom();
     peintre.setFont(_police);
-    peintre.setPen(encreNom);
+    peintre.setPen(Theme::presqueNoir);
     peintre.drawText(nom, Qt::AlignCenter,
                      QFontMetrics(_police).elidedText(nomAffiche(), Qt::ElideRight, nom.width()));
 }

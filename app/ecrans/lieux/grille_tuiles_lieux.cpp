@@ -3,6 +3,7 @@
 #include "ecrans/coque/commun_coque.h"
 #include "ecrans/liste_fiche/fiche/commun_fiche.h"
 #include "socle_ui/icones.h"
+#include "socle_ui/theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,7 +13,6 @@ using namespace elements_bureau;
 
 namespace {
 
-const QColor fondSurvol = QColor::fromRgba(0xFFF6F8FC);
 constexpr int coteChevron = 22;
 
 } // namespace
@@ -115,7 +115,7 @@ void GrilleTuilesLieux::paintEvent(QPaintEvent* evenement) {
         const TuileLieux& tuile = _tuiles[i];
         QPainterPath forme;
         forme.addRoundedRect(QRectF(zone).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-        peintre.fillPath(forme, i == _survol ? fondSurvol : QColor(Qt::white));
+        peintre.fillPath(forme, i == _survol ? Theme::fondSurvol : QColor(Qt::white));
         peintre.setPen(QPen(coque_large::grisLigne, 1));
         peintre.drawPath(forme);
 

@@ -2,6 +2,7 @@
 
 #include "donnees/commun/normaliser.h"
 #include "donnees/commun/traduction.h"
+#include "socle_ui/theme.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QIcon>
@@ -17,8 +18,6 @@
 
 namespace {
 
-const QColor rougeSurligne = QColor::fromRgba(0xFFF44336);
-const QColor grisBordure = QColor::fromRgba(0xFFBDBDBD);
 constexpr int margeSousListe = 40;
 
 int hauteurLigne(qreal taille) {
@@ -83,7 +82,7 @@ private:
         peintre->fillPath(forme, degrade);
         if (option.state & QStyle::State_MouseOver)
             peintre->fillPath(forme, QColor(0, 0, 0, 10));
-        peintre->setPen(QPen(grisBordure, 0.4));
+        peintre->setPen(QPen(Theme::grisBordure, 0.4));
         peintre->drawPath(forme);
         peintre->setClipPath(forme);
 
@@ -155,7 +154,7 @@ QString texteSurligne(const QString& texte, const QString& requete) {
     QString html = parts.avant.toHtmlEscaped();
     if (!parts.occurrence.isEmpty())
         html += QStringLiteral("<span style=\"color:%1;\">%2</span>")
-                    .arg(rougeSurligne.name(), parts.occurrence.toHtmlEscaped());
+                    .arg(Theme::rougeVif.name(), parts.occurrence.toHtmlEscaped());
     return html + parts.apres.toHtmlEscaped();
 }
 

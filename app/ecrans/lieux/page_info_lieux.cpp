@@ -24,9 +24,7 @@
 
 namespace {
 
-const QColor grisClair = QColor::fromRgba(0xFFEEEEEE);
 const QColor bleuGrisFonce = QColor::fromRgba(0xFF37474F);
-const QColor presqueNoir = QColor::fromRgba(0xDD000000);
 const QColor grisPetitTexte = QColor::fromRgba(0x8A000000);
 // The light theme's divider colour.
 const QColor couleurSeparateur = QColor::fromRgba(0x1F000000);
@@ -151,7 +149,7 @@ protected:
 
     void paintEvent(QPaintEvent*) override {
         QPainter peintre(this);
-        peintre.fillRect(rect(), grisClair);
+        peintre.fillRect(rect(), Theme::grisClair);
         if (_image.isNull())
             return;
         // The picture fades out over the last toolbar's height of the way.
@@ -196,7 +194,7 @@ InfoItem::InfoItem(const Icones::Glyphe& glyphe, const QColor& couleur, const QS
     for (qsizetype i = 0; i < lignes.size(); ++i) {
         const bool derniere = i == lignes.size() - 1;
         colonne->addWidget(texte(lignes[i], derniere ? 12 : 14, QFont::Normal,
-                                 derniere ? grisPetitTexte : presqueNoir,
+                                 derniere ? grisPetitTexte : Theme::presqueNoir,
                                  QStringLiteral("ligneInfo")));
     }
     rangee->addLayout(colonne, 1);
@@ -253,7 +251,7 @@ PageInfoLieux::PageInfoLieux(info_lieux::Habillage habillage, QWidget* parent)
       _enTete(nullptr), _boutonTiroir(nullptr) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, grisClair);
+    palette.setColor(QPalette::Window, Theme::grisClair);
     if (_habillage.primaire) {
         palette.setColor(QPalette::Highlight, *_habillage.primaire);
         palette.setColor(QPalette::HighlightedText, Qt::white);
@@ -312,7 +310,7 @@ QWidget* PageInfoLieux::construireFeuille() {
         lignes->setSpacing(10);
         QLabel* titre = texte({}, 22, QFont::Bold, bleuGrisFonce, QStringLiteral("titreSection"));
         QLabel* paragraphe =
-            texte({}, 18, QFont::Normal, presqueNoir, QStringLiteral("paragrapheSection"));
+            texte({}, 18, QFont::Normal, Theme::presqueNoir, QStringLiteral("paragrapheSection"));
         lignes->addWidget(titre);
         lignes->addWidget(paragraphe);
         colonne->addWidget(bloc);

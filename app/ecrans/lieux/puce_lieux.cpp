@@ -3,6 +3,7 @@
 #include "ecrans/coque/commun_coque.h"
 #include "ecrans/liste_fiche/fiche/commun_fiche.h"
 #include "socle_ui/icones.h"
+#include "socle_ui/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -15,8 +16,6 @@ constexpr int hauteurPuce = 30;
 constexpr int margeH = 12;
 constexpr int ecartNombre = 6;
 constexpr int coteFermeture = 16;
-
-const QColor fondSurvol = QColor::fromRgba(0xFFF6F8FC);
 
 } // namespace
 
@@ -70,7 +69,7 @@ void PuceLieux::paintEvent(QPaintEvent*) {
     if (_selectionnee)
         fond = teinteSelection;
     else if (_survol && isEnabled())
-        fond = fondSurvol;
+        fond = Theme::fondSurvol;
     peintre.fillPath(contour, fond);
     peintre.setPen(QPen(_selectionnee ? bleuAccent : coque_large::grisLigne, 1));
     peintre.drawPath(contour);

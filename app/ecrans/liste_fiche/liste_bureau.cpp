@@ -3,6 +3,7 @@
 #include "ecrans/coque/commun_coque.h"
 #include "ecrans/liste_fiche/fiche/commun_fiche.h"
 #include "ecrans/liste_fiche/liste_avec_defilement.h"
+#include "socle_ui/theme.h"
 
 #include <QKeyEvent>
 #include <QListView>
@@ -19,7 +20,6 @@ using elements_bureau::teinteSelection;
 namespace {
 
 const QColor fondEnTete = QColor::fromRgba(0xFFF1F4F9);
-const QColor fondSurvol = QColor::fromRgba(0xFFF6F8FC);
 
 // The view passes its keys to the list first.
 class VueListeBureau final : public QListView {
@@ -113,7 +113,7 @@ private:
         const bool selectionne = _liste->_selection == element;
         QColor fond = selectionne ? teinteSelection : QColor(Qt::white);
         if (!selectionne && (option.state & QStyle::State_MouseOver))
-            fond = fondSurvol;
+            fond = Theme::fondSurvol;
         peintre->fillRect(boite, fond);
         if (selectionne)
             peintre->fillRect(QRect(boite.left(), boite.top(), 3, boite.height()), bleuAccent);

@@ -3,6 +3,7 @@
 #include "donnees/generated/l10n.h"
 #include "donnees/medicaments/modele_medicaments.h"
 #include "socle_ui/icones.h"
+#include "socle_ui/theme.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -35,11 +36,11 @@ private:
 std::optional<BadgeAmm::Marque> BadgeAmm::marque(StatutAmm statut) {
     switch (statut) {
     case StatutAmm::valide:
-        return Marque{QStringLiteral("check"), QColor::fromRgba(0xFF2E7D32)};
+        return Marque{QStringLiteral("check"), Theme::vert};
     case StatutAmm::expireBientot:
         return Marque{QStringLiteral("schedule"), QColor::fromRgba(0xFF7A4F00)};
     case StatutAmm::expiree:
-        return Marque{QStringLiteral("priority_high"), QColor::fromRgba(0xFFC62828)};
+        return Marque{QStringLiteral("priority_high"), Theme::rouge};
     case StatutAmm::inconnue:
         break;
     }

@@ -4,6 +4,7 @@
 #include "ecrans/commun/barre_titre.h"
 #include "ecrans/liste_fiche/fiche/commun_fiche.h"
 #include "socle_ui/navigateur.h"
+#include "socle_ui/theme.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -59,8 +60,6 @@ constexpr QRgb couleursSousClasses[] = {0xFF0494DA, 0xFF2E7D32, 0xFF6F612F, 0xFF
                                         0xFFD84315, 0xFF00838F, 0xFF5D4037, 0xFF1565C0,
                                         0xFFC62828, 0xFF00695C, 0xFF4527A0, 0xFF558B2F};
 
-const QColor grisFond = QColor::fromRgba(0xFFF5F5F5);
-const QColor grisContour = QColor::fromRgba(0xFFBDBDBD);
 const QColor grisGlyphe = QColor::fromRgba(0xFF9E9E9E);
 
 } // namespace
@@ -142,10 +141,9 @@ ChampFiltreCatalogue::ChampFiltreCatalogue(QWidget* parent) : QLineEdit(parent) 
     setObjectName(QStringLiteral("filtre"));
     setFixedHeight(48);
     setFont(police(this, 15));
-    setStyleSheet(
-        QStringLiteral("QLineEdit{background:%1;border:1px solid %2;"
-                       "border-radius:12px;padding:0 8px;}")
-            .arg(elements_catalogue::grisFond.name(), elements_catalogue::grisContour.name()));
+    setStyleSheet(QStringLiteral("QLineEdit{background:%1;border:1px solid %2;"
+                                 "border-radius:12px;padding:0 8px;}")
+                      .arg(Theme::fondCorps.name(), Theme::grisBordure.name()));
     addAction(Icones::icone(Icones::material(u"search"), elements_catalogue::grisGlyphe),
               QLineEdit::LeadingPosition);
     _effacer = addAction(Icones::icone(Icones::material(u"close"), elements_catalogue::grisGlyphe),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "socle_ui/icones.h"
+#include "socle_ui/theme.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -25,8 +26,8 @@ QColor getCategoryColor(const QString& categorie);
 QColor getSubClassColor(int i);
 
 // The catalogue blue of the class pages.
-inline const QColor bleuCatalogue = QColor::fromRgba(0xFF0494DA);
-inline const QColor grisResultat = QColor::fromRgba(0xFF757575);
+inline const QColor bleuCatalogue = Theme::bleuClair;
+inline const QColor grisResultat = Theme::grisLegende;
 
 // "m résultat(s) trouvé(s)" in the language of s.
 QString texteResultats(const S& s, qsizetype m);

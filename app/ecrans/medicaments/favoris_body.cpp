@@ -35,10 +35,6 @@ using elements_bureau::police;
 namespace {
 
 const QColor noir = QColor::fromRgba(0xFF000000);
-const QColor indigo = QColor::fromRgba(0xFF3F51B5);
-const QColor orangeFonce = QColor::fromRgba(0xFFE65100);
-const QColor rougeVide = QColor::fromRgba(0xFFF44336);
-const QColor grisBordure = QColor::fromRgba(0xFFBDBDBD);
 
 QLabel* texte(const QString& contenu, qreal taille, QFont::Weight graisse, const QColor& couleur,
               const char* nom) {
@@ -92,14 +88,14 @@ public:
         ligne->addWidget(icone);
         auto* textes = new QVBoxLayout;
         textes->setSpacing(2);
-        textes->addWidget(texte(m.nom(), 16, QFont::Bold, indigo, "nom"));
+        textes->addWidget(texte(m.nom(), 16, QFont::Bold, Theme::indigo, "nom"));
         textes->addWidget(texte(traduction::valeurAffichee(m.conditionnement()), 14, QFont::Normal,
                                 noir, "conditionnement"));
         if (m.horsListe())
             textes->addWidget(texte(s.choisir(u"Ne figure plus dans la liste actuelle",
                                               u"No longer in the current list",
                                               u"Nicht mehr in der aktuellen Liste"),
-                                    12.5, QFont::Normal, orangeFonce, "horsListe"));
+                                    12.5, QFont::Normal, Theme::orangeFonce, "horsListe"));
         ligne->addLayout(textes, 1);
         auto* droite = new QVBoxLayout;
         droite->setSpacing(0);
@@ -149,7 +145,7 @@ protected:
         peintre.fillPath(forme, degrade);
         if (_ouverte)
             peintre.fillPath(forme, QColor(0, 0, 0, 31));
-        peintre.setPen(QPen(grisBordure, 0.6));
+        peintre.setPen(QPen(Theme::grisBordure, 0.6));
         peintre.drawPath(forme);
     }
 
@@ -201,7 +197,7 @@ FavorisBody::FavorisBody(FavorisBloc* favoris, QWidget* parent)
     _vide->setContentsMargins(16, 16, 16, 16);
     _vide->setFont(police(this, 20, QFont::Bold));
     QPalette rouge = _vide->palette();
-    rouge.setColor(QPalette::WindowText, rougeVide);
+    rouge.setColor(QPalette::WindowText, Theme::rougeVif);
     _vide->setPalette(rouge);
     _pile->addWidget(_vide);
     _pile->addWidget(new ListeAvecDefilement([this] {

@@ -8,6 +8,7 @@
 #include "ecrans/medicaments/elements_catalogue.h"
 #include "ecrans/medicaments/subcategories_page.h"
 #include "socle_ui/indicateur_progression.h"
+#include "socle_ui/theme.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -29,7 +30,6 @@ constexpr int marge = 8;
 constexpr int ecart = 10;
 constexpr int largeurMax = 200;
 constexpr qreal rapport = 1.3;
-const QColor grisBordure = QColor::fromRgba(0xFFBDBDBD);
 const QColor vertEclat = QColor::fromRgba(0x664CAF50);
 
 // One category tile, painted.
@@ -64,7 +64,7 @@ protected:
         peintre.fillPath(forme, degrade);
         if (isDown())
             peintre.fillPath(forme, vertEclat);
-        peintre.setPen(QPen(hasFocus() ? Qt::white : grisBordure, hasFocus() ? 2 : 1));
+        peintre.setPen(QPen(hasFocus() ? Qt::white : Theme::grisBordure, hasFocus() ? 2 : 1));
         peintre.drawPath(forme);
 
         // Glyph, name (two lines at most), count label: centred together.

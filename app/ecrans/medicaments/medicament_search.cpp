@@ -23,14 +23,12 @@
 
 namespace {
 
-const QColor presqueNoir = QColor::fromRgba(0xDD000000);
-
 QToolButton* boutonTete(QWidget* parent, const char* nom, QStringView glyphe) {
     auto* bouton = new QToolButton(parent);
     bouton->setObjectName(QString::fromLatin1(nom));
     bouton->setAutoRaise(true);
     bouton->setStyleSheet(styleBoutonBarreTitre());
-    bouton->setIcon(Icones::icone(Icones::material(glyphe), presqueNoir));
+    bouton->setIcon(Icones::icone(Icones::material(glyphe), Theme::presqueNoir));
     bouton->setIconSize(QSize(24, 24));
     bouton->setFixedSize(48, 48);
     return bouton;

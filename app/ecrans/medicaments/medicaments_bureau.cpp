@@ -26,6 +26,7 @@
 #include "noyau/localisateur.h"
 #include "noyau/sans_attendre.h"
 #include "socle_ui/icones.h"
+#include "socle_ui/theme.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -44,7 +45,6 @@ namespace {
 constexpr int hauteurLigne = 62;
 constexpr int largeurEtoile = 28;
 constexpr int tailleEtoile = 20;
-const QColor orangeEtoile = QColor::fromRgba(0xFFFF9800);
 
 MedController& controleur() {
     return Localisateur::trouver<MedController>();
@@ -403,7 +403,7 @@ void MedicamentsBureau::peindreLigne(QPainter* peintre, const QStyleOptionViewIt
                             zone.center().y() - tailleEtoile / 2.0 + 0.5, tailleEtoile,
                             tailleEtoile);
         Icones::dessiner(*p, etoile, Icones::material(favori ? u"star" : u"star_border"),
-                         favori ? orangeEtoile : grisSecondaire);
+                         favori ? Theme::orangeFavori : grisSecondaire);
     };
     ligne.peindre(peintre, option.rect, option.font);
 }

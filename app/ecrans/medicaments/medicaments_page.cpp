@@ -2,6 +2,7 @@
 
 #include "ecrans/medicaments/fiche/medicament_page_body.h"
 #include "ecrans/medicaments/medicaments_bureau.h"
+#include "socle_ui/theme.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,10 +16,10 @@ PageOngletsBas::Habillage habillage() {
                     {u"Favoris"_s, u"Favorites"_s, u"Favoriten"_s, Icones::fontAwesome(0xF005)}},
         .fondBarre = QColor::fromRgba(0xFFE0E0E0),
         .encre = QColor::fromRgba(0xFF212121),
-        .encreChoisie = QColor::fromRgba(0xFF0D47A1),
+        .encreChoisie = Theme::bleuFonce,
         .iconeChoisie = 24,
         .iconeAutre = 18,
-        .fondAccueil = QColor::fromRgba(0xFF0D47A1),
+        .fondAccueil = Theme::bleuFonce,
         .fondAccueilSurvol = QColor::fromRgba(0xFF1565C0),
         .placeAccueil = PageOngletsBas::PlaceAccueil::fin,
     };

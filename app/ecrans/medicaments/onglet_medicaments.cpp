@@ -33,7 +33,6 @@ namespace {
 
 const QColor noir = QColor::fromRgba(0xFF000000);
 const QColor orangeProfond = QColor::fromRgba(0xFFFF5722);
-const QColor rougeReinitialiser = QColor::fromRgba(0xFFF44336);
 
 QToolButton* boutonTete(QWidget* parent, const char* nom, QStringView glyphe) {
     auto* bouton = new QToolButton(parent);
@@ -101,7 +100,7 @@ OngletMedicaments::OngletMedicaments(Mode mode, QWidget* parent)
                            "QMenu::icon{padding-left:8px;}"
                            "QMenu::item:selected{background:#EEEEEE;border-radius:8px;}"));
         QAction* reinitialiser = _menu->addAction(
-            Icones::icone(Icones::material(u"refresh"), rougeReinitialiser), QString());
+            Icones::icone(Icones::material(u"refresh"), Theme::rougeVif), QString());
         reinitialiser->setObjectName(QStringLiteral("reinitialiser"));
         connect(reinitialiser, &QAction::triggered, this, &OngletMedicaments::reinitialiser);
         _boutonMenu->setMenu(_menu);
@@ -142,7 +141,7 @@ OngletMedicaments::OngletMedicaments(Mode mode, QWidget* parent)
     progression->setObjectName(QStringLiteral("progression"));
     progression->setFixedSize(100, 100);
     QPalette rouge = progression->palette();
-    rouge.setColor(QPalette::Highlight, rougeReinitialiser);
+    rouge.setColor(QPalette::Highlight, Theme::rougeVif);
     progression->setPalette(rouge);
     centre->addWidget(progression, 0, Qt::AlignCenter);
     _pileListe->addWidget(attente);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "socle_ui/theme.h"
+
 #include <QColor>
 #include <QList>
 #include <QWidget>
@@ -13,7 +15,7 @@ class FondTiroir final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int largeurMaxOrdinateur = 400;
-    static inline const QColor fondParDefaut = QColor::fromRgba(0xFFFAFAFA);
+    static inline const QColor fondParDefaut = Theme::fond;
 
     // Takes ownership of the entries.
     FondTiroir(double largeurDemandee, const QList<QWidget*>& entrees,

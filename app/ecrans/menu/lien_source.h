@@ -1,5 +1,7 @@
 #pragma once
 
+#include "socle_ui/theme.h"
+
 #include <QAbstractButton>
 #include <QUrl>
 
@@ -12,7 +14,7 @@ class QLabel;
 class LienSource final : public QAbstractButton {
     Q_OBJECT
 public:
-    static inline const QColor bleuAccent = QColor::fromRgba(0xFF0B57D0);
+    static inline const QColor bleuAccent = Theme::bleuAccent;
 
     LienSource(QUrl url, const QString& libelle, qreal taille, QWidget* parent = nullptr);
 

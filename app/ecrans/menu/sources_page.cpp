@@ -24,11 +24,6 @@
 namespace {
 
 constexpr qreal tailleLien = 13.5;
-const QColor fondCorps = QColor::fromRgba(0xFFF5F5F5);
-const QColor grisClair = QColor::fromRgba(0xFFE0E0E0);
-const QColor grisIcone = QColor::fromRgba(0xFF757575);
-const QColor grisNote = QColor::fromRgba(0xFF5F6368);
-const QColor presqueNoir = QColor::fromRgba(0xDD000000);
 
 constexpr const char* proprieteFond = "fondCarte";
 constexpr const char* proprieteBordure = "bordureCarte";
@@ -46,7 +41,7 @@ struct Carte {
     bool avecNote = false;
     LienSource* lien = nullptr;
     QColor fond = Qt::white;
-    QColor bordure = grisClair;
+    QColor bordure = Theme::grisBordureClair;
     bool accent = false;
 };
 
@@ -56,12 +51,6 @@ struct CarteConstruite {
     QLabel* texte = nullptr;
     QLabel* note = nullptr;
 };
-
-void colorer(QWidget* widget, const QColor& couleur) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, couleur);
-    widget->setPalette(palette);
-}
 
 QFont policeDe(const QWidget* widget, qreal taille, QFont::Weight graisse) {
     return Theme::police(widget->font(), taille, graisse);
@@ -80,7 +69,7 @@ CarteConstruite construireCarte(const Carte& carte) {
     ligne->setSpacing(12);
     auto* icone = new QLabel(faite.cadre);
     icone->setObjectName(QStringLiteral("icone"));
-    Icones::montrer(icone, carte.icone, 22, grisIcone);
+    Icones::montrer(icone, carte.icone, 22, Theme::grisLegende);
     ligne->addWidget(icone, 0, Qt::AlignTop);
 
     auto* colonne = new QVBoxLayout;
@@ -100,7 +89,7 @@ CarteConstruite construireCarte(const Carte& carte) {
     faite.texte->setWordWrap(true);
     faite.texte->setTextFormat(Qt::RichText);
     faite.texte->setFont(policeDe(faite.texte, 14.5, carte.accent ? QFont::Medium : QFont::Normal));
-    colorer(faite.texte, presqueNoir);
+    Theme::colorer(faite.texte, Theme::presqueNoir);
     colonne->addWidget(faite.texte);
     if (carte.avecNote) {
         faite.note = new QLabel(faite.cadre);
@@ -108,7 +97,7 @@ CarteConstruite construireCarte(const Carte& carte) {
         faite.note->setWordWrap(true);
         faite.note->setTextFormat(Qt::PlainText);
         faite.note->setFont(policeDe(faite.note, 13, QFont::Normal));
-        colorer(faite.note, grisNote);
+        Theme::colorer(faite.note, Theme::grisNote);
         faite.note->setContentsMargins(0, 4, 0, 0);
         colonne->addWidget(faite.note);
     }
@@ -163,7 +152,7 @@ SourcesPage::SourcesPage(QWidget* parent) : QWidget(parent) {
     corps->setObjectName(QStringLiteral("corpsSources"));
     corps->setAutoFillBackground(true);
     QPalette paletteCorps = corps->palette();
-    paletteCorps.setColor(QPalette::Window, fondCorps);
+    paletteCorps.setColor(QPalette::Window, Theme::fondCorps);
     corps->setPalette(paletteCorps);
     defilement->setPalette(paletteCorps);
     _centrage = new QHBoxLayout(corps);
@@ -327,7 +316,7 @@ SourcesPage::SourcesPage(QWidget* parent) : QWidget(parent) {
     _contact->setTextFormat(Qt::PlainText);
     _contact->setWordWrap(true);
     _contact->setFont(policeDe(_contact, 12.5, QFont::Normal));
-    colorer(_contact, grisNote);
+    Theme::colorer(_contact, Theme::grisNote);
     colonne->addWidget(_contact);
     colonne->addStretch(1);
 

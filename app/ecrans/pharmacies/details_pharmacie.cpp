@@ -27,11 +27,6 @@
 namespace {
 
 const QColor vertPage = QColor::fromRgba(0xFF81C784);
-const QColor vertBandeau = QColor::fromRgba(0xFF2E7D32);
-const QColor bleuFonce = QColor::fromRgba(0xFF0D47A1);
-const QColor sarcelle = QColor::fromRgba(0xFF00796B);
-const QColor vertClair = QColor::fromRgba(0xFFC8E6C9);
-const QColor presqueNoir = QColor::fromRgba(0xDD000000);
 constexpr int margeCarte = 12;
 constexpr qreal rayonCarte = 12;
 
@@ -42,12 +37,6 @@ void peindreFond(QWidget* widget, const QColor& couleur) {
     widget->setAutoFillBackground(true);
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, couleur);
-    widget->setPalette(palette);
-}
-
-void colorer(QWidget* widget, const QColor& couleur) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, couleur);
     widget->setPalette(palette);
 }
 
@@ -91,7 +80,7 @@ public:
         _texte->setAlignment(Qt::AlignCenter);
         _texte->setWordWrap(true);
         _texte->setFont(elements_bureau::police(_texte, 14));
-        colorer(_texte, Qt::white);
+        Theme::colorer(_texte, Qt::white);
         _texte->setAttribute(Qt::WA_TransparentForMouseEvents);
         _texte->setText(QStringLiteral("Powered by the Plumwick Group \n") +
                         constantes::adresseContact);
@@ -108,7 +97,7 @@ protected:
         QPainter peintre(this);
         peintre.setRenderHint(QPainter::Antialiasing);
         peintre.setPen(Qt::NoPen);
-        peintre.setBrush(isDown() ? sarcelle.darker(115) : sarcelle);
+        peintre.setBrush(isDown() ? Theme::sarcelle.darker(115) : Theme::sarcelle);
         // Lower corners rounded as the card's.
         QPainterPath forme;
         const QRectF zone = rect();
@@ -147,7 +136,7 @@ DetailPharmacie::DetailPharmacie(Pharmacie pharmacie, QWidget* parent)
     _retour->setParent(tete);
     _retour->setObjectName(QStringLiteral("retour"));
     _retour->setAutoRaise(true);
-    _retour->setIcon(Icones::icone(Icones::material(u"arrow_back"), presqueNoir));
+    _retour->setIcon(Icones::icone(Icones::material(u"arrow_back"), Theme::presqueNoir));
     _retour->setIconSize(QSize(24, 24));
     _retour->setFixedSize(48, 48);
     connect(_retour, &QToolButton::clicked, this, &DetailPharmacie::revenir);
@@ -156,7 +145,7 @@ DetailPharmacie::DetailPharmacie(Pharmacie pharmacie, QWidget* parent)
     _titre->setParent(tete);
     _titre->setObjectName(QStringLiteral("titre"));
     _titre->setFont(elements_bureau::police(_titre, 20, QFont::Medium));
-    colorer(_titre, presqueNoir);
+    Theme::colorer(_titre, Theme::presqueNoir);
     ligneTete->addWidget(_titre, 1);
 
     // Body: the card, at least as high as the space under the title bar.
@@ -196,7 +185,7 @@ DetailPharmacie::DetailPharmacie(Pharmacie pharmacie, QWidget* parent)
     _nom->setWordWrap(true);
     _nom->setAlignment(Qt::AlignCenter);
     _nom->setFont(elements_bureau::police(_nom, 20, QFont::Bold));
-    colorer(_nom, Qt::white);
+    Theme::colorer(_nom, Qt::white);
     _nom->setText(_pharmacie.nom());
     ligneBandeau->addWidget(_nom);
     colonneCarte->addWidget(bandeau);
@@ -225,7 +214,7 @@ DetailPharmacie::DetailPharmacie(Pharmacie pharmacie, QWidget* parent)
     auto* disposition = new QHBoxLayout(ligneCoordonnees);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(8);
-    _coordonnees = elements_bureau::etiquette({}, 16, QFont::Normal, bleuFonce, true);
+    _coordonnees = elements_bureau::etiquette({}, 16, QFont::Normal, Theme::bleuFonce, true);
     _coordonnees->setParent(ligneCoordonnees);
     _coordonnees->setObjectName(QStringLiteral("valeurCoordonnees"));
     disposition->addWidget(_coordonnees, 4);
@@ -237,7 +226,8 @@ DetailPharmacie::DetailPharmacie(Pharmacie pharmacie, QWidget* parent)
         QStringLiteral("QPushButton { background: %1; border: none; border-radius: 8px; "
                        "padding: 8px; color: black; }"
                        "QPushButton:disabled { background: %2; color: %3; }")
-            .arg(vertClair.name(), Theme::primaireClair.name(), Theme::texteDesactive.name()));
+            .arg(Theme::vertClair.name(), Theme::primaireClair.name(),
+                 Theme::texteDesactive.name()));
     // Disabled only for the exact marker; any other text is left to the map, which does
     // nothing for a text that is not two numbers.
     _boutonCarte->setEnabled(_pharmacie.coordonnees() != sansCoordonnees);
@@ -276,7 +266,7 @@ QLabel* DetailPharmacie::ajouterRangee(QVBoxLayout* colonne, QString fr, QString
     bloc->addWidget(libelle);
     QLabel* etiquette = nullptr;
     if (valeur == nullptr) {
-        etiquette = elements_bureau::etiquette({}, 16, QFont::Normal, bleuFonce, true);
+        etiquette = elements_bureau::etiquette({}, 16, QFont::Normal, Theme::bleuFonce, true);
         valeur = etiquette;
     }
     bloc->addWidget(valeur);
@@ -332,7 +322,7 @@ bool DetailPharmacie::eventFilter(QObject* objet, QEvent* evenement) {
         QPainter peintre(bandeau);
         peintre.setRenderHint(QPainter::Antialiasing);
         peintre.setPen(Qt::NoPen);
-        peintre.setBrush(vertBandeau);
+        peintre.setBrush(Theme::vert);
         // Upper corners rounded as the card's.
         QPainterPath forme;
         const QRectF zone = bandeau->rect();

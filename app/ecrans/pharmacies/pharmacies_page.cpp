@@ -2,6 +2,7 @@
 
 #include "ecrans/lieux/lieux_bureau.h"
 #include "ecrans/pharmacies/pharmacies_onglets.h"
+#include "socle_ui/theme.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +20,7 @@ PageOngletsBas::Habillage habillage() {
                     {u"Informations"_s, u"Information"_s, u"Informationen"_s,
                      Icones::material(u"info")}},
         .fondBarre = QColor(Qt::white),
-        .encre = QColor::fromRgba(0xFF757575),
+        .encre = Theme::grisLegende,
         .encreChoisie = vertFonce,
         .iconeChoisie = 22,
         .iconeAutre = 20,

@@ -10,6 +10,7 @@
 #include "ecrans/pharmacies/details_pharmacie.h"
 #include "noyau/localisateur.h"
 #include "noyau/premiere_valeur.h"
+#include "socle_ui/theme.h"
 
 #include <QImage>
 #include <QPainter>
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int tailleIcone = 40;
-const QColor vertJourEtNuit = QColor::fromRgba(0xFF4CAF50);
 
 // The picture scaled to fit 40 by 40 (and twice that for high-density screens), tinted
 // when a colour is given.
@@ -67,7 +67,7 @@ QIcon iconePharmacie(const Lieu& pharmacie) {
     // object in a destructor of its own).
     if (pharmacie.nom().contains(u"24")) {
         static const QIcon* const jourEtNuit =
-            new QIcon(icone(QStringLiteral(":/images/Icon_24_heures.png"), vertJourEtNuit));
+            new QIcon(icone(QStringLiteral(":/images/Icon_24_heures.png"), Theme::vertVif));
         return *jourEtNuit;
     }
     static const QIcon* const logo =

@@ -13,7 +13,6 @@
 
 namespace {
 
-const QColor accent = QColor::fromRgba(0xFF036A9C);
 const QColor accentFonce = QColor::fromRgba(0xFF02557D);
 const QColor couleurNom = QColor::fromRgba(0xE6FFFFFF);
 constexpr qreal rayon = 12;
@@ -80,7 +79,7 @@ void LienSolutionsAccueil::paintEvent(QPaintEvent*) {
         peintre.setBrush(QColor(0, 0, 0, 28 / i));
         peintre.drawRoundedRect(face.translated(0, i), rayon, rayon);
     }
-    peintre.setBrush(isDown() || underMouse() ? accentFonce : accent);
+    peintre.setBrush(isDown() || underMouse() ? accentFonce : Theme::accent);
     peintre.drawRoundedRect(face, rayon, rayon);
     if (hasFocus()) {
         peintre.setPen(QPen(Qt::white, 2));

@@ -28,24 +28,13 @@
 
 namespace {
 
-const QColor accent = QColor::fromRgba(0xFF036A9C);
 const QColor accentFonce = QColor::fromRgba(0xFF024A6E);
 const QColor accentPale = QColor::fromRgba(0xFFE3F0F6);
-const QColor fondCorps = QColor::fromRgba(0xFFF5F5F5);
-const QColor bordureCarte = QColor::fromRgba(0xFFE0E0E0);
-const QColor texteSecondaire = QColor::fromRgba(0xFF5F6368);
-const QColor presqueNoir = QColor::fromRgba(0xDD000000);
 
 constexpr int largeurColonneMax = 760;
 
 QFont police(const QWidget* widget, int pixels, QFont::Weight graisse = QFont::Normal) {
     return Theme::police(widget->font(), pixels, graisse);
-}
-
-void colorer(QWidget* widget, const QColor& couleur) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, couleur);
-    widget->setPalette(palette);
 }
 
 // A label of plain text (a document's text is never markup), wrapped.
@@ -56,7 +45,7 @@ QLabel* etiquette(const QString& nom, const QString& texte, int pixels, QFont::W
     resultat->setTextFormat(Qt::PlainText);
     resultat->setWordWrap(true);
     resultat->setFont(police(resultat, pixels, graisse));
-    colorer(resultat, couleur);
+    Theme::colorer(resultat, couleur);
     resultat->setText(texte);
     return resultat;
 }
@@ -65,7 +54,7 @@ QLabel* etiquette(const QString& nom, const QString& texte, int pixels, QFont::W
 void peindreCarte(QWidget* carte, bool survolee, bool focus) {
     QPainter peintre(carte);
     peintre.setRenderHint(QPainter::Antialiasing);
-    peintre.setPen(QPen(focus ? accent : bordureCarte, focus ? 2 : 1));
+    peintre.setPen(QPen(focus ? Theme::accent : Theme::grisBordureClair, focus ? 2 : 1));
     peintre.setBrush(survolee ? QColor::fromRgba(0xFFF7FBFD) : QColor(Qt::white));
     const qreal retrait = focus ? 1 : 0.5;
     peintre.drawRoundedRect(QRectF(carte->rect()).adjusted(retrait, retrait, -retrait, -retrait),
@@ -136,7 +125,7 @@ protected:
         QPainter peintre(this);
         peintre.setRenderHint(QPainter::Antialiasing);
         QLinearGradient degrade(rect().topLeft(), rect().bottomRight());
-        degrade.setColorAt(0, accent);
+        degrade.setColorAt(0, Theme::accent);
         degrade.setColorAt(1, accentFonce);
         peintre.setPen(Qt::NoPen);
         peintre.setBrush(degrade);
@@ -163,8 +152,8 @@ QWidget* enTete(const SolutionsContenu& contenu, const QString& langue) {
 }
 
 QLabel* titreSection(const QString& texte) {
-    QLabel* titre =
-        etiquette(QStringLiteral("titreSection"), texte, 18, QFont::Bold, presqueNoir, nullptr);
+    QLabel* titre = etiquette(QStringLiteral("titreSection"), texte, 18, QFont::Bold,
+                              Theme::presqueNoir, nullptr);
     titre->setContentsMargins(4, 24, 4, 10);
     return titre;
 }
@@ -188,7 +177,7 @@ QWidget* carteService(const SolutionsService& service, const QString& langue) {
         peintre.setPen(Qt::NoPen);
         peintre.setBrush(accentPale);
         peintre.drawEllipse(QRectF(0, 0, 48, 48));
-        Icones::dessiner(peintre, QRectF(12, 12, 24, 24), glyphe, accent);
+        Icones::dessiner(peintre, QRectF(12, 12, 24, 24), glyphe, Theme::accent);
     }
     pastille->setPixmap(image);
     pastille->setAccessibleName(glyphe.texte);
@@ -196,9 +185,9 @@ QWidget* carteService(const SolutionsService& service, const QString& langue) {
     auto* colonne = new QVBoxLayout;
     colonne->setSpacing(4);
     colonne->addWidget(etiquette(QStringLiteral("titreService"), service.titre().pour(langue), 16,
-                                 QFont::DemiBold, presqueNoir, carte));
+                                 QFont::DemiBold, Theme::presqueNoir, carte));
     colonne->addWidget(etiquette(QStringLiteral("texteService"), service.texte().pour(langue), 14,
-                                 QFont::Normal, texteSecondaire, carte));
+                                 QFont::Normal, Theme::grisNote, carte));
     ligne->addLayout(colonne, 1);
     return carte;
 }
@@ -217,12 +206,12 @@ QWidget* carteRealisation(const SolutionsRealisation& realisation, const QString
     auto* premiere = new QHBoxLayout;
     premiere->setSpacing(8);
     premiere->addWidget(etiquette(QStringLiteral("nomRealisation"), realisation.nom(), 16,
-                                  QFont::Bold, presqueNoir, carte),
+                                  QFont::Bold, Theme::presqueNoir, carte),
                         1);
     const QString type = realisation.type().pour(langue);
     if (!type.isEmpty()) {
-        QLabel* marque =
-            etiquette(QStringLiteral("typeRealisation"), type, 12, QFont::DemiBold, accent, carte);
+        QLabel* marque = etiquette(QStringLiteral("typeRealisation"), type, 12, QFont::DemiBold,
+                                   Theme::accent, carte);
         marque->setWordWrap(false);
         marque->setContentsMargins(8, 3, 8, 3);
         marque->setAutoFillBackground(true);
@@ -234,7 +223,7 @@ QWidget* carteRealisation(const SolutionsRealisation& realisation, const QString
     colonne->addLayout(premiere);
     colonne->addWidget(etiquette(QStringLiteral("texteRealisation"),
                                  realisation.texte().pour(langue), 14, QFont::Normal,
-                                 texteSecondaire, carte));
+                                 Theme::grisNote, carte));
     if (avecLien) {
         auto* ligne = new QHBoxLayout;
         ligne->setSpacing(6);
@@ -242,10 +231,10 @@ QWidget* carteRealisation(const SolutionsRealisation& realisation, const QString
             new EtiquetteElidee(SolutionsPage::adresseCourte(realisation.lien()), carte);
         adresse->setObjectName(QStringLiteral("adresseRealisation"));
         adresse->setFont(police(adresse, 13, QFont::Medium));
-        colorer(adresse, accent);
+        Theme::colorer(adresse, Theme::accent);
         ligne->addWidget(adresse, 1);
         auto* sortie = new QLabel(carte);
-        Icones::montrer(sortie, Icones::material(u"open_in_new"), 16, accent);
+        Icones::montrer(sortie, Icones::material(u"open_in_new"), 16, Theme::accent);
         ligne->addWidget(sortie);
         colonne->addSpacing(2);
         colonne->addLayout(ligne);
@@ -266,19 +255,20 @@ QPushButton* boutonContact(const QString& nom, QStringView glyphe, bool plein, Q
     bouton->setObjectName(nom);
     bouton->setCursor(Qt::PointingHandCursor);
     bouton->setFont(police(bouton, 15, QFont::DemiBold));
-    bouton->setIcon(Icones::icone(Icones::material(glyphe), plein ? QColor(Qt::white) : accent));
+    bouton->setIcon(
+        Icones::icone(Icones::material(glyphe), plein ? QColor(Qt::white) : Theme::accent));
     bouton->setIconSize(QSize(20, 20));
     bouton->setMinimumHeight(48);
     const QString style =
         plein ? QStringLiteral("QPushButton { background: %1; color: white; border: none;"
                                " border-radius: 8px; padding: 0 16px; }"
                                " QPushButton:hover, QPushButton:focus { background: %2; }")
-                    .arg(accent.name(), accentFonce.name())
+                    .arg(Theme::accent.name(), accentFonce.name())
               : QStringLiteral("QPushButton { background: transparent; color: %1;"
                                " border: 1px solid %1; border-radius: 8px; padding: 0 16px; }"
                                " QPushButton:hover, QPushButton:focus { background: %2;"
                                " border: 2px solid %1; }")
-                    .arg(accent.name(), accentPale.name());
+                    .arg(Theme::accent.name(), accentPale.name());
     bouton->setStyleSheet(style);
     return bouton;
 }
@@ -310,7 +300,7 @@ SolutionsPage::SolutionsPage(QWidget* parent)
     _defilement->setWidgetResizable(true);
     _defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette paletteCorps = _defilement->palette();
-    paletteCorps.setColor(QPalette::Window, fondCorps);
+    paletteCorps.setColor(QPalette::Window, Theme::fondCorps);
     _defilement->setPalette(paletteCorps);
     setPalette(paletteCorps);
     _defilement->hide();
@@ -437,8 +427,8 @@ QWidget* SolutionsPage::contactCarte(const SolutionsContact& contact, const QStr
     colonne->setSpacing(10);
     const QString appel = contact.appel().pour(langue);
     if (!appel.isEmpty())
-        colonne->addWidget(
-            etiquette(QStringLiteral("appel"), appel, 15, QFont::Medium, presqueNoir, carte));
+        colonne->addWidget(etiquette(QStringLiteral("appel"), appel, 15, QFont::Medium,
+                                     Theme::presqueNoir, carte));
 
     if (!contact.email().isEmpty()) {
         QPushButton* mail = boutonContact(QStringLiteral("boutonMail"), u"email", true, carte);
@@ -478,7 +468,7 @@ QWidget* SolutionsPage::contactCarte(const SolutionsContact& contact, const QStr
     }
     if (!contact.email().isEmpty()) {
         QLabel* boite = etiquette(QStringLiteral("adresseMail"), contact.email(), 14, QFont::Normal,
-                                  texteSecondaire, carte);
+                                  Theme::grisNote, carte);
         boite->setAlignment(Qt::AlignCenter);
         boite->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         colonne->addWidget(boite);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ecrans/visite/etape_visite.h"
+#include "socle_ui/theme.h"
 
 #include <QColor>
 #include <QPointer>
@@ -37,7 +38,7 @@ public:
     bool hasHeightForWidth() const override;
     int heightForWidth(int largeur) const override;
 
-    static inline const QColor couleur = QColor::fromRgba(0xFF036A9C);
+    static inline const QColor couleur = Theme::accent;
     static constexpr qreal rayon = 18;
 
 Q_SIGNALS:

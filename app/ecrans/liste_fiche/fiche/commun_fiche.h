@@ -1,5 +1,7 @@
 #pragma once
 
+#include "socle_ui/theme.h"
+
 #include <QColor>
 #include <QFont>
 #include <QMargins>
@@ -13,12 +15,12 @@ class QWidget;
 namespace elements_bureau {
 
 // The accent blue and the selection tint of the wide pieces.
-inline const QColor bleuAccent = QColor::fromRgba(0xFF0B57D0);
+inline const QColor bleuAccent = Theme::bleuAccent;
 inline const QColor teinteSelection = QColor::fromRgba(0xFFE5EDFC);
-inline const QColor grisSecondaire = QColor::fromRgba(0xFF5F6368);
+inline const QColor grisSecondaire = Theme::grisNote;
 inline const QColor grisNoteClair = QColor::fromRgba(0xFF80868B);
-inline const QColor grisMoyen = QColor::fromRgba(0xFF757575);
-inline const QColor grisPale = QColor::fromRgba(0xFFBDBDBD);
+inline const QColor grisMoyen = Theme::grisLegende;
+inline const QColor grisPale = Theme::grisBordure;
 
 // The text without a final colon and the white space around it ("Ville :" gives
 // "Ville", "City:" gives "City"); a no-break space counts as white space.

@@ -2,6 +2,7 @@
 
 #include "donnees/generated/l10n.h"
 #include "socle_ui/icones.h"
+#include "socle_ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,7 +13,6 @@ namespace details_medicament {
 
 namespace {
 
-const QColor orangeFonce = QColor::fromRgba(0xFFE65100);
 const QColor orangeClair = QColor::fromRgba(0xFFFFF3E0);
 const QColor orangeContour = QColor::fromRgba(0xFFFFB74D);
 
@@ -27,7 +27,7 @@ AvisHorsListe::AvisHorsListe(bool avecIcone, QWidget* parent)
     if (avecIcone) {
         auto* icone = new QLabel(this);
         icone->setObjectName(QStringLiteral("icone"));
-        Icones::montrer(icone, Icones::material(u"info_outline"), 22, orangeFonce);
+        Icones::montrer(icone, Icones::material(u"info_outline"), 22, Theme::orangeFonce);
         ligne->addWidget(icone, 0, Qt::AlignTop);
     }
     _texte->setObjectName(QStringLiteral("texteHorsListe"));
@@ -37,7 +37,7 @@ AvisHorsListe::AvisHorsListe(bool avecIcone, QWidget* parent)
     fonte.setPixelSize(14);
     _texte->setFont(fonte);
     QPalette palette = _texte->palette();
-    palette.setColor(QPalette::WindowText, orangeFonce);
+    palette.setColor(QPalette::WindowText, Theme::orangeFonce);
     _texte->setPalette(palette);
     ligne->addWidget(_texte, 1);
     retranslate();

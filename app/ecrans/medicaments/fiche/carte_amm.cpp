@@ -6,6 +6,7 @@
 #include "ecrans/menu/liens_sources.h"
 #include "socle_ui/icones.h"
 #include "socle_ui/route_modale.h"
+#include "socle_ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -20,9 +21,6 @@ namespace details_medicament {
 
 namespace {
 
-const QColor grisLegende = QColor::fromRgba(0xFF757575);
-const QColor presqueNoir = QColor::fromRgba(0xDD000000);
-
 QLabel* etiquette(QWidget* parent, const char* nom, qreal taille, QFont::Weight graisse) {
     auto* resultat = new QLabel(parent);
     resultat->setObjectName(QString::fromLatin1(nom));
@@ -33,12 +31,6 @@ QLabel* etiquette(QWidget* parent, const char* nom, qreal taille, QFont::Weight 
     fonte.setWeight(graisse);
     resultat->setFont(fonte);
     return resultat;
-}
-
-void colorer(QWidget* widget, const QColor& couleur) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, couleur);
-    widget->setPalette(palette);
 }
 
 QWidget* separateur(QWidget* parent) {
@@ -212,9 +204,9 @@ CarteAmm::CarteAmm(const Medicament& medicament, QString dpmlStand, QWidget* par
         champ->setContentsMargins(0, 0, 0, 0);
         champ->setSpacing(2);
         legende = etiquette(_detail, nomLegende, 13, QFont::Normal);
-        details_medicament::colorer(legende, grisLegende);
+        Theme::colorer(legende, Theme::grisLegende);
         valeur = etiquette(_detail, nomValeur, 15.5, QFont::Medium);
-        details_medicament::colorer(valeur, presqueNoir);
+        Theme::colorer(valeur, Theme::presqueNoir);
         champ->addWidget(legende);
         champ->addWidget(valeur);
         champ->addStretch(1);
@@ -226,7 +218,7 @@ CarteAmm::CarteAmm(const Medicament& medicament, QString dpmlStand, QWidget* par
     _separateurs.append(separateur(_detail));
     detail->addWidget(_separateurs.last());
     _source = etiquette(_detail, "source", 12.5, QFont::Normal);
-    details_medicament::colorer(_source, grisLegende);
+    Theme::colorer(_source, Theme::grisLegende);
     detail->addWidget(_source);
     _lien = new LienSource(liens_sources::urlRepertoireAmm(), liens_sources::libelleRepertoireAmm(),
                            12.5, _detail);
@@ -295,11 +287,11 @@ void CarteAmm::animerHauteur(bool ouvrir) {
 
 void CarteAmm::colorer() {
     const Couleurs c = couleurs(_statut);
-    details_medicament::colorer(_titre, c.texte);
-    details_medicament::colorer(_ligne, c.texte);
+    Theme::colorer(_titre, c.texte);
+    Theme::colorer(_ligne, c.texte);
     QColor note = c.texte;
     note.setAlphaF(0.85);
-    details_medicament::colorer(_note, note);
+    Theme::colorer(_note, note);
     _chevron->definirCouleur(c.texte);
     for (QWidget* ligne : std::as_const(_separateurs)) {
         QPalette palette = ligne->palette();

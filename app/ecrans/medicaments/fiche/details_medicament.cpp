@@ -213,12 +213,7 @@ using namespace details_medicament;
 
 namespace {
 
-const QColor presqueNoir = QColor::fromRgba(0xDD000000);
 const QColor bleuBandeau = QColor::fromRgba(0xFF1976D2);
-const QColor bleuFonce = QColor::fromRgba(0xFF0D47A1);
-const QColor sarcelle = QColor::fromRgba(0xFF00796B);
-const QColor grisNote = QColor::fromRgba(0xFF757575);
-const QColor fondPage = QColor::fromRgba(0xFFF5F5F5);
 constexpr int rayonCarte = 14;
 
 QLabel* etiquette(QWidget* parent, const char* nom, int taille, QFont::Weight graisse,
@@ -285,7 +280,7 @@ DetailsMedicament::DetailsMedicament(Medicament medicament, QWidget* parent)
     setObjectName(QStringLiteral("DetailsMedicament"));
     setAutoFillBackground(true);
     QPalette palettePage = palette();
-    palettePage.setColor(QPalette::Window, fondPage);
+    palettePage.setColor(QPalette::Window, Theme::fondCorps);
     setPalette(palettePage);
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
@@ -302,12 +297,12 @@ DetailsMedicament::DetailsMedicament(Medicament medicament, QWidget* parent)
     auto* ligneTete = new QHBoxLayout(tete);
     ligneTete->setContentsMargins(4, 0, 8, 0);
     ligneTete->setSpacing(8);
-    _retour = boutonGlyphe(tete, u"arrow_back", QStringLiteral("retour"), presqueNoir);
+    _retour = boutonGlyphe(tete, u"arrow_back", QStringLiteral("retour"), Theme::presqueNoir);
     _retour->hide();
     connect(_retour, &QToolButton::clicked, this, &DetailsMedicament::revenir);
     ligneTete->addWidget(_retour);
     ligneTete->addSpacing(8);
-    _titre = etiquette(tete, "titrePage", 18, QFont::Medium, presqueNoir);
+    _titre = etiquette(tete, "titrePage", 18, QFont::Medium, Theme::presqueNoir);
     _titre->setWordWrap(false);
     ligneTete->addWidget(_titre, 1);
     ligneTete->addWidget(new BoutonAjouterAOrdonnance(_medFuture, tete));
@@ -375,7 +370,7 @@ DetailsMedicament::DetailsMedicament(Medicament medicament, QWidget* parent)
 
     // Footer, 16 pixels below the rest.
     colonne->addSpacing(16);
-    auto* pied = new Bandeau(sarcelle, false, _carte);
+    auto* pied = new Bandeau(Theme::sarcelle, false, _carte);
     pied->setObjectName(QStringLiteral("piedDePage"));
     auto* lignesPied = new QVBoxLayout(pied);
     lignesPied->setContentsMargins(16, 12, 16, 12);
@@ -449,15 +444,15 @@ void DetailsMedicament::construireChamps() {
         auto* lignes = new QVBoxLayout(bloc);
         lignes->setContentsMargins(0, 0, 0, 0);
         lignes->setSpacing(2);
-        QLabel* titre = etiquette(bloc, "libelle", 15, QFont::Bold, presqueNoir);
+        QLabel* titre = etiquette(bloc, "libelle", 15, QFont::Bold, Theme::presqueNoir);
         titre->setText(libelle(quel, s));
-        QLabel* valeurVue = etiquette(bloc, "valeur", 16, QFont::Normal, bleuFonce);
+        QLabel* valeurVue = etiquette(bloc, "valeur", 16, QFont::Normal, Theme::bleuFonce);
         valeurVue->setText(texte);
         valeurVue->setTextInteractionFlags(Qt::TextSelectableByMouse);
         lignes->addWidget(titre);
         lignes->addWidget(valeurVue);
         if (const std::optional<QString> texteNote = note(quel, _affiche, s)) {
-            QLabel* noteVue = etiquette(bloc, "note", 12, QFont::Normal, grisNote);
+            QLabel* noteVue = etiquette(bloc, "note", 12, QFont::Normal, Theme::grisLegende);
             noteVue->setText(*texteNote);
             lignes->addWidget(noteVue);
         }

@@ -6,14 +6,13 @@
 #include "noyau/localisateur.h"
 #include "noyau/sans_attendre.h"
 #include "socle_ui/icones.h"
+#include "socle_ui/theme.h"
 
 #include <QEvent>
 
 namespace details_medicament {
 
 namespace {
-
-const QColor orangeFavori = QColor::fromRgba(0xFFFF9800);
 
 bool contient(const ListeFavoris& liste, const Medicament& medicament) {
     return liste != nullptr && liste->contains(medicament);
@@ -43,7 +42,7 @@ EtoileFavori::EtoileFavori(Medicament medicament, Style style, QWidget* parent)
 void EtoileFavori::actualiser(bool favori) {
     _favori = favori;
     setIcon(Icones::icone(Icones::material(favori ? u"star" : u"star_border"),
-                          favori ? orangeFavori : _style.couleurVide));
+                          favori ? Theme::orangeFavori : _style.couleurVide));
 }
 
 void EtoileFavori::basculer() {

@@ -15,6 +15,7 @@
 #include "ecrans/visite/visite_guidee.h"
 #include "noyau/localisateur.h"
 #include "noyau/sans_attendre.h"
+#include "socle_ui/theme.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -121,11 +122,7 @@ using namespace medicament_page_body;
 
 namespace {
 
-const QColor indigo = QColor::fromRgba(0xFF3F51B5);
-const QColor rougeSurligne = QColor::fromRgba(0xFFF44336);
-const QColor orangeFavori = QColor::fromRgba(0xFFFF9800);
 const QColor vertDetails = QColor::fromRgba(0xFFA5D6A7);
-const QColor grisBordure = QColor::fromRgba(0xFFBDBDBD);
 constexpr int largeurColonneIcone = 44;
 constexpr int largeurDroiteMax = 180;
 constexpr int coteEtoile = 40;
@@ -183,7 +180,7 @@ void dessinerLignes(QPainter* peintre, const QRect& boite, const QString& texte,
             QTextLayout::FormatRange rouge;
             rouge.start = int(debut - decalage);
             rouge.length = int(fin - debut);
-            rouge.format.setForeground(rougeSurligne);
+            rouge.format.setForeground(Theme::rougeVif);
             liste.append(rouge);
         }
         return liste;
@@ -303,7 +300,7 @@ public:
         peintre->fillPath(forme, degrade);
         if (ouvert)
             peintre->fillPath(forme, QColor(0, 0, 0, 31));
-        peintre->setPen(QPen(grisBordure, 0.6));
+        peintre->setPen(QPen(Theme::grisBordure, 0.6));
         peintre->drawPath(forme);
         peintre->setClipPath(forme);
 
@@ -334,11 +331,11 @@ public:
                            1);
             const QString dci = traduction::valeurAffichee(medicament->dci());
             dessinerLignes(peintre, boite2, dci, surligne(dci, recherche),
-                           police(option.font, 14, true), indigo, 2);
+                           police(option.font, 14, true), Theme::indigo, 2);
         } else {
             dessinerLignes(peintre, boite1, medicament->nom(),
                            surligne(medicament->nom(), recherche), police(option.font, 16, true),
-                           indigo, 2);
+                           Theme::indigo, 2);
             dessinerLignes(peintre, boite2,
                            traduction::valeurAffichee(medicament->conditionnement()), std::nullopt,
                            police(option.font, 14, false), noir, 1);
@@ -353,7 +350,7 @@ public:
         const bool favori = index.data(ModeleMedicaments::RoleFavori).toBool();
         Icones::dessiner(*peintre, QRectF(z.etoile).adjusted(8, 8, -8, -8),
                          Icones::material(favori ? u"star" : u"star_border"),
-                         favori ? orangeFavori : option.palette.color(QPalette::WindowText));
+                         favori ? Theme::orangeFavori : option.palette.color(QPalette::WindowText));
 
         if (ouvert && !z.details.isEmpty()) {
             const QString dci = traduction::valeurAffichee(medicament->dci());

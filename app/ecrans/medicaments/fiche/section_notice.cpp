@@ -10,6 +10,7 @@
 #include "noyau/sans_attendre.h"
 #include "socle_ui/icones.h"
 #include "socle_ui/indicateur_progression.h"
+#include "socle_ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -21,10 +22,6 @@ namespace details_medicament {
 
 namespace {
 
-const QColor gris = QColor::fromRgba(0xFF757575);
-const QColor grisLigne = QColor::fromRgba(0xFFE0E0E0);
-const QColor presqueNoir = QColor::fromRgba(0xDD000000);
-const QColor orangeEffets = QColor::fromRgba(0xFFB26A00);
 const QColor bleuInteractions = QColor::fromRgba(0xFF1565C0);
 
 // A light grey box with rounded corners.
@@ -50,7 +47,7 @@ QWidget* trait(QWidget* parent) {
     ligne->setFixedHeight(1);
     ligne->setAutoFillBackground(true);
     QPalette palette = ligne->palette();
-    palette.setColor(QPalette::Window, grisLigne);
+    palette.setColor(QPalette::Window, Theme::grisBordureClair);
     ligne->setPalette(palette);
     return ligne;
 }
@@ -118,14 +115,14 @@ QWidget* SectionNotice::titre(QWidget* parent, bool effets) {
     ligne->setSpacing(6);
     auto* glyphe = new QLabel(bloc);
     Icones::montrer(glyphe, Icones::material(effets ? u"warning_amber_rounded" : u"swap_horiz"), 22,
-                    effets ? orangeEffets : bleuInteractions);
+                    effets ? Theme::ambre : bleuInteractions);
     ligne->addWidget(glyphe);
     QLabel* etiquette =
-        effets
-            ? texte(bloc, "titre", 18, presqueNoir, QStringLiteral("Effets indésirables"),
-                    QStringLiteral("Side effects"), QStringLiteral("Nebenwirkungen"))
-            : texte(bloc, "titre", 18, presqueNoir, QStringLiteral("Interactions médicamenteuses"),
-                    QStringLiteral("Drug interactions"), QStringLiteral("Wechselwirkungen"));
+        effets ? texte(bloc, "titre", 18, Theme::presqueNoir, QStringLiteral("Effets indésirables"),
+                       QStringLiteral("Side effects"), QStringLiteral("Nebenwirkungen"))
+               : texte(bloc, "titre", 18, Theme::presqueNoir,
+                       QStringLiteral("Interactions médicamenteuses"),
+                       QStringLiteral("Drug interactions"), QStringLiteral("Wechselwirkungen"));
     QFont fonte = etiquette->font();
     fonte.setBold(true);
     etiquette->setFont(fonte);
@@ -143,7 +140,7 @@ QWidget* SectionNotice::chargement(QWidget* parent) {
     auto* cercle = new IndicateurProgression(rangee);
     cercle->setFixedSize(16, 16);
     ligne->addWidget(cercle);
-    ligne->addWidget(texte(rangee, "texteChargement", 14, gris,
+    ligne->addWidget(texte(rangee, "texteChargement", 14, Theme::grisLegende,
                            QStringLiteral("Chargement en cours…"), QStringLiteral("Loading…"),
                            QStringLiteral("Wird geladen …")),
                      1);
@@ -163,7 +160,7 @@ void SectionNotice::afficher(NoticesEtat etat) {
         auto* interieur = new QVBoxLayout(cadre);
         interieur->setContentsMargins(10, 10, 10, 10);
         interieur->addWidget(texte(
-            cadre, "indisponible", 14, gris,
+            cadre, "indisponible", 14, Theme::grisLegende,
             QStringLiteral("Les effets indésirables et les interactions seront affichés dès que "
                            "l'application aura pu les télécharger (connexion internet "
                            "nécessaire)."),
@@ -254,7 +251,7 @@ void SectionNotice::montrerNotice(const std::optional<Notice>& notice) {
             ligne->setContentsMargins(0, 0, 0, 0);
             ligne->setSpacing(6);
             auto* info = new QLabel(cadre);
-            Icones::montrer(info, Icones::material(u"info_outline"), 18, gris);
+            Icones::montrer(info, Icones::material(u"info_outline"), 18, Theme::grisLegende);
             ligne->addWidget(info, 0, Qt::AlignTop);
             const QString explication = QStringLiteral(
                 "Ces textes proviennent de la notice d'un médicament français contenant la même "
@@ -267,12 +264,12 @@ void SectionNotice::montrerNotice(const std::optional<Notice>& notice) {
                 "Diese Texte stammen aus der Packungsbeilage eines französischen Arzneimittels "
                 "mit demselben Wirkstoff. Stärke und Packungsgröße können abweichen. Diese Texte "
                 "sind nur auf Französisch verfügbar (offizielle französische Packungsbeilage).");
-            ligne->addWidget(texte(cadre, "explication", 13.5, presqueNoir, explication,
+            ligne->addWidget(texte(cadre, "explication", 13.5, Theme::presqueNoir, explication,
                                    explicationEn, explicationDe),
                              1);
             interieur->addLayout(ligne);
-            QLabel* source = texte(cadre, "sourceNotice", 12.5, gris, notice->source(),
-                                   notice->source(), notice->source());
+            QLabel* source = texte(cadre, "sourceNotice", 12.5, Theme::grisLegende,
+                                   notice->source(), notice->source(), notice->source());
             interieur->addWidget(source);
             auto* lien = new LienSource(liens_sources::urlBaseMedicaments(),
                                         liens_sources::libelleBaseMedicaments(), 12.5, cadre);

@@ -1,6 +1,7 @@
 #include "ecrans/medicaments/fiche/texte_depliable.h"
 
 #include "donnees/generated/l10n.h"
+#include "socle_ui/theme.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -14,7 +15,6 @@ namespace details_medicament {
 namespace {
 
 constexpr qreal interligne = 1.4;
-const QColor presqueNoir = QColor::fromRgba(0xDD000000);
 const QColor bleuBouton = QColor::fromRgba(0xFF1565C0);
 
 // Fades the last line shown into the ground.
@@ -52,7 +52,7 @@ TexteDepliable::TexteDepliable(QString texte, QWidget* parent)
     fonte.setPixelSize(16); // 15.5 rounded to whole pixels
     _etiquette->setFont(fonte);
     QPalette palette = _etiquette->palette();
-    palette.setColor(QPalette::WindowText, presqueNoir);
+    palette.setColor(QPalette::WindowText, Theme::presqueNoir);
     _etiquette->setPalette(palette);
     _etiquette->setText(
         QStringLiteral("<div style=\"line-height:%1%; white-space:pre-wrap;\">%2</div>")

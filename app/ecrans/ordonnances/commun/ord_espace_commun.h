@@ -2,6 +2,7 @@
 
 #include "donnees/ordonnances/service/ord_api.h"
 #include "ecrans/ordonnances/commun/ord_cadre.h"
+#include "socle_ui/theme.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -44,7 +45,7 @@ inline const QColor vert = QColor::fromRgba(0xFF1E7E34);
 inline const QColor rouge = QColor::fromRgba(0xFFB3261E);
 inline const QColor ambre = QColor::fromRgba(0xFF8A5A00);
 inline const QColor gris38 = QColor(0, 0, 0, 97);
-inline const QColor bleuClair = QColor::fromRgba(0xFF0494DA);
+inline const QColor bleuClair = Theme::bleuClair;
 
 // A wrapping plain-text label of taille pixels in couleur.
 QLabel* texte(const QString& contenu, int taille, QFont::Weight graisse, const QColor& couleur,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "socle_ui/theme.h"
+
 #include <QColor>
 #include <QFont>
 #include <QMargins>
@@ -14,7 +16,7 @@ class QWidget;
 namespace ord_ui {
 
 // The brand colour of the prescription screens.
-inline const QColor bleu = QColor::fromRgba(0xFF036A9C);
+inline const QColor bleu = Theme::accent;
 // Secondary texts: black at 54 %.
 inline const QColor secondaire = QColor(0, 0, 0, 138);
 // The notice of the next possible refill.

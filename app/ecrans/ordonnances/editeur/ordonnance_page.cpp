@@ -46,9 +46,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor vert = QColor::fromRgb(0x2E7D32);
-const QColor rouge = QColor::fromRgb(0xC62828);
-
 QLabel* icone(QStringView glyphe, const QColor& couleur, QWidget* parent) {
     auto* etiquette = new QLabel(parent);
     etiquette->setPixmap(Icones::pixmap(Icones::material(glyphe), 24, couleur,
@@ -96,7 +93,7 @@ QPushButton* entree(QStringView glyphe, const QColor& couleur, const QString& ti
     colonne->setSpacing(2);
     QLabel* libelle = ordTexte(titre, bouton, u"titreEntree"_s);
     libelle->setFont(Theme::police(libelle->font(), 16));
-    ordColorer(libelle, couleur == rouge ? rouge : Theme::texte);
+    ordColorer(libelle, couleur == Theme::rouge ? Theme::rouge : Theme::texte);
     colonne->addWidget(libelle);
     if (!ligne.isEmpty()) {
         QLabel* detail = ordTexte(ligne, bouton, u"ligneEntree"_s);
@@ -162,7 +159,7 @@ Resume::Resume(Ordonnance ordonnance, QWidget* parent)
         QLabel* motif = ordTexte(s.choisir(u"Motif", u"Reason", u"Grund") + u" : " +
                                      _ordonnance.motifAnnulation(),
                                  contenu, u"motif"_s);
-        ordColorer(motif, rouge);
+        ordColorer(motif, Theme::rouge);
         colonne->addWidget(motif);
     }
 
@@ -308,7 +305,7 @@ QWidget* OrdonnancePage::construireContenu() {
     colonne->setSpacing(0);
     if (_vientDEtreEmise && !annulee)
         colonne->addWidget(carteMessage(
-            u"check_circle", vert,
+            u"check_circle", Theme::vert,
             s.choisir(u"Ordonnance émise. Imprimez-la ou partagez-la avec le patient.",
                       u"Prescription issued. Print it or share it with the patient.",
                       u"Rezept ausgestellt. Drucken Sie es oder teilen Sie es mit dem Patienten."),
@@ -317,7 +314,7 @@ QWidget* OrdonnancePage::construireContenu() {
         if (!ordonnance.erreurEnvoi().isEmpty()) {
             const QString adresse = espace_medecin::adresseSupport();
             colonne->addWidget(carteMessage(
-                u"error", rouge,
+                u"error", Theme::rouge,
                 s.choisir(u"Le serveur a refusé cette ordonnance (code : ",
                           u"The server rejected this prescription (code: ",
                           u"Der Server hat dieses Rezept abgelehnt (Code: ") +
@@ -408,7 +405,7 @@ QWidget* OrdonnancePage::construireActions() {
     if (_ordonnance->annulable()) {
         colonne->addWidget(ordSeparateur(contenu));
         _annulerBouton =
-            entree(u"block", rouge,
+            entree(u"block", Theme::rouge,
                    s.choisir(u"Annuler l’ordonnance", u"Cancel prescription", u"Rezept stornieren"),
                    {}, u"annulerOrdonnance"_s);
         connect(_annulerBouton, &QPushButton::clicked, this,

@@ -127,7 +127,7 @@ private:
                                     const QRect& contenu, const QFont& base) {
         const bool refusee =
             !index.data(ModeleMesOrdonnances::RoleErreurEnvoi).toString().isEmpty();
-        const QColor texte = QColor::fromRgb(refusee ? 0xC62828 : 0xE65100);
+        const QColor texte = refusee ? Theme::rouge : Theme::orangeFonce;
         const QColor fond = QColor::fromRgb(refusee ? 0xFFEBEE : 0xFFF3E0);
         const QFont police = Theme::police(base, 12.5, QFont::Medium);
         const QFontMetrics mesure(police);

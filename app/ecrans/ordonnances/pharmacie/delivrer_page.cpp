@@ -29,7 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor vert = QColor::fromRgb(0x2E7D32);
 const QColor rougeFonce = QColor::fromRgb(0xB71C1C);
 
 // "1. Amoxicilline 500 mg": the line's number counts from its `ordre`.
@@ -201,7 +200,7 @@ QWidget* DelivrerPage::_ligneDejaDelivree(std::size_t position) {
     ligne->setSpacing(12);
     auto* icone = new QLabel(contenu);
     icone->setPixmap(
-        Icones::pixmap(Icones::material(u"check_circle"), 24, vert, devicePixelRatioF()));
+        Icones::pixmap(Icones::material(u"check_circle"), 24, Theme::vert, devicePixelRatioF()));
     icone->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     ligne->addWidget(icone);
     auto* colonne = new QVBoxLayout;
@@ -210,7 +209,7 @@ QWidget* DelivrerPage::_ligneDejaDelivree(std::size_t position) {
     ordColorer(libelle, ord_ui::secondaire);
     colonne->addWidget(libelle);
     QLabel* deja = ordTexte({}, contenu, u"dejaDelivree"_s, QFont::DemiBold);
-    ordColorer(deja, vert);
+    ordColorer(deja, Theme::vert);
     colonne->addWidget(deja);
     _dejaLibelles.push_back(deja);
     ligne->addLayout(colonne, 1);

@@ -24,10 +24,6 @@ namespace verifier_ordonnance {
 
 namespace {
 
-const QColor vert = QColor::fromRgb(0x2E7D32);
-const QColor rouge = QColor::fromRgb(0xC62828);
-const QColor ambre = QColor::fromRgb(0xB26A00);
-
 QString texteNote(const S& s) {
     return s.choisir(
         u"Comparez avec l’ordonnance papier\u00A0: toute différence indique une modification.",
@@ -126,7 +122,7 @@ Resultat::Resultat(Ordonnance ordonnance, QWidget* parent)
     QVBoxLayout* colonne = colonneDe(contenu);
 
     colonne->addWidget(
-        enTete(u"verified_user", vert,
+        enTete(u"verified_user", Theme::vert,
                s.choisir(u"Ordonnance authentique", u"Authentic prescription", u"Echtes Rezept"),
                contenu));
     colonne->addWidget(new PastilleStatut(_ordonnance.statut(), contenu), 0, Qt::AlignLeft);
@@ -140,7 +136,7 @@ Resultat::Resultat(Ordonnance ordonnance, QWidget* parent)
             encadre(s.choisir(u"Attention\u00A0: le compte de ce médecin est suspendu.",
                               u"Warning: this doctor’s account is suspended.",
                               u"Achtung: Das Konto dieses Arztes ist gesperrt."),
-                    rouge, contenu, u"suspendu"_s));
+                    Theme::rouge, contenu, u"suspendu"_s));
 
     separer(colonne, contenu);
     colonne->addWidget(
@@ -175,7 +171,7 @@ Resultat::Resultat(Ordonnance ordonnance, QWidget* parent)
             if (dejaDelivrees.contains(ligne.ordre()))
                 blocColonne->addWidget(ordTexte(
                     s.choisir(u"Déjà délivrée", u"Already dispensed", u"Bereits abgegeben"), bloc,
-                    u"dejaDelivree"_s, QFont::DemiBold, vert));
+                    u"dejaDelivree"_s, QFont::DemiBold, Theme::vert));
             if (!ligne.posologie().isEmpty())
                 blocColonne->addWidget(ordTexte(ligne.posologie(), bloc));
             QStringList details;
@@ -213,7 +209,7 @@ CarteIntrouvable::CarteIntrouvable(std::exception_ptr erreur, QWidget* parent)
     auto* symbole = new QLabel(contenu);
     symbole->setObjectName(introuvable ? u"gpp_bad"_s : u"cloud_off"_s);
     symbole->setPixmap(Icones::pixmap(Icones::material(introuvable ? u"gpp_bad" : u"cloud_off"), 28,
-                                      rouge, devicePixelRatioF()));
+                                      Theme::rouge, devicePixelRatioF()));
     ligne->addWidget(symbole, 0, Qt::AlignTop);
     // messageErreurOrd words "introuvable" as the not-found text.
     ligne->addWidget(
@@ -229,7 +225,7 @@ CarteHorsLigne::CarteHorsLigne(VerificationHorsLigne resultat, std::exception_pt
     QVBoxLayout* colonne = colonneDe(contenu);
     switch (_resultat.etat()) {
     case EtatSignature::valide:
-        colonne->addWidget(enTete(u"verified_user", vert,
+        colonne->addWidget(enTete(u"verified_user", Theme::vert,
                                   s.choisir(u"Signature valable, vérifiée sur cet appareil.",
                                             u"Valid signature, checked on this device.",
                                             u"Signatur gültig, auf diesem Gerät geprüft."),
@@ -237,7 +233,7 @@ CarteHorsLigne::CarteHorsLigne(VerificationHorsLigne resultat, std::exception_pt
         break;
     case EtatSignature::fausse:
         colonne->addWidget(enTete(
-            u"gpp_bad", rouge,
+            u"gpp_bad", Theme::rouge,
             s.choisir(
                 u"Signature non valable : cette ordonnance a peut-être été modifiée ou falsifiée.",
                 u"Invalid signature: this prescription may have been altered or forged.",
@@ -246,7 +242,7 @@ CarteHorsLigne::CarteHorsLigne(VerificationHorsLigne resultat, std::exception_pt
         break;
     case EtatSignature::posteInconnu:
         colonne->addWidget(enTete(
-            u"help_outline", ambre,
+            u"help_outline", Theme::ambre,
             s.choisir(u"Signature impossible à vérifier : poste inconnu. Connectez l'application "
                       u"une fois à Internet pour charger les clés.",
                       u"Signature cannot be checked: unknown computer. Connect the app to the "
@@ -266,7 +262,7 @@ CarteHorsLigne::CarteHorsLigne(VerificationHorsLigne resultat, std::exception_pt
                             u"Offline ausgestellt, noch nicht beim Server angekommen. Einlösen "
                             u"ist nach dem Senden möglich.")
                 : messageErreurOrd(s, _erreur),
-            ambre, contenu, u"avis"_s));
+            Theme::ambre, contenu, u"avis"_s));
         separer(colonne, contenu);
         colonne->addWidget(
             ordTexte(u"Dr "_s + _resultat.medecin(), contenu, u"medecin"_s, QFont::Bold));
