@@ -1,5 +1,7 @@
 #include "socle_ui/badge.h"
 
+#include "socle_ui/theme.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -8,9 +10,7 @@ namespace {
 constexpr int hauteurBadge = 16;
 
 QFont policeBadge(QFont police) {
-    police.setPixelSize(11);
-    police.setWeight(QFont::DemiBold);
-    return police;
+    return Theme::police(std::move(police), 11, QFont::DemiBold);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "noyau/journal.h"
 #include "socle_ui/couche_superposee.h"
 #include "socle_ui/navigateur.h"
+#include "socle_ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -79,9 +80,7 @@ BarreMessage::BarreMessage(QWidget* hote, const QString& texte, std::chrono::mil
     QPalette palette = _texte->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     _texte->setPalette(palette);
-    QFont police = _texte->font();
-    police.setPixelSize(14);
-    _texte->setFont(police);
+    _texte->setFont(Theme::police(_texte->font(), 14));
 
     auto* ligne = new QHBoxLayout(this);
     ligne->setContentsMargins(16, 6, 8, 6);

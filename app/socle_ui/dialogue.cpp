@@ -146,19 +146,14 @@ QWidget* contenuConfirmation(const QString& titre, const QString& texte,
         etiquetteTitre->setObjectName(QStringLiteral("titreDialogue"));
         etiquetteTitre->setWordWrap(true);
         etiquetteTitre->setTextFormat(Qt::PlainText);
-        QFont police = etiquetteTitre->font();
-        police.setPixelSize(20);
-        police.setWeight(QFont::Medium);
-        etiquetteTitre->setFont(police);
+        etiquetteTitre->setFont(Theme::police(etiquetteTitre->font(), 20, QFont::Medium));
         colonne->addWidget(etiquetteTitre);
     }
     auto* etiquetteTexte = new QLabel(texte, contenu);
     etiquetteTexte->setObjectName(QStringLiteral("texteDialogue"));
     etiquetteTexte->setWordWrap(true);
     etiquetteTexte->setTextFormat(Qt::PlainText);
-    QFont police = etiquetteTexte->font();
-    police.setPixelSize(16);
-    etiquetteTexte->setFont(police);
+    etiquetteTexte->setFont(Theme::police(etiquetteTexte->font(), 16));
     colonne->addWidget(etiquetteTexte);
 
     const QString annuler = libelleAnnuler.isEmpty()

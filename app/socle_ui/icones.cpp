@@ -2,6 +2,7 @@
 
 #include "noyau/journal.h"
 #include "socle_ui/moteur_icone_glyphe.h"
+#include "socle_ui/theme.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -107,8 +108,7 @@ QString Icones::famille(Police police) {
 }
 
 QFont Icones::font(Police police, qreal taillePixels) {
-    QFont resultat(famille(police));
-    resultat.setPixelSize(std::max(1, qRound(taillePixels)));
+    QFont resultat = Theme::police(QFont(famille(police)), taillePixels);
     resultat.setStyleStrategy(QFont::NoFontMerging);
     // Both Font Awesome styles share one family: the weight picks the file.
     switch (police) {
@@ -156,7 +156,9 @@ void Icones::dessiner(QPainter& peintre, const QRectF& zone, const Glyphe& glyph
     if (glyphe.estVide() || zone.isEmpty())
         return;
     QFont police = glyphe.font(zone.height());
-    // Some glyphs are wider than tall: shrink them to fit the square.
+    // Some glyphs are wider than tall: shrink them to fit the square. The size comes from
+    // the glyph's measured width and is rounded down, not to the nearest pixel as
+    // Theme::police does, so that the glyph never spills out of the square.
     const qreal largeur = QFontMetricsF(police).horizontalAdvance(glyphe.texte);
     if (largeur > zone.width() && largeur > 0)
         police.setPixelSize(std::max(1, static_cast<int>(zone.height() * zone.width() / largeur)));

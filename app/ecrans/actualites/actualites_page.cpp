@@ -35,10 +35,7 @@ constexpr qreal tractionMin = 80;
 constexpr int moletteMin = 240;
 
 QFont police(const QWidget* widget, int pixels, QFont::Weight graisse) {
-    QFont resultat = widget->font();
-    resultat.setPixelSize(pixels);
-    resultat.setWeight(graisse);
-    return resultat;
+    return Theme::police(widget->font(), pixels, graisse);
 }
 
 QString texteEchecLien(const S& s) {

@@ -19,10 +19,7 @@ namespace actualites_page {
 namespace {
 
 QFont police(const QWidget* widget, int pixels, QFont::Weight graisse) {
-    QFont resultat = widget->font();
-    resultat.setPixelSize(pixels);
-    resultat.setWeight(graisse);
-    return resultat;
+    return Theme::police(widget->font(), pixels, graisse);
 }
 
 QLabel* etiquette(const QString& nom, QWidget* parent) {

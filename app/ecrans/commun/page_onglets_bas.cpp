@@ -7,6 +7,7 @@
 #include "ecrans/menu/drawer_menu.h"
 #include "ecrans/menu/fond_tiroir.h"
 #include "noyau/sans_attendre.h"
+#include "socle_ui/theme.h"
 #include "socle_ui/tiroir.h"
 
 #include <QHBoxLayout>
@@ -81,9 +82,7 @@ PageOngletsBas::PageOngletsBas(Habillage habillage, QWidget* parent)
         item->setAutoRaise(true);
         item->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        QFont police = item->font();
-        police.setPixelSize(taillePoliceItem);
-        item->setFont(police);
+        item->setFont(Theme::police(item->font(), taillePoliceItem));
         connect(item, &QToolButton::clicked, this, [this, i] { _onItemTapped(i); });
         _items.append(item);
         ligne->addWidget(item, 1);

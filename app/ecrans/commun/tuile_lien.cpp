@@ -1,5 +1,7 @@
 #include "ecrans/commun/tuile_lien.h"
 
+#include "socle_ui/theme.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -21,9 +23,7 @@ TuileLien::TuileLien(const Icones::Glyphe& symbole, const QString& texte, QWidge
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
-    QFont police = font();
-    police.setPixelSize(tailleTexte);
-    setFont(police);
+    setFont(Theme::police(font(), tailleTexte));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

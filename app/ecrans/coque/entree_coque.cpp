@@ -3,6 +3,7 @@
 #include "ecrans/coque/commun_coque.h"
 #include "ecrans/liste_fiche/fiche/commun_fiche.h"
 #include "socle_ui/badge.h"
+#include "socle_ui/theme.h"
 
 #include <QCursor>
 #include <QEnterEvent>
@@ -161,10 +162,8 @@ void Entree::actualiser() {
     const QColor couleur = _selectionnee ? bleuAccent : presqueNoir;
     Icones::montrer(_vueIcone, _icone, tailleIcone, couleur);
 
-    QFont police = _vueLibelle->font();
-    police.setPixelSize(15);
-    police.setWeight(_selectionnee ? QFont::DemiBold : QFont::Medium);
-    _vueLibelle->setFont(police);
+    _vueLibelle->setFont(
+        Theme::police(_vueLibelle->font(), 15, _selectionnee ? QFont::DemiBold : QFont::Medium));
     QPalette palette = _vueLibelle->palette();
     palette.setColor(QPalette::WindowText, couleur);
     _vueLibelle->setPalette(palette);

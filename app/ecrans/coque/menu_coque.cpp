@@ -17,6 +17,7 @@
 #include "noyau/sans_attendre.h"
 #include "socle_ui/barre_message.h"
 #include "socle_ui/icones.h"
+#include "socle_ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -118,10 +119,7 @@ Menu::Menu(Rubrique rubrique, std::function<void(Rubrique)> onChoisir, bool redu
     _nom->setObjectName(QStringLiteral("nomApplication"));
     _nom->setTextFormat(Qt::PlainText);
     _nom->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QFont police = _nom->font();
-    police.setPixelSize(20);
-    police.setBold(true);
-    _nom->setFont(police);
+    _nom->setFont(Theme::police(_nom->font(), 20, QFont::Bold));
     _boutonReduire = boutonTete(QStringLiteral("boutonReduireMenu"), u"menu_open", _teteLarge);
     rangee->addWidget(icone);
     rangee->addWidget(_nom, 1);

@@ -46,10 +46,7 @@ const QColor grisIcone = QColor::fromRgba(0xFF616161);
 constexpr QStringView sansCoordonnees = u"Pas d'information disponible";
 
 QFont police(const QWidget* widget, int taillePixels, QFont::Weight graisse = QFont::Normal) {
-    QFont resultat = widget->font();
-    resultat.setPixelSize(taillePixels);
-    resultat.setWeight(graisse);
-    return resultat;
+    return Theme::police(widget->font(), taillePixels, graisse);
 }
 
 // A label of plain text: a data text never reads as markup.

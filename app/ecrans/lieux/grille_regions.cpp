@@ -113,9 +113,7 @@ void TuileRegion::definirNombre(std::optional<int> nombre) {
 }
 
 void TuileRegion::definirPolice(qreal taillePixels, QFont::Weight graisse) {
-    QFont police = font();
-    police.setPixelSize(std::max(1, qRound(taillePixels)));
-    police.setWeight(graisse);
+    const QFont police = Theme::police(font(), taillePixels, graisse);
     if (police == _police)
         return;
     _police = police;

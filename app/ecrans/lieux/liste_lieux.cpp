@@ -25,10 +25,7 @@ int hauteurLigne(qreal taille) {
 }
 
 QFont police(const QFont& base, int pixels, bool gras) {
-    QFont resultat = base;
-    resultat.setPixelSize(pixels);
-    resultat.setBold(gras);
-    return resultat;
+    return Theme::police(base, pixels, gras ? QFont::Bold : QFont::Normal);
 }
 
 class DelegueLieux final : public QStyledItemDelegate {
@@ -115,8 +112,7 @@ private:
                            police(option.font, 14, false), texte);
 
         // Right: region over town, right-aligned.
-        QFont regionPolice = option.font;
-        regionPolice.setPixelSize(13); // 12.5 rounded to whole pixels
+        const QFont regionPolice = Theme::police(option.font, 12.5);
         const QFontMetrics mesures(regionPolice);
         const int hauteurRegion = hauteurLigne(12.5);
         const int hauteurVille = hauteurLigne(13);

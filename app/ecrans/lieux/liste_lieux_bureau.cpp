@@ -18,6 +18,7 @@
 #include "ecrans/liste_fiche/message_liste.h"
 #include "ecrans/liste_fiche/onglets_bureau.h"
 #include "socle_ui/disposition_flux.h"
+#include "socle_ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -84,9 +85,8 @@ void peindreLigneCompacte(QPainter* peintre, const QRect& boite, const QFont& ba
         texteCellule(lieu.contact())};
     const std::array<QRect, 4> zones = cellules(boite);
     for (std::size_t i = 0; i < zones.size(); ++i) {
-        QFont police = base;
-        police.setPixelSize(i == 0 ? 14 : 13);
-        police.setWeight(i == 0 ? QFont::DemiBold : QFont::Normal);
+        const QFont police =
+            Theme::police(base, i == 0 ? 14 : 13, i == 0 ? QFont::DemiBold : QFont::Normal);
         const QFontMetrics mesures(police);
         const int hauteur = mesures.height();
         const QRect zone(zones[i].left(), boite.top() + (boite.height() - hauteur) / 2,

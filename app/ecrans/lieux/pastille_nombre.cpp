@@ -1,5 +1,7 @@
 #include "ecrans/lieux/pastille_nombre.h"
 
+#include "socle_ui/theme.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -24,10 +26,7 @@ QColor PastilleNombre::couleurAffichee() const {
 }
 
 QFont PastilleNombre::policeNombre() const {
-    QFont resultat = font();
-    resultat.setPixelSize(14);
-    resultat.setWeight(QFont::DemiBold);
-    return resultat;
+    return Theme::police(font(), 14, QFont::DemiBold);
 }
 
 QSize PastilleNombre::sizeHint() const {

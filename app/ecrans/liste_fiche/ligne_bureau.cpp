@@ -2,6 +2,7 @@
 
 #include "ecrans/lieux/liste_lieux.h"
 #include "ecrans/liste_fiche/fiche/commun_fiche.h"
+#include "socle_ui/theme.h"
 
 #include <QFont>
 #include <QPainter>
@@ -20,10 +21,7 @@ int hauteurTexte(qreal taille) {
 }
 
 QFont policeA(const QFont& base, qreal pixels, QFont::Weight graisse = QFont::Normal) {
-    QFont resultat = base;
-    resultat.setPixelSize(static_cast<int>(std::lround(pixels)));
-    resultat.setWeight(graisse);
-    return resultat;
+    return Theme::police(base, pixels, graisse);
 }
 
 } // namespace

@@ -87,12 +87,9 @@ private:
             gauche += 20;
         }
         const QString nombre = QString::number(ligne.nombre);
-        QFont policeNombre = option.font;
-        policeNombre.setPixelSize(13);
+        const QFont policeNombre = Theme::police(option.font, 13);
         const int largeurNombre = QFontMetrics(policeNombre).horizontalAdvance(nombre);
-        QFont policeTitre = option.font;
-        policeTitre.setPixelSize(13);
-        policeTitre.setBold(true);
+        const QFont policeTitre = Theme::police(option.font, 13, QFont::Bold);
         const int largeurTitre = std::max(0, boite.right() - 16 - largeurNombre - 8 - gauche);
         const QString titre =
             QFontMetrics(policeTitre).elidedText(ligne.nom, Qt::ElideRight, largeurTitre);

@@ -38,11 +38,8 @@ QLabel* texte(const QString& nom, int taillePixels, bool gras, QWidget* parent) 
     etiquette->setTextFormat(Qt::PlainText);
     etiquette->setWordWrap(true);
     etiquette->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont police = etiquette->font();
-    police.setPixelSize(taillePixels);
-    if (gras)
-        police.setBold(true);
-    etiquette->setFont(police);
+    etiquette->setFont(gras ? Theme::police(etiquette->font(), taillePixels, QFont::Bold)
+                            : Theme::police(etiquette->font(), taillePixels));
     return etiquette;
 }
 

@@ -3,6 +3,7 @@
 #include "donnees/generated/l10n.h"
 #include "socle_ui/icones.h"
 #include "socle_ui/route_modale.h"
+#include "socle_ui/theme.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -38,11 +39,8 @@ constexpr int ecartPoints = 5;
 constexpr qreal rayonPoint = 4;
 
 QFont police(int taillePixels, bool gras) {
-    QFont resultat;
-    resultat.setPixelSize(taillePixels);
-    if (gras)
-        resultat.setWeight(QFont::Bold);
-    return resultat;
+    return gras ? Theme::police(QFont(), taillePixels, QFont::Bold)
+                : Theme::police(QFont(), taillePixels);
 }
 
 void blanchir(QWidget* vue) {

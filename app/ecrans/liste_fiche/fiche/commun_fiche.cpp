@@ -1,6 +1,7 @@
 #include "ecrans/liste_fiche/fiche/commun_fiche.h"
 
 #include "ecrans/coque/commun_coque.h"
+#include "socle_ui/theme.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -21,10 +22,7 @@ QString sansDeuxPoints(const QString& texte) {
 }
 
 QFont police(const QWidget* widget, qreal taillePixels, QFont::Weight graisse) {
-    QFont resultat = widget->font();
-    resultat.setPixelSize(qRound(taillePixels));
-    resultat.setWeight(graisse);
-    return resultat;
+    return Theme::police(widget->font(), taillePixels, graisse);
 }
 
 QLabel* etiquette(const QString& texte, qreal taillePixels, QFont::Weight graisse,

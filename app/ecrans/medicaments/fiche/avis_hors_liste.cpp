@@ -33,9 +33,7 @@ AvisHorsListe::AvisHorsListe(bool avecIcone, QWidget* parent)
     _texte->setObjectName(QStringLiteral("texteHorsListe"));
     _texte->setTextFormat(Qt::PlainText);
     _texte->setWordWrap(true);
-    QFont fonte = _texte->font();
-    fonte.setPixelSize(14);
-    _texte->setFont(fonte);
+    _texte->setFont(Theme::police(_texte->font(), 14));
     QPalette palette = _texte->palette();
     palette.setColor(QPalette::WindowText, Theme::orangeFonce);
     _texte->setPalette(palette);

@@ -26,10 +26,7 @@ QLabel* etiquette(QWidget* parent, const char* nom, qreal taille, QFont::Weight 
     resultat->setObjectName(QString::fromLatin1(nom));
     resultat->setTextFormat(Qt::PlainText);
     resultat->setWordWrap(true);
-    QFont fonte = resultat->font();
-    fonte.setPixelSize(qRound(taille));
-    fonte.setWeight(graisse);
-    resultat->setFont(fonte);
+    resultat->setFont(Theme::police(resultat->font(), taille, graisse));
     return resultat;
 }
 

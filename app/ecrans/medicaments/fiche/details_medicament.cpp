@@ -222,10 +222,7 @@ QLabel* etiquette(QWidget* parent, const char* nom, int taille, QFont::Weight gr
     resultat->setObjectName(QString::fromLatin1(nom));
     resultat->setTextFormat(Qt::PlainText);
     resultat->setWordWrap(true);
-    QFont fonte = resultat->font();
-    fonte.setPixelSize(taille);
-    fonte.setWeight(graisse);
-    resultat->setFont(fonte);
+    resultat->setFont(Theme::police(resultat->font(), taille, graisse));
     QPalette palette = resultat->palette();
     palette.setColor(QPalette::WindowText, couleur);
     resultat->setPalette(palette);

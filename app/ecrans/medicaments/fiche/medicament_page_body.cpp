@@ -136,10 +136,7 @@ int pasLigne(qreal taille) {
 }
 
 QFont police(const QFont& base, qreal pixels, bool gras) {
-    QFont resultat = base;
-    resultat.setPixelSize(qRound(pixels));
-    resultat.setBold(gras);
-    return resultat;
+    return Theme::police(base, pixels, gras ? QFont::Bold : QFont::Normal);
 }
 
 QString texteDetails(const S& s) {

@@ -92,9 +92,7 @@ QLabel* SectionNotice::texte(QWidget* parent, const char* nom, qreal taille, con
     etiquette->setObjectName(QString::fromLatin1(nom));
     etiquette->setTextFormat(Qt::PlainText);
     etiquette->setWordWrap(true);
-    QFont fonte = etiquette->font();
-    fonte.setPixelSize(qRound(taille));
-    etiquette->setFont(fonte);
+    etiquette->setFont(Theme::police(etiquette->font(), taille));
     QPalette palette = etiquette->palette();
     palette.setColor(QPalette::WindowText, couleur);
     etiquette->setPalette(palette);

@@ -48,9 +48,7 @@ TexteDepliable::TexteDepliable(QString texte, QWidget* parent)
     _etiquette->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Rich text only for the line height; the text itself is escaped, never markup.
     _etiquette->setTextFormat(Qt::RichText);
-    QFont fonte = _etiquette->font();
-    fonte.setPixelSize(16); // 15.5 rounded to whole pixels
-    _etiquette->setFont(fonte);
+    _etiquette->setFont(Theme::police(_etiquette->font(), 15.5));
     QPalette palette = _etiquette->palette();
     palette.setColor(QPalette::WindowText, Theme::presqueNoir);
     _etiquette->setPalette(palette);

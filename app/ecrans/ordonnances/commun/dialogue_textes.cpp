@@ -3,6 +3,7 @@
 #include "donnees/generated/l10n.h"
 #include "ecrans/ordonnances/commun/ord_ui.h"
 #include "socle_ui/dialogue.h"
+#include "socle_ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -72,10 +73,7 @@ DialogueTextes::DialogueTextes(const QString& titre, const std::optional<QString
     etiquetteTitre->setObjectName(QStringLiteral("titreDialogue"));
     etiquetteTitre->setTextFormat(Qt::PlainText);
     etiquetteTitre->setWordWrap(true);
-    QFont police = etiquetteTitre->font();
-    police.setPixelSize(20);
-    police.setWeight(QFont::Medium);
-    etiquetteTitre->setFont(police);
+    etiquetteTitre->setFont(Theme::police(etiquetteTitre->font(), 20, QFont::Medium));
     colonne->addWidget(etiquetteTitre);
 
     // The explanation and the fields scroll when the window is too low for them.
@@ -95,9 +93,7 @@ DialogueTextes::DialogueTextes(const QString& titre, const std::optional<QString
         etiquette->setObjectName(QStringLiteral("explication"));
         etiquette->setTextFormat(Qt::PlainText);
         etiquette->setWordWrap(true);
-        QFont policeTexte = etiquette->font();
-        policeTexte.setPixelSize(14);
-        etiquette->setFont(policeTexte);
+        etiquette->setFont(Theme::police(etiquette->font(), 14));
         pile->addWidget(etiquette);
         pile->addSpacing(12);
     }

@@ -2,6 +2,7 @@
 
 #include "ecrans/ordonnances/commun/ord_ui.h"
 #include "socle_ui/indicateur_progression.h"
+#include "socle_ui/theme.h"
 
 #include <QStyle>
 
@@ -18,10 +19,7 @@ OrdBoutonPrincipal::OrdBoutonPrincipal(const QString& libelle, std::function<voi
     setObjectName(QStringLiteral("OrdBoutonPrincipal"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QFont police = font();
-    police.setPixelSize(16);
-    police.setWeight(QFont::Medium);
-    setFont(police);
+    setFont(Theme::police(font(), 16, QFont::Medium));
     setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
                                  " border-radius: 22px; padding: 14px 24px; }"
                                  " QPushButton:hover { background: %2; }"

@@ -1,6 +1,7 @@
 #include "ecrans/ordonnances/commun/ord_titre_section.h"
 
 #include "ecrans/ordonnances/commun/ord_ui.h"
+#include "socle_ui/theme.h"
 
 OrdTitreSection::OrdTitreSection(const QString& texte, QWidget* parent) : QLabel(parent) {
     setObjectName(QStringLiteral("OrdTitreSection"));
@@ -8,10 +9,7 @@ OrdTitreSection::OrdTitreSection(const QString& texte, QWidget* parent) : QLabel
     setWordWrap(true);
     setText(texte);
     setContentsMargins(4, 12, 4, 8);
-    QFont police = font();
-    police.setPixelSize(15);
-    police.setWeight(QFont::Bold);
-    setFont(police);
+    setFont(Theme::police(font(), 15, QFont::Bold));
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, ord_ui::bleu);
     setPalette(palette);

@@ -22,9 +22,7 @@ QLabel* petitTexte(const QString& texte, const QString& nom, QWidget* parent) {
     etiquette->setObjectName(nom);
     etiquette->setTextFormat(Qt::PlainText);
     etiquette->setWordWrap(true);
-    QFont police = etiquette->font();
-    police.setPixelSize(12);
-    etiquette->setFont(police);
+    etiquette->setFont(Theme::police(etiquette->font(), 12));
     QPalette palette = etiquette->palette();
     palette.setColor(QPalette::WindowText, ord_ui::secondaire);
     etiquette->setPalette(palette);

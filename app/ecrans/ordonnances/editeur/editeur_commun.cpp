@@ -2,6 +2,7 @@
 
 #include "ecrans/ordonnances/commun/ord_ui.h"
 #include "socle_ui/dialogue.h"
+#include "socle_ui/theme.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -25,10 +26,7 @@ QLabel* etiquette(QWidget* parent, const QString& nom, int taille, const QColor&
     label->setObjectName(nom);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    QFont police = label->font();
-    police.setPixelSize(taille);
-    police.setWeight(graisse);
-    label->setFont(police);
+    label->setFont(Theme::police(label->font(), taille, graisse));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, couleur);
     label->setPalette(palette);
