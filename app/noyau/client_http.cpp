@@ -285,8 +285,24 @@ QCoro::Task<ReponseHttp> ClientHttp::envoyer(QByteArray methode, QUrl url, QByte
     if (options.debitMinimal && options.debitMinimal->octets > 0) {
         debit.emplace(*options.debitMinimal);
         minuteurDebit.setSingleShot(true);
-        QObject::connect(&minuteurDebit, &QTimer::timeout, &contexte,
-                         [&arreter] { arreter(Arret::debit); });
+        // What reached the reply while this thread was busy is still queued when the timer
+        // fires: it is counted first (a queued call runs after it), so that a busy thread alone
+        // never makes a transfer too slow.
+        QObject::connect(&minuteurDebit, &QTimer::timeout, &contexte, [&] {
+            QMetaObject::invokeMethod(
+                &contexte,
+                [&] {
+                    if (!debit || minuteurDebit.isActive())
+                        return;
+                    // A coarse timer may fire a little early.
+                    const qint64 reste = debit->echeance() - chrono.elapsed();
+                    if (reste <= 0)
+                        arreter(Arret::debit);
+                    else
+                        minuteurDebit.start(std::chrono::milliseconds(reste));
+                },
+                Qt::QueuedConnection);
+        });
         minuteurDebit.start(std::chrono::milliseconds(debit->echeance()));
     }
 

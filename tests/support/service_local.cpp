@@ -12,7 +12,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int delaiDemarrageMs = 10'000;
+// Generous: the wait ends as soon as the port is printed, and under the sanitizers on a
+// busy machine the start takes seconds.
+constexpr int delaiDemarrageMs = 60'000;
 constexpr int delaiArretMs = 5'000;
 
 QByteArray corpsJson(const nlohmann::ordered_json& valeur) {
