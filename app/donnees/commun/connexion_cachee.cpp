@@ -6,8 +6,10 @@ ConnexionCachee::ConnexionCachee(QString nomFichier, base_chiffree::EtapeCreatio
       _miseANiveau(std::move(miseANiveau)) {}
 
 QCoro::Task<std::shared_ptr<socle::BaseDonnees>> ConnexionCachee::connexion() {
-    if (_base)
-        co_return _base;
+    // A copy: QCoro's promise moves from any non-const lvalue handed to co_return, which
+    // would empty the cache.
+    if (std::shared_ptr<socle::BaseDonnees> base = _base)
+        co_return base;
     auto lancer = [this] { return ouvrir(); };
     std::shared_ptr<socle::BaseDonnees> base = co_await _ouverture.executer(lancer);
     co_return base;
@@ -18,6 +20,7 @@ QCoro::Task<std::shared_ptr<socle::BaseDonnees>> ConnexionCachee::ouvrir() {
     std::shared_ptr<socle::BaseDonnees> base =
         co_await base_chiffree::ouvrirBase(chemin, _creation, _version, _miseANiveau);
     _base = base;
+    ++_ouvertures;
     co_return base;
 }
 

@@ -35,6 +35,9 @@ public:
     // opens the file again (a new databases folder, tests).
     QCoro::Task<void> fermer();
 
+    // How many times the file was opened in this run (each fermer() allows one more).
+    int ouvertures() const { return _ouvertures; }
+
 private:
     QCoro::Task<std::shared_ptr<socle::BaseDonnees>> ouvrir();
 
@@ -43,5 +46,6 @@ private:
     int _version;
     base_chiffree::EtapeMiseANiveau _miseANiveau;
     std::shared_ptr<socle::BaseDonnees> _base;
+    int _ouvertures = 0;
     socle::VolUnique<std::shared_ptr<socle::BaseDonnees>> _ouverture;
 };
