@@ -8,6 +8,7 @@
 #include "ecrans/commun/update_option.h"
 #include "noyau/localisateur.h"
 #include "noyau/sans_attendre.h"
+#include "socle_ui/demande_retour.h"
 #include "socle_ui/icones.h"
 #include "socle_ui/theme.h"
 
@@ -56,6 +57,8 @@ AppStarter::AppStarter(QWidget* parent)
     _superposee->raise();
     _superposee->ajouter(_couche);
     socle::sansAttendre(_navigateur->push(new AppHome), "Accueil");
+    // Alt+Left, the mouse's back button and Escape go back a page.
+    new RetourPlateforme(this);
 
     // Each build in a language checks the data again (a change of the preference too).
     PreferencesAffichage::langue().ecouter(this, [this] {

@@ -12,9 +12,10 @@ class QTranslator;
 
 // The application's root view, attached once for the whole run. It registers the one
 // MedController, lays the root navigator under the overlay layer (which holds the
-// data-update overlay), hosts the message bars between the two, and applies the
-// interface language now and at every change of the language preference: every view
-// re-sets its texts in place, the controller stays, the first-install check runs again.
+// data-update overlay), hosts the message bars between the two, watches the desktop's
+// back request (RetourPlateforme) while it lives, and applies the interface language now
+// and at every change of the language preference: every view re-sets its texts in place,
+// the controller stays, the first-install check runs again.
 // While no language is stored, a change of the device's language during the run is
 // followed too (the texts change; the data are not checked again).
 class AppStarter final : public QWidget {

@@ -1,6 +1,6 @@
 // Start-up: the order of main, the language resolution, a language change that re-sets
 // texts in place without re-creating the controller or the home screen, and a change of
-// the device's language during the run.
+// the device's language during the run; the desktop's back request watched from the start.
 
 #include "attendre.h"
 #include "banc_essai.h"
@@ -184,6 +184,16 @@ private Q_SLOTS:
             QCOMPARE(compteur.changements, 0);
         }
         QCOMPARE(controleur.demandesVerification(), demandes);
+    }
+
+    // The desktop's back request is watched from the start: Alt+Left leaves a page.
+    void retourDuBureau() {
+        AppStarter racine;
+        Navigateur* navigateur = racine.navigateurRacine();
+        navigateur->push(new QWidget);
+        QTest::keyClick(&racine, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(navigateur->profondeur(), 1);
+        QVERIFY(qobject_cast<AppHome*>(navigateur->currentWidget()) != nullptr);
     }
 
     void deviceEspagnol_francais() {

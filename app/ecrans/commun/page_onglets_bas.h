@@ -1,5 +1,6 @@
 #pragma once
 
+#include "socle_ui/demande_retour.h"
 #include "socle_ui/icones.h"
 #include "socle_ui/navigateur.h"
 
@@ -22,9 +23,11 @@ class QToolButton;
 // a round home button that closes the page; in any wider window the section's wide browser
 // alone. The layout follows the window's size class. The drawer opens on the page itself,
 // above the bar, when a menu button below it asks for it (DemandeTiroir), outside the wide
-// shell.
-class PageOngletsBas : public QWidget {
+// shell. The page never pops by itself: the desktop's back request (RetourPlateforme) comes
+// to demandeRetour().
+class PageOngletsBas : public QWidget, public PrendRetour {
     Q_OBJECT
+    Q_INTERFACES(PrendRetour)
 public:
     // One tab of the bar: its label in the three languages and its symbol.
     struct Onglet {
@@ -65,7 +68,7 @@ public:
     void _onItemTapped(int index);
     // A back request: the current tab's navigator goes back a page; otherwise, outside the
     // wide shell, the page closes. Answers whether something was closed.
-    bool demandeRetour();
+    bool demandeRetour() override;
 
     // The wide browser; null in a compact window.
     QWidget* vueLarge() const { return _vueLarge; }

@@ -1,6 +1,6 @@
 // The facility details page: which cards show, the links its tiles, map button and footer
 // hand to the launcher, copying the coordinates, its texts in the three languages, the
-// shrinking header, and the way in from a facility list.
+// shrinking header, the way in from a facility list and the way out.
 
 #include "banc_essai.h"
 #include "donnees/commun/constantes.h"
@@ -11,6 +11,7 @@
 #include "faux_lanceur_url.h"
 #include "fenetre_test.h"
 #include "socle_ui/barre_message.h"
+#include "socle_ui/demande_retour.h"
 #include "socle_ui/route_modale.h"
 #include "socle_ui/tiroir.h"
 
@@ -268,6 +269,28 @@ private Q_SLOTS:
         FenetreTest f(new DansPanneau(page), QSize(420, 600));
         QVERIFY(page->isVisible());
         QVERIFY(!page->findChild<QToolButton*>(u"boutonTiroir"_s)->isVisible());
+    }
+
+    // The page has no back arrow: Alt+Left or the mouse's back button leaves it.
+    void quitterSansFleche_data() {
+        QTest::addColumn<bool>("souris");
+        QTest::newRow("Alt+Gauche") << false;
+        QTest::newRow("bouton retour de la souris") << true;
+    }
+    void quitterSansFleche() {
+        QFETCH(bool, souris);
+        RetourPlateforme retour;
+        FenetreTest f(new QWidget, QSize(420, 700));
+        QVERIFY(QTest::qWaitForWindowActive(&f.fenetre));
+        QPointer<DetailsInfrastructure> page = new DetailsInfrastructure(hopital());
+        f.navigateur->push(page);
+        QVERIFY(page->isVisible());
+        if (souris)
+            QTest::mousePress(page->findChildren<QLabel*>(u"legende"_s).at(0), Qt::BackButton);
+        else
+            QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(f.navigateur->profondeur(), 1);
+        QTRY_VERIFY(page.isNull());
     }
 
     // A row opens the details above everything, on the root navigator.

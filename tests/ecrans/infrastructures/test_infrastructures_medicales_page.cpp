@@ -19,6 +19,7 @@
 #include "ecrans/lieux/pastille_nombre.h"
 #include "ecrans/lieux/recherche_lieux.h"
 #include "fenetre_test.h"
+#include "socle_ui/demande_retour.h"
 #include "socle_ui/route_modale.h"
 
 #include <QAbstractButton>
@@ -210,6 +211,38 @@ private Q_SLOTS:
         dansCoque->navigateur(0)->push(new QWidget);
         QVERIFY(dansCoque->demandeRetour());
         QVERIFY(!dansCoque->demandeRetour());
+    }
+
+    // The desktop's back gestures reach the page: Alt+Left closes the page opened in the tab,
+    // the mouse's back button then the facilities page. Inside the wide shell, once the tab
+    // is on its first page, they do nothing.
+    void gestesRetour() {
+        RetourPlateforme retour;
+        {
+            Compacte f;
+            QVERIFY(QTest::qWaitForWindowActive(&f.fenetre.fenetre));
+            Navigateur* navigateur = f.page->navigateur(0);
+            f.onglet(0)->tuiles().at(0)->click();
+            QCOMPARE(navigateur->profondeur(), 2);
+            QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Left, Qt::AltModifier);
+            QCOMPARE(navigateur->profondeur(), 1);
+            QCOMPARE(f.fenetre.navigateur->profondeur(), 2);
+            QTest::mousePress(f.page->item(1), Qt::BackButton);
+            QTRY_COMPARE(f.fenetre.navigateur->profondeur(), 1);
+        }
+        auto* section = new Navigateur;
+        auto* page = new InfrastructuresMedicalesPage;
+        section->push(page);
+        FenetreTest coque(new DansCoque(section), QSize(400, 500));
+        QVERIFY(QTest::qWaitForWindowActive(&coque.fenetre));
+        page->navigateur(0)->push(new QWidget);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(page->navigateur(0)->profondeur(), 1);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Left, Qt::AltModifier);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+        QTest::mousePress(page->item(1), Qt::BackButton);
+        QCOMPARE(section->profondeur(), 1);
+        QVERIFY(page->isVisible());
     }
 
     // A failed download: empty lists, every cell at 0, a search that finds nothing.
