@@ -140,7 +140,8 @@ ListeBureau::ListeBureau(QWidget* vide, QWidget* parent)
     // A tap never scrolls; the keyboard scrolls through montrer().
     _vue->setAutoScroll(false);
     _vue->setMouseTracking(true);
-    _vue->setFocusPolicy(Qt::ClickFocus);
+    // Reached with Tab and a click; it never takes the focus by itself.
+    _vue->setFocusPolicy(Qt::StrongFocus);
     _vue->setItemDelegate(new DelegueListeBureau(this));
     _vue->setModel(_modele);
     _defilement = new ListeAvecDefilement([this] { return _vue; });

@@ -1,16 +1,19 @@
-// The wide list: its rows and groups, the keyboard selection with its scrolling, and a
-// long list that makes no widget per row.
+// The wide list: its rows and groups, the keyboard selection with its scrolling, Tab that
+// reaches it, and a long list that makes no widget per row.
 
 #include "ecrans/liste_fiche/ligne_bureau.h"
 #include "ecrans/liste_fiche/liste_bureau.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -186,6 +189,32 @@ private Q_SLOTS:
                           vue->visualRect(f.liste->modele()->index(0)).center());
         QCOMPARE(basculees, QStringList{u"A"_s});
         QCOMPARE(f.choisis.size(), 1);
+    }
+
+    // Tab reaches the list from the field before it, and its keys then work; shown, it
+    // leaves the focus where it was.
+    void atteinteParTab() {
+        QWidget fenetre;
+        auto* champ = new QLineEdit;
+        auto* liste = new ListeBureau(new QLabel(u"vide"_s));
+        QList<int> choisis;
+        liste->definir(3, 62, {}, [&](int element) {
+            choisis.append(element);
+            liste->definirSelection(element);
+        });
+        auto* colonne = new QVBoxLayout(&fenetre);
+        colonne->addWidget(champ);
+        colonne->addWidget(liste);
+        fenetre.resize(300, 400);
+        fenetre.show();
+        QApplication::setActiveWindow(&fenetre);
+        QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+        QTRY_VERIFY(champ->hasFocus());
+
+        QTest::keyClick(champ, Qt::Key_Tab);
+        QVERIFY(liste->vue()->hasFocus());
+        QTest::keyClick(liste->vue(), Qt::Key_Down);
+        QCOMPARE(choisis, QList<int>{0});
     }
 
     void ligneSurligneLaRecherche() {

@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -145,6 +146,7 @@ ChoisirMedicamentPage::ChoisirMedicamentPage(QWidget* parent) : QWidget(parent) 
     QWidget::setTabOrder(_retour, _champ);
     disposition->addWidget(tete);
     connect(_champ, &QLineEdit::textChanged, this, &ChoisirMedicamentPage::_chercher);
+    _champ->installEventFilter(this);
 
     _pile = new QStackedWidget(this);
     auto* attente = new QWidget;
@@ -220,6 +222,7 @@ void ChoisirMedicamentPage::afficher() {
         const Medicament medicament = _resultats[i];
         connect(ligne, &QAbstractButton::clicked, this,
                 [this, medicament] { choisir(medicament); });
+        ligne->installEventFilter(this);
         colonne->addWidget(ligne);
     }
     colonne->addStretch();
@@ -231,6 +234,52 @@ void ChoisirMedicamentPage::afficher() {
 void ChoisirMedicamentPage::choisir(const Medicament& medicament) {
     if (Navigateur* navigateur = Navigateur::le(this))
         navigateur->retirer(navigateur->pageContenant(this), QVariant::fromValue(medicament));
+}
+
+QList<QAbstractButton*> ChoisirMedicamentPage::lignes() const {
+    if (_liste == nullptr || _pile->currentIndex() != 2)
+        return {};
+    return _liste->findChildren<QAbstractButton*>(u"resultat"_s, Qt::FindDirectChildrenOnly);
+}
+
+void ChoisirMedicamentPage::allerA(QWidget* cible) {
+    cible->setFocus(Qt::TabFocusReason);
+    if (cible != _champ)
+        _defilement->ensureWidgetVisible(cible, 0, 0);
+}
+
+bool ChoisirMedicamentPage::eventFilter(QObject* objet, QEvent* evenement) {
+    if (evenement->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(objet, evenement);
+    const auto* touche = static_cast<QKeyEvent*>(evenement);
+    if ((touche->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QWidget::eventFilter(objet, evenement);
+    const QList<QAbstractButton*> resultats = lignes();
+    if (objet == _champ) {
+        if (touche->key() != Qt::Key_Down || resultats.isEmpty())
+            return QWidget::eventFilter(objet, evenement);
+        allerA(resultats.first());
+        return true;
+    }
+    const auto position = resultats.indexOf(qobject_cast<QAbstractButton*>(objet));
+    if (position < 0)
+        return QWidget::eventFilter(objet, evenement);
+    switch (touche->key()) {
+    case Qt::Key_Down:
+        // The last row keeps the focus.
+        if (position + 1 < resultats.size())
+            allerA(resultats[position + 1]);
+        return true;
+    case Qt::Key_Up:
+        allerA(position > 0 ? static_cast<QWidget*>(resultats[position - 1]) : _champ);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        resultats[position]->click();
+        return true;
+    default:
+        return QWidget::eventFilter(objet, evenement);
+    }
 }
 
 void ChoisirMedicamentPage::retranslate() {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class IndicateurProgression;
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -30,7 +31,8 @@ QList<Medicament> chercher(const QList<Medicament>& catalogue, const QString& te
 
 // The medicine picker of the prescription editor: a search field over the catalogue by
 // name or INN; a tap on a result closes the page with that medicine, the back button with
-// nothing.
+// nothing. From the field, Down reaches the results; Up and Down move among them (Up from
+// the first one goes back to the field) and Enter chooses the one that has the focus.
 class ChoisirMedicamentPage final : public QWidget {
     Q_OBJECT
 public:
@@ -48,12 +50,16 @@ public:
 protected:
     void changeEvent(QEvent* evenement) override;
     void showEvent(QShowEvent* evenement) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     QCoro::Task<void> charger();
     void afficher();
     void retranslate();
     void choisir(const Medicament& medicament);
+    // The result rows shown, top to bottom.
+    QList<QAbstractButton*> lignes() const;
+    void allerA(QWidget* cible);
 
     QList<Medicament> _catalogue;
     QList<Medicament> _resultats;

@@ -1,5 +1,6 @@
-// The medicine picker (search by name or INN over the catalogue, folded, first 50) and the
-// templates page (list, empty and error states, deletion after confirmation).
+// The medicine picker (search by name or INN over the catalogue, folded, first 50, reached
+// and chosen with the keyboard too) and the templates page (list, empty and error states,
+// deletion after confirmation).
 
 #include "aides_ecran.h"
 #include "attendre.h"
@@ -167,6 +168,30 @@ private Q_SLOTS:
         const auto resultat = attendre(std::move(tache));
         QVERIFY(resultat.has_value());
         QCOMPARE(resultat->value<Medicament>().nom(), u"Ibuprofène 400"_s);
+    }
+
+    // From the field, Down reaches the results and Up comes back; Enter chooses the result
+    // that has the focus.
+    void choixAuClavier() {
+        catalogue();
+        _fenetre = std::make_unique<FenetreTest>(new QWidget, QSize(900, 800));
+        auto* page = new ChoisirMedicamentPage;
+        auto tache = _fenetre->navigateur->push(page);
+        QTRY_VERIFY(page->charge());
+        QTest::keyClicks(page->champ(), u"para"_s);
+        const QList<QWidget*> lignes = visibles<QWidget>(page, u"resultat"_s);
+        QCOMPARE(lignes.size(), 50);
+        QTest::keyClick(page->champ(), Qt::Key_Down);
+        QVERIFY(lignes[0]->hasFocus());
+        QTest::keyClick(lignes[0], Qt::Key_Up);
+        QVERIFY(page->champ()->hasFocus());
+        QTest::keyClick(page->champ(), Qt::Key_Down);
+        QTest::keyClick(lignes[0], Qt::Key_Down);
+        QVERIFY(lignes[1]->hasFocus());
+        QTest::keyClick(lignes[1], Qt::Key_Return);
+        const auto resultat = attendre(std::move(tache));
+        QVERIFY(resultat.has_value());
+        QCOMPARE(resultat->value<Medicament>().nom(), u"Paracétamol 02"_s);
     }
 
     // Text typed before the catalogue came is searched once it is there.
