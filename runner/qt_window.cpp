@@ -1,10 +1,32 @@
 #include "qt_window.h"
 
+#include "geometrie.h"
+
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 int QtWindow::s_liveWindows = 0;
+
+namespace {
+
+// The window's place inside the available area of the screen at its origin (the screen
+// less its panels), in logical pixels.
+QRect dansLEcran(const QRect& voulu) {
+    const QScreen* ecran = QGuiApplication::screenAt(voulu.topLeft());
+    if (ecran == nullptr)
+        ecran = QGuiApplication::primaryScreen();
+    if (ecran == nullptr)
+        return voulu;
+    const QRect zone = ecran->availableGeometry();
+    const noyau::Rectangle place =
+        noyau::dansLaZone({voulu.x(), voulu.y(), voulu.width(), voulu.height()},
+                          {zone.x(), zone.y(), zone.width(), zone.height()});
+    return {place.x, place.y, place.largeur, place.hauteur};
+}
+
+} // namespace
 
 // The native window: hands every event to its QtWindow before the default handling.
 class QtWindow::Surface final : public QWidget {
@@ -42,7 +64,7 @@ bool QtWindow::open(const QString& title, QPoint origin, QSize size) {
     close();
     auto* surface = new Surface(this);
     surface->setWindowTitle(title);
-    surface->setGeometry(QRect(origin, size));
+    surface->setGeometry(dansLEcran(QRect(origin, size)));
     _handle = surface;
     return onOpened();
 }

@@ -21,7 +21,8 @@ public:
     QtWindow& operator=(const QtWindow&) = delete;
 
     // Makes the native window, hidden; origin and size are in logical pixels (Qt applies
-    // the monitor's scale itself). Answers what onOpened answers.
+    // the monitor's scale itself), kept inside the available area of the screen at the
+    // origin (smaller where it would not fit). Answers what onOpened answers.
     bool open(const QString& title, QPoint origin, QSize size);
     // Destroys the native window, if any.
     void close();

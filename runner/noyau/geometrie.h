@@ -30,6 +30,12 @@ struct Rectangle {
 Rectangle rectanglePourDpi(Point origine, Taille taille, unsigned dpi);
 Taille taillePourDpi(Taille taille, unsigned dpi);
 
+// The window's rectangle on a screen whose available area (the screen less its task bars)
+// is zone, both in the same pixels: on each side the wanted length where it fits, else the
+// area's; the wanted origin, moved just enough for the window to stand inside the area. An
+// empty area (not known) leaves the rectangle as wanted.
+Rectangle dansLaZone(Rectangle voulu, Rectangle zone);
+
 // What the title bar does for the user's "apps use the light theme" setting: the setting
 // read as a DWORD, or nothing when it is missing or of another type.
 enum class ChoixBarreTitre {

@@ -63,8 +63,16 @@ bool Win32Window::open(const wchar_t* title, noyau::Point origin, noyau::Taille 
     }
 
     const HMONITOR moniteur = MonitorFromPoint(POINT{origin.x, origin.y}, MONITOR_DEFAULTTONEAREST);
-    const noyau::Rectangle rectangle =
-        noyau::rectanglePourDpi(origin, size, MoteurDpiMoniteur(moniteur));
+    noyau::Rectangle rectangle = noyau::rectanglePourDpi(origin, size, MoteurDpiMoniteur(moniteur));
+    // Never larger than the monitor's work area (the screen less its task bars).
+    MONITORINFO moniteurInfo{};
+    moniteurInfo.cbSize = sizeof moniteurInfo;
+    if (GetMonitorInfoW(moniteur, &moniteurInfo)) {
+        const RECT& travail = moniteurInfo.rcWork;
+        rectangle =
+            noyau::dansLaZone(rectangle, {travail.left, travail.top, travail.right - travail.left,
+                                          travail.bottom - travail.top});
+    }
     HWND window =
         CreateWindowExW(0, kClasseFenetre, title, WS_OVERLAPPEDWINDOW, rectangle.x, rectangle.y,
                         rectangle.largeur, rectangle.hauteur, nullptr, nullptr, instance, this);

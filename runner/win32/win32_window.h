@@ -18,7 +18,8 @@ public:
     Win32Window& operator=(const Win32Window&) = delete;
 
     // Makes the native window, hidden, at origin and size given in logical pixels and
-    // scaled for the monitor nearest to the origin. Answers what onOpened answers.
+    // scaled for the monitor nearest to the origin, inside that monitor's work area (smaller
+    // where it would not fit). Answers what onOpened answers.
     bool open(const wchar_t* title, noyau::Point origin, noyau::Taille size);
     // Calls onDestroyed, destroys the native window if there is one; the last window
     // object gone, the window class is unregistered.

@@ -1,13 +1,15 @@
 // The runner's core on the stand-in engine and a window of the test's own: the order of
 // the start-up calls, the window hidden until the first frame, a refused view ending
 // with 1 before any window shows, a close that destroys the controller before the loop
-// ends; and the pure helpers (DPI rectangles, title-bar choice).
+// ends; and the pure helpers (DPI rectangles, the window kept inside the screen, title-bar
+// choice).
 
 #include "demarrage.h"
 #include "geometrie.h"
 #include "hote_moteur.h"
 
 #include <QFile>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
@@ -121,6 +123,8 @@ private:
 
 } // namespace
 
+Q_DECLARE_METATYPE(noyau::Rectangle)
+
 class TestNoyau final : public QObject {
     Q_OBJECT
 
@@ -212,6 +216,34 @@ private Q_SLOTS:
         QFETCH(int, hauteur);
         QCOMPARE(noyau::rectanglePourDpi(noyau::kOrigineFenetre, noyau::kTailleFenetre, dpi),
                  (noyau::Rectangle{x, y, largeur, hauteur}));
+    }
+
+    // The window keeps its size where the screen's available area holds it; otherwise it
+    // takes the area's length on that side, and it is moved to stand inside the area.
+    void dansLaZone_data() {
+        QTest::addColumn<noyau::Rectangle>("zone");
+        QTest::addColumn<noyau::Rectangle>("attendu");
+        QTest::newRow("tient") << noyau::Rectangle{0, 0, 1920, 1040}
+                               << noyau::Rectangle{10, 10, 1280, 760};
+        QTest::newRow("écran de 860 x 660")
+            << noyau::Rectangle{0, 0, 860, 660} << noyau::Rectangle{0, 0, 860, 660};
+        QTest::newRow("trop étroit seulement")
+            << noyau::Rectangle{0, 0, 1024, 900} << noyau::Rectangle{0, 10, 1024, 760};
+        QTest::newRow("juste la largeur: décalée")
+            << noyau::Rectangle{0, 0, 1280, 800} << noyau::Rectangle{0, 10, 1280, 760};
+        QTest::newRow("panneaux en haut et à gauche")
+            << noyau::Rectangle{64, 32, 1216, 1048} << noyau::Rectangle{64, 32, 1216, 760};
+        QTest::newRow("zone inconnue")
+            << noyau::Rectangle{0, 0, 0, 0} << noyau::Rectangle{10, 10, 1280, 760};
+    }
+    void dansLaZone() {
+        QFETCH(noyau::Rectangle, zone);
+        QFETCH(noyau::Rectangle, attendu);
+        const noyau::Rectangle voulu{noyau::kOrigineFenetre.x, noyau::kOrigineFenetre.y,
+                                     noyau::kTailleFenetre.largeur, noyau::kTailleFenetre.hauteur};
+        const noyau::Rectangle obtenu = noyau::dansLaZone(voulu, zone);
+        QCOMPARE(QRect(obtenu.x, obtenu.y, obtenu.largeur, obtenu.hauteur),
+                 QRect(attendu.x, attendu.y, attendu.largeur, attendu.hauteur));
     }
 
     void choixBarreTitre() {

@@ -1,6 +1,7 @@
 // The Win32 layer in its own process under Wine: UTF-16 to UTF-8, the command line, the
-// theme setting read from the registry and the title bar it gives, and the window
-// following a DPI change and its content following a resize.
+// theme setting read from the registry and the title bar it gives, the window opened
+// inside the monitor's work area, following a DPI change, and its content following a
+// resize.
 
 #include "texte_win32.h"
 #include "verif.h"
@@ -175,6 +176,23 @@ void dpiEtTaille() {
     VERIFIER(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0);
 }
 
+// Larger than the monitor's work area, the window takes that area; smaller, its own size.
+void dansLEcran() {
+    FenetreEssai grande;
+    VERIFIER(grande.open(L"grande", {10, 10}, {20000, 20000}));
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    VERIFIER(GetMonitorInfoW(MonitorFromWindow(grande.handle(), MONITOR_DEFAULTTONEAREST), &info));
+    RECT place{};
+    GetWindowRect(grande.handle(), &place);
+    EGAL(place, info.rcWork);
+
+    FenetreEssai petite;
+    VERIFIER(petite.open(L"petite", {10, 10}, {400, 300}));
+    GetWindowRect(petite.handle(), &place);
+    EGAL(place, (RECT{10, 10, 410, 310}));
+}
+
 void classeDesFenetres() {
     {
         FenetreEssai premiere;
@@ -200,6 +218,7 @@ int main() {
         {"ligneDeCommande", ligneDeCommande},
         {"themeDuRegistre", themeDuRegistre},
         {"dpiEtTaille", dpiEtTaille},
+        {"dansLEcran", dansLEcran},
         {"classeDesFenetres", classeDesFenetres},
     });
 }
