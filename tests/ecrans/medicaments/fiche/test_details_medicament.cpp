@@ -97,6 +97,15 @@ QStringList textesVisibles(const QWidget* racine, const QString& nom) {
     return textes;
 }
 
+// The visible labels named `nom` inside the record's fields.
+QStringList textesDesChamps(const QWidget* racine, const QString& nom) {
+    QStringList textes;
+    for (const QWidget* champ : racine->findChildren<QWidget*>(u"champ"_s))
+        if (champ->isVisibleTo(racine))
+            textes += textesVisibles(champ, nom);
+    return textes;
+}
+
 template <typename T> QList<T*> visibles(const QWidget* racine, const QString& nom = {}) {
     QList<T*> resultat;
     for (T* enfant : racine->findChildren<T*>(nom))
@@ -400,7 +409,9 @@ private Q_SLOTS:
         fenetre.navigateur->push(page);
         QTRY_VERIFY(page->retour()->isVisible());
         QCOMPARE(textesVisibles(page, u"titrePage"_s), QStringList{u"Détails du médicament"_s});
-        QCOMPARE(textesVisibles(page, u"libelle"_s),
+        // The fields' own labels: the leaflet's source link, which may have arrived by now,
+        // has one of the same name.
+        QCOMPARE(textesDesChamps(page, u"libelle"_s),
                  (QStringList{u"Nom commercial\u00A0:"_s, u"D.C.I. / Principe actif\u00A0:"_s,
                               u"Classe médicamenteuse\u00A0:"_s, u"Forme et dosage\u00A0:"_s,
                               u"Conditionnement\u00A0:"_s, u"Prix public\u00A0:"_s,
