@@ -26,7 +26,9 @@ private Q_SLOTS:
     void uneOuvertureParExecution() {
         ConnexionCachee cache(
             QStringLiteral("cache.db"),
-            [](BaseDonnees& base, int) { base.executer("CREATE TABLE t(x); INSERT INTO t VALUES (1)"); },
+            [](BaseDonnees& base, int) {
+                base.executer("CREATE TABLE t(x); INSERT INTO t VALUES (1)");
+            },
             1);
         std::shared_ptr<BaseDonnees> premiere = attendre(cache.connexion());
         QVERIFY(premiere);
