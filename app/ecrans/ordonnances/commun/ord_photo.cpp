@@ -58,11 +58,16 @@ std::optional<std::pair<QByteArray, QString>> adapter(const QByteArray& octets, 
     const QSize taille = lecteur.size();
     if (!taille.isValid() || taille.isEmpty())
         return std::nullopt;
-    if (qint64(taille.width()) * taille.height() * 4 > limiteAllocation)
-        return std::nullopt;
     const int plusLong = std::max(taille.width(), taille.height());
     if (jpegOuPng && plusLong <= maxCote)
         return std::pair{octets, nom};
+    // A format that cannot decode at a smaller size is decoded whole first, then scaled: one
+    // whose whole picture would not fit in the limit is not even tried. One that can (JPEG)
+    // only needs the memory of the reduced picture, which Qt's reader holds to its own
+    // allocation limit (256 MB unless the application changes it, as this one does not).
+    if (!lecteur.supportsOption(QImageIOHandler::ScaledSize) &&
+        qint64(taille.width()) * taille.height() * 4 > limiteAllocation)
+        return std::nullopt;
 
     const double echelle = plusLong > maxCote ? maxCote / plusLong : 1.0;
     lecteur.setScaledSize({cible(taille.width(), echelle), cible(taille.height(), echelle)});

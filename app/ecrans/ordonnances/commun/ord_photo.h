@@ -25,14 +25,16 @@ QCoro::Task<std::optional<OrdPhoto>> choisirPhoto(const QWidget* contexte, qint6
 
 namespace ord_photo {
 
-// A picture whose full size would take more memory than this is refused unread.
+// The most memory a picture may take while it is decoded. A format that decodes straight at
+// a smaller size (JPEG) is held to it at that size, so a photo of any size is shrunk; one that
+// must be decoded whole first is refused unread when its full size is beyond it.
 inline constexpr qint64 limiteAllocation = qint64(256) * 1024 * 1024;
 
 // The shrinking step, on a worker thread: the bytes and name unchanged for a JPEG or PNG
 // whose longest side is at most maxCote, else the picture's first frame decoded at its size
 // scaled down to maxCote (halves rounded away from zero), encoded as PNG, under nomPng(nom).
-// Nothing when the picture's size cannot be read from its header, exceeds
-// limiteAllocation, or decoding or encoding fails.
+// Nothing when the picture's size cannot be read from its header, it cannot be decoded
+// within limiteAllocation, or decoding or encoding fails.
 QCoro::Task<std::optional<std::pair<QByteArray, QString>>>
 adapterSurOrdinateur(QByteArray octets, QString nom, double maxCote);
 

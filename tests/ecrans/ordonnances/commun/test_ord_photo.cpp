@@ -48,6 +48,18 @@ QByteArray image(int largeur, int hauteur, const char* format) {
     return octets;
 }
 
+// A flat grey JPEG: quick to make and to encode at any size.
+QByteArray jpegUni(int largeur, int hauteur) {
+    QImage gris(largeur, hauteur, QImage::Format_Grayscale8);
+    gris.fill(140);
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&tampon, "jpeg").write(gris))
+        qFatal("cannot write a JPEG");
+    return octets;
+}
+
 // The header of a BMP claiming w by h pixels, with no pixels after it.
 QByteArray enTeteBmp(qint32 largeur, qint32 hauteur) {
     QByteArray octets(54, '\0');
@@ -146,6 +158,11 @@ private Q_SLOTS:
         QTest::newRow("pas une image")
             << u"note.png"_s << QByteArray("\x89PNG\r\n\x1a\n garbage") << unMio << 1200.0
             << QString() << QSize() << false << ouverture;
+        // 72 megapixels: the whole picture would take more than the allocation limit, the
+        // JPEG decoder reads it straight at a fraction of its size.
+        QTest::newRow("photo de 9000×8000 réduite")
+            << u"DSC_0042.JPG"_s << jpegUni(9000, 8000) << unMio << 1200.0 << u"DSC_0042.png"_s
+            << QSize(1200, 1067) << false << QString();
         QTest::newRow("en-tête au-delà de la limite d'allocation")
             << u"immense.bmp"_s << enTeteBmp(20000, 20000) << 5 * unMio << 2400.0 << QString()
             << QSize() << false << ouverture;
