@@ -248,7 +248,8 @@ void dessinerAjustee(QPainter& peintre, const QImage& image, const QRectF& boite
 }
 
 // The QR code of the text, level M in 8-bit mode, as filled rectangles (each run of dark
-// modules in a row is one rectangle); the side includes a quiet zone of 4 modules.
+// modules in a row is one rectangle). The modules fill the side; the light margin a reader
+// needs around them lies outside it, in the page margin and the spaces around the footer.
 struct CodeQr {
     int modules = 0;
     std::vector<unsigned char> points;
@@ -266,7 +267,7 @@ struct CodeQr {
     }
 
     void dessiner(QPainter& peintre, QRectF boite) const {
-        const double module = boite.width() / (modules + 8);
+        const double module = boite.width() / modules;
         peintre.save();
         peintre.setPen(Qt::NoPen);
         peintre.setBrush(noir);
@@ -280,8 +281,7 @@ struct CodeQr {
                 const int debut = colonne;
                 while (colonne < modules && (points[std::size_t(ligne * modules + colonne)] & 1))
                     ++colonne;
-                peintre.drawRect(QRectF(boite.x() + (4 + debut) * module,
-                                        boite.y() + (4 + ligne) * module,
+                peintre.drawRect(QRectF(boite.x() + debut * module, boite.y() + ligne * module,
                                         (colonne - debut) * module, module));
             }
         }

@@ -1,5 +1,6 @@
-// The prescription's PDF read back with QtPdf: its pages, texts, fonts, metadata and QR
-// code, and the doctor's images it is printed with.
+// The prescription's PDF read back with QtPdf, and with poppler's and zbar's command-line
+// tools where a user's reader would differ: its pages, texts, fonts, metadata and QR code,
+// and the doctor's images it is printed with.
 
 #include "attendre.h"
 #include "banc_essai.h"
@@ -16,6 +17,8 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -102,6 +105,35 @@ struct Lu {
         return resultat;
     }
 };
+
+// What a command-line tool prints for these arguments, failing the test when it fails.
+QString lancer(const QString& outil, const QStringList& arguments) {
+    QProcess processus;
+    processus.start(outil, arguments);
+    if (!processus.waitForFinished(60'000) || processus.exitStatus() != QProcess::NormalExit ||
+        processus.exitCode() != 0)
+        qFatal("%s failed: %s", qPrintable(outil), processus.readAllStandardError().constData());
+    return QString::fromUtf8(processus.readAllStandardOutput());
+}
+
+// The tools that are not installed, as a message naming the packages that bring them.
+QString outilsManquants(const QStringList& outils) {
+    QStringList manquants;
+    for (const QString& outil : outils) {
+        if (QStandardPaths::findExecutable(outil).isEmpty())
+            manquants.append(outil);
+    }
+    return manquants.isEmpty()
+               ? QString()
+               : manquants.join(u", "_s) +
+                     u" not installed (Debian packages poppler-utils, zbar-tools)"_s;
+}
+
+void ecrireFichier(const QString& chemin, const QByteArray& octets) {
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(octets) != octets.size())
+        qFatal("cannot write %s", qPrintable(chemin));
+}
 
 QByteArray imagePng(QSize taille, QColor couleur) {
     QImage image(taille, QImage::Format_ARGB32);
@@ -287,7 +319,8 @@ private Q_SLOTS:
     }
 
     // The QR code is drawn as vector shapes (no picture) of the offline QR text or the
-    // address, at its side for the format, and reads back module by module.
+    // address, its dark modules filling the side for the format (the light margin around
+    // lies outside), and reads back module by module and with a scanner on the whole page.
     void codeQr_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<bool>("horsLigne");
@@ -317,8 +350,8 @@ private Q_SLOTS:
         QVERIFY(code);
         const int n = code->width;
 
-        // Rendered at 6 pixels a point; the dark modules' bounds lie 4 modules inside the
-        // code's side, at the left margin of the footer.
+        // Rendered at 6 pixels a point; the dark modules' bounds are the code's side, at the
+        // left margin of the footer.
         Lu lu(octets);
         const double echelle = 6;
         const QSizeF page = lu.document.pagePointSize(0);
@@ -336,10 +369,11 @@ private Q_SLOTS:
             for (int x = x0; x < x1; ++x)
                 if (sombre(x, y))
                     bornes |= QRect(x, y, 1, 1);
-        const double module = cote / (n + 8) * echelle;
-        QVERIFY2(qAbs(bornes.width() - n * module) < 3,
-                 qPrintable(u"%1 vs %2"_s.arg(bornes.width()).arg(n * module)));
-        QVERIFY(qAbs(bornes.left() - (marge + 4 * cote / (n + 8)) * echelle) < 3);
+        const double module = cote / n * echelle;
+        for (const int cotePixels : {bornes.width(), bornes.height()})
+            QVERIFY2(qAbs(cotePixels - cote * echelle) < module,
+                     qPrintable(u"%1 vs %2"_s.arg(cotePixels).arg(cote * echelle)));
+        QVERIFY(qAbs(bornes.left() - marge * echelle) < 3);
         int differents = 0;
         for (int ligne = 0; ligne < n; ++ligne)
             for (int colonne = 0; colonne < n; ++colonne) {
@@ -350,6 +384,19 @@ private Q_SLOTS:
             }
         QRcode_free(code);
         QCOMPARE(differents, 0);
+
+        // A scanner finds it on the page as printed, with the texts and rules around it.
+        if (const QString manque = outilsManquants({u"zbarimg"_s}); !manque.isEmpty())
+            QSKIP(qPrintable(manque));
+        QImage imprimee((page * 4).toSize(), QImage::Format_RGB32);
+        imprimee.fill(Qt::white);
+        QPainter peintre(&imprimee);
+        peintre.drawImage(0, 0, lu.document.render(0, imprimee.size()));
+        peintre.end();
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(u"page.png"_s);
+        QVERIFY(imprimee.save(chemin));
+        QCOMPARE(lancer(u"zbarimg"_s, {u"--quiet"_s, u"--raw"_s, chemin}).trimmed(), texte);
     }
 
     // Images that decode are printed; bytes that do not are left out without failing.
