@@ -21,6 +21,7 @@
 #include <memory>
 #include <qrencode.h>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -64,7 +65,7 @@ QString famillePolices() {
     QString famille;
     QList<int> ajoutees;
     for (const QString& fichier :
-         {u"DejaVuSans.ttf"_s, u"DejaVuSans-Bold.ttf"_s, u"DejaVuSans-Oblique.ttf"_s}) {
+         {u"Roboto-Regular.ttf"_s, u"Roboto-Bold.ttf"_s, u"Roboto-Italic.ttf"_s}) {
         const QString chemin = dossier + u'/' + fichier;
         const int id = QFontDatabase::addApplicationFont(chemin);
         if (id >= 0)
@@ -177,6 +178,12 @@ public:
         resultat.setItalic(style == Style::italique);
         resultat.setHintingPreference(QFont::PreferNoHinting);
         resultat.setKerning(true);
+        // Each letter keeps its own glyph, so that the text layer holds the letters as typed:
+        // a ligature glyph for "fi", "ff" and the like is copied and searched as another
+        // character. Qt 6.4 has no switch for one font feature, but it leaves out the
+        // optional ligatures of a font given a letter spacing, and a spacing of 100 % moves
+        // no letter; kerning and the rest of the shaping stay.
+        resultat.setLetterSpacing(QFont::PercentageSpacing, 100);
         return resultat;
     }
 
@@ -341,6 +348,113 @@ QByteArray metadonneesXmp(const QString& titre, const QString& auteur, const QSt
         "</x:xmpmeta>\n"
         "<?xpacket end=\"w\"?>"_s.arg(xml(titre), xml(auteur), xml(createur));
     return paquet.toUtf8();
+}
+
+// A PDF text string: UTF-16 with its byte order mark, in hexadecimal.
+QByteArray chainePdf(const QString& texte) {
+    QByteArray octets("\xFE\xFF", 2);
+    for (const QChar c : texte) {
+        octets.append(char(c.unicode() >> 8));
+        octets.append(char(c.unicode() & 0xFF));
+    }
+    return '<' + octets.toHex().toUpper() + '>';
+}
+
+// The whitespace-separated word of `pdf` that starts at or after `position`, and where it
+// ends.
+std::pair<QByteArrayView, qsizetype> motPdf(QByteArrayView pdf, qsizetype position) {
+    const auto blanc = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    while (position < pdf.size() && blanc(pdf[position]))
+        ++position;
+    qsizetype fin = position;
+    while (fin < pdf.size() && !blanc(pdf[fin]))
+        ++fin;
+    return {pdf.sliced(position, fin - position), fin};
+}
+
+qint64 nombrePdf(QByteArrayView mot) {
+    bool ok = false;
+    const qint64 nombre = mot.toLongLong(&ok);
+    if (!ok || nombre < 0)
+        throw std::runtime_error("The PDF document cannot be completed");
+    return nombre;
+}
+
+// Qt's PDF writer has no author field. The document information dictionary it wrote gets a
+// new version with the author added, as an incremental update: the object appended again
+// under its number, followed by a cross-reference section naming it alone and a trailer
+// that points back to the original one, which is how a finished PDF is amended.
+QByteArray ajouterAuteur(QByteArray pdf, const QString& auteur) {
+    const auto echec = [] { return std::runtime_error("The PDF document cannot be completed"); };
+    const qsizetype motStartxref = pdf.lastIndexOf("startxref");
+    if (motStartxref < 0)
+        throw echec();
+    const qint64 xref = nombrePdf(motPdf(pdf, motStartxref + 9).first);
+    if (xref >= motStartxref || !QByteArrayView(pdf).sliced(xref).startsWith("xref"))
+        throw echec();
+
+    // The table: each subsection "first count", then count entries "offset generation n|f".
+    std::vector<qint64> positions; // by object number; -1 where free or absent
+    qsizetype curseur = xref + 4;
+    for (;;) {
+        const auto [mot, apres] = motPdf(pdf, curseur);
+        if (mot == "trailer")
+            break;
+        const qint64 premier = nombrePdf(mot);
+        const auto [motNombre, apresNombre] = motPdf(pdf, apres);
+        const qint64 nombre = nombrePdf(motNombre);
+        if (premier > 10'000'000 || nombre > 10'000'000)
+            throw echec();
+        positions.resize(std::max<std::size_t>(positions.size(), premier + nombre), -1);
+        curseur = apresNombre;
+        for (qint64 i = 0; i < nombre; ++i) {
+            const auto [position, apresPosition] = motPdf(pdf, curseur);
+            const auto [generation, apresGeneration] = motPdf(pdf, apresPosition);
+            const auto [type, apresType] = motPdf(pdf, apresGeneration);
+            if (type == "n")
+                positions[std::size_t(premier + i)] = nombrePdf(position);
+            curseur = apresType;
+        }
+    }
+    const qsizetype debutTrailer = pdf.indexOf("<<", curseur);
+    const qsizetype finTrailer = pdf.indexOf(">>", debutTrailer);
+    if (debutTrailer < 0 || finTrailer < 0 || finTrailer > motStartxref)
+        throw echec();
+    const QByteArray trailer = pdf.sliced(debutTrailer + 2, finTrailer - debutTrailer - 2);
+
+    // The information object, from its first byte to the next object or the table.
+    const qsizetype cleInfo = trailer.indexOf("/Info");
+    if (cleInfo < 0)
+        throw echec();
+    const qint64 info = nombrePdf(motPdf(trailer, cleInfo + 5).first);
+    if (info >= qint64(positions.size()) || positions[std::size_t(info)] < 0)
+        throw echec();
+    const qint64 debutInfo = positions[std::size_t(info)];
+    qint64 finInfo = xref;
+    for (const qint64 position : positions) {
+        if (position > debutInfo && position < finInfo)
+            finInfo = position;
+    }
+    const QByteArray objet = pdf.sliced(debutInfo, finInfo - debutInfo);
+    const QByteArray entete = QByteArray::number(info) + " 0 obj";
+    const qsizetype dictionnaire = objet.indexOf("<<");
+    if (!objet.startsWith(entete) || dictionnaire < 0 || objet.indexOf("endobj") < 0)
+        throw echec();
+
+    if (!pdf.endsWith('\n'))
+        pdf.append('\n');
+    const qint64 nouvelleInfo = pdf.size();
+    pdf.append(objet.left(dictionnaire + 2));
+    pdf.append("\n/Author " + chainePdf(auteur));
+    pdf.append(objet.sliced(dictionnaire + 2));
+    if (!pdf.endsWith('\n'))
+        pdf.append('\n');
+    const qint64 nouveauXref = pdf.size();
+    pdf.append("xref\n" + QByteArray::number(info) + " 1\n" +
+               QByteArray::number(nouvelleInfo).rightJustified(10, '0') + " 00000 n \n");
+    pdf.append("trailer\n<<\n/Prev " + QByteArray::number(xref) + trailer + ">>\n");
+    pdf.append("startxref\n" + QByteArray::number(nouveauXref) + "\n%%EOF\n");
+    return pdf;
 }
 
 // Lays the prescription out on pages of one format, then draws it.
@@ -730,6 +844,7 @@ private:
 };
 
 QByteArray produire(const Ordonnance& ordonnance, const OrdImagesPdf& images) {
+    const QString auteur = u"Dr "_s + ordonnance.medecin().nomComplet();
     QByteArray octets;
     QBuffer tampon(&octets);
     tampon.open(QIODevice::WriteOnly);
@@ -742,8 +857,7 @@ QByteArray produire(const Ordonnance& ordonnance, const OrdImagesPdf& images) {
         const QString createur = u"Sorvane – The Plumwick Group"_s;
         ecrivain.setTitle(titre);
         ecrivain.setCreator(createur);
-        ecrivain.setDocumentXmpMetadata(
-            metadonneesXmp(titre, u"Dr "_s + ordonnance.medecin().nomComplet(), createur));
+        ecrivain.setDocumentXmpMetadata(metadonneesXmp(titre, auteur, createur));
 
         Mise mise(ordonnance, images, &ecrivain);
         mise.paginer();
@@ -762,7 +876,8 @@ QByteArray produire(const Ordonnance& ordonnance, const OrdImagesPdf& images) {
         if (!peintre.end())
             throw std::runtime_error("The PDF document cannot be finished");
     }
-    return octets;
+    tampon.close();
+    return ajouterAuteur(std::move(octets), auteur);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
@@ -305,17 +306,67 @@ private Q_SLOTS:
         const qsizetype descripteurs = octets.count("/Type /FontDescriptor");
         QCOMPARE(descripteurs, 3);
         QCOMPARE(octets.count("/FontFile2"), descripteurs);
-        QVERIFY(octets.contains("DejaVuSans-Oblique"));
-        QVERIFY(octets.contains("DejaVuSans-Bold"));
 
         Lu lu(octets);
         QCOMPARE(lu.document.metaData(QPdfDocument::MetaDataField::Title).toString(),
                  u"Ordonnance AB12CD34EF56GH78IJ90KL"_s);
         QCOMPARE(lu.document.metaData(QPdfDocument::MetaDataField::Creator).toString(),
                  u"Sorvane – The Plumwick Group"_s);
+        QCOMPARE(lu.document.metaData(QPdfDocument::MetaDataField::Author).toString(),
+                 u"Dr Mballa Irène"_s);
         QVERIFY(octets.contains("<dc:creator><rdf:Seq><rdf:li>Dr Mballa Irène</rdf:li>"));
         QVERIFY(octets.contains(
             "<xmp:CreatorTool>Sorvane \xE2\x80\x93 The Plumwick Group</xmp:CreatorTool>"));
+    }
+
+    // As poppler's tools read it: the three Roboto faces embedded with their Unicode maps,
+    // the author in the document information, and the text layer holding the letters as
+    // typed (no ligature glyph in place of "fi", "ff", "fl"), so a search finds the words.
+    void luParPoppler() {
+        if (const QString manque = outilsManquants({u"pdffonts"_s, u"pdfinfo"_s, u"pdftotext"_s});
+            !manque.isEmpty())
+            QSKIP(qPrintable(manque));
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(u"ordonnance.pdf"_s);
+        ecrireFichier(
+            chemin,
+            pdf(ordonnance({{"statut", "annulee"},
+                            {"motif_annulation", "Difflam affiché par erreur"},
+                            {"renouvellements", 2},
+                            {"lignes", Json::array({{{"libelle", "Fluconazole 150 mg"},
+                                                     {"dci", "fluconazole"},
+                                                     {"posologie", "Renouvellement si besoin, "
+                                                                   "efficace en souffle"}}})}})));
+
+        const QStringList lignesPolices =
+            lancer(u"pdffonts"_s, {chemin}).split(u'\n', Qt::SkipEmptyParts);
+        QStringList faces;
+        for (const QString& ligne : lignesPolices.mid(2)) {
+            // name, type (may hold spaces), encoding, emb, sub, uni, object, generation
+            const QStringList champs = ligne.split(u' ', Qt::SkipEmptyParts);
+            QVERIFY2(champs.size() >= 8, qPrintable(ligne));
+            faces.append(champs.first().section(u'+', -1));
+            QCOMPARE(champs[champs.size() - 5], u"yes"_s); // embedded
+            QCOMPARE(champs[champs.size() - 3], u"yes"_s); // with a Unicode map
+        }
+        faces.sort();
+        QCOMPARE(faces, (QStringList{u"Roboto-Bold"_s, u"Roboto-Italic"_s, u"Roboto-Regular"_s}));
+
+        QHash<QString, QString> informations;
+        for (const QString& ligne :
+             lancer(u"pdfinfo"_s, {u"-enc"_s, u"UTF-8"_s, chemin}).split(u'\n', Qt::SkipEmptyParts))
+            informations.insert(ligne.section(u':', 0, 0), ligne.section(u':', 1).trimmed());
+        QCOMPARE(informations.value(u"Author"_s), u"Dr Mballa Irène"_s);
+        QCOMPARE(informations.value(u"Title"_s), u"Ordonnance AB12CD34EF56GH78IJ90KL"_s);
+        QCOMPARE(informations.value(u"Creator"_s), u"Sorvane – The Plumwick Group"_s);
+
+        const QString texte = lancer(u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, chemin, u"-"_s});
+        for (const QString& attendu :
+             {u"Renouvellement si besoin, efficace en souffle"_s, u"Fluconazole 150 mg"_s,
+              u"Refill 2 times"_s, u"Difflam affiché par erreur"_s, u"Vérifier / Verify"_s})
+            QVERIFY2(texte.contains(attendu), qPrintable(attendu + u"\n---\n"_s + texte));
+        for (const QChar c : texte)
+            QVERIFY2(c.unicode() < 0xFB00 || c.unicode() > 0xFB06, qPrintable(texte));
     }
 
     // The QR code is drawn as vector shapes (no picture) of the offline QR text or the
@@ -414,7 +465,7 @@ private Q_SLOTS:
     // A font that cannot be loaded fails to the caller.
     void policeManquante() {
         QTemporaryDir dossier;
-        for (const QString& nom : {u"DejaVuSans.ttf"_s, u"DejaVuSans-Bold.ttf"_s})
+        for (const QString& nom : {u"Roboto-Regular.ttf"_s, u"Roboto-Bold.ttf"_s})
             QVERIFY(QFile::copy(u":/fonts/"_s + nom, dossier.filePath(nom)));
         definirPolicesPdfPourTests(dossier.path());
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, pdf(ordonnance()));
