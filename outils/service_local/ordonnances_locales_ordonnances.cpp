@@ -780,7 +780,8 @@ json OrdonnancesLocales::delivrances(const httplib::Request& requete, const std:
 
 json OrdonnancesLocales::synchroniserUne(const json& element, const json& fiche,
                                          const Appareil& appareil) {
-    json resultat{{"id", ""}, {"statut", "erreur"}};
+    // A result names no prescription: it answers the item at its own position.
+    json resultat{{"statut", "erreur"}};
     const auto refuser = [&resultat](const char* code) {
         resultat["code"] = code;
         return resultat;
@@ -805,7 +806,6 @@ json OrdonnancesLocales::synchroniserUne(const json& element, const json& fiche,
             valeurs[lignesResume[i].substr(0, egal)] = lignesResume[i].substr(egal + 1);
     }
     const std::string id = valeurs["i"];
-    resultat["id"] = id;
     if (lignesResume.size() != 10 || lignesResume[0] != "SV1" || !estCode(id))
         return refuser("resume_invalide");
 

@@ -659,7 +659,8 @@ void TestOrdonnancesLocales::synchronisationSignee() {
     const json corps{{"appareil_id", poste.id}, {"ordonnances", json::array({element})}};
     Reponse r = appeler("POST", u"synchroniser.php"_s, corps, session);
     EGAL(r.statut, 200);
-    EGAL(r.corps["resultats"], json::parse(R"([{"id":"HorsLigne0123456789abc","statut":"ok"}])"));
+    // One result per item, in the order sent, naming no prescription.
+    EGAL(r.corps["resultats"], json::parse(R"([{"statut":"ok"}])"));
     r = appeler("POST", u"synchroniser.php"_s, corps, session);
     EGAL(r.corps["resultats"][0]["statut"], "deja");
 
@@ -739,7 +740,8 @@ void TestOrdonnancesLocales::synchronisationRefusee() {
         QVERIFY(creer(session, brouillon("cle-hors-ligne", json::array({ligne("X")}))).is_object());
     }
 
-    // The refused item is named by its id; the one beside it goes through.
+    // The refused item is answered at its own position, named by no id; the one beside it
+    // goes through.
     const json valide = poste.element("Acceptee0123456789abcd", "Mballa", "autre-cle");
     const Reponse r = appeler(
         "POST", u"synchroniser.php"_s,
@@ -748,7 +750,7 @@ void TestOrdonnancesLocales::synchronisationRefusee() {
     const json& refuse = r.corps["resultats"][0];
     QCOMPARE(QString::fromStdString(refuse["statut"]), u"erreur"_s);
     QCOMPARE(QString::fromStdString(refuse["code"]), code);
-    EGAL(refuse["id"], cas == u"texte"_s ? "" : id);
+    QVERIFY(!refuse.contains("id"));
     EGAL(r.corps["resultats"][1]["statut"], "ok");
     EGAL(appeler("GET", u"detail.php?id="_s + QString::fromStdString(id), nullptr, session)
              .corps["erreur"],

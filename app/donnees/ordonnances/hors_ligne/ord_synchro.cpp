@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -85,25 +86,35 @@ QCoro::Task<void> noterContactDe(std::int64_t posteId) {
         co_await PosteHorsLigne::noterContact();
 }
 
-// Applies one batch's answer; each result finds its row by its "id". Answers the rows
+// Whether result k may apply to row k: an object whose "id", when it carries one, is that
+// row's. A result that names another row would clear or refuse the wrong prescription, so
+// its row stays waiting for the next run.
+bool repondA(const Json& resultat, const OrdLocale& ligne, std::size_t k) {
+    if (!resultat.is_object()) {
+        qCWarning(lcOrdonnances) << "Envoi des ordonnances hors ligne : le résultat" << k
+                                 << "n'est pas un objet ; sa ligne reste en attente";
+        return false;
+    }
+    const std::optional<QString> id = lecture_ord::texteOuRien(resultat, "id");
+    if (!id || *id == ligne.id())
+        return true;
+    qCWarning(lcOrdonnances) << "Envoi des ordonnances hors ligne : le résultat" << k
+                             << "nomme une autre ordonnance ; sa ligne reste en attente";
+    return false;
+}
+
+// Applies one batch's answer: result k answers row k of the batch, in the order sent. Rows
+// without a result, or whose result does not apply to them, stay waiting. Answers the rows
 // accepted.
 QCoro::Task<int> appliquerResultats(const Json& resultats, std::vector<OrdLocale> lignes) {
     int acceptees = 0;
     if (!resultats.is_array())
         co_return 0;
-    std::vector<bool> traitee(lignes.size(), false);
-    for (const Json& resultat : resultats) {
-        if (!resultat.is_object())
+    const std::size_t nombre = std::min(lignes.size(), resultats.size());
+    for (std::size_t k = 0; k < nombre; ++k) {
+        const Json& resultat = resultats[k];
+        if (!repondA(resultat, lignes[k], k))
             continue;
-        const std::optional<QString> id = lecture_ord::texteOuRien(resultat, "id");
-        if (!id)
-            continue;
-        std::size_t k = 0;
-        while (k < lignes.size() && (traitee[k] || lignes[k].id() != *id))
-            ++k;
-        if (k == lignes.size())
-            continue;
-        traitee[k] = true;
         const QString statut = lecture_ord::texte(resultat, "statut");
         const QString cible = lignes[k].id();
         if (statut == u"ok" || statut == u"deja") {

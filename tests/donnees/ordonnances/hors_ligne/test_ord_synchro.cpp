@@ -1,5 +1,5 @@
 // The upload of prescriptions issued offline: batches of 50 newest first, each result
-// matched to its row by id, refusals, a revoked PC, one run at a time.
+// applied to the row at its position, refusals, a revoked PC, one run at a time.
 
 #include "attendre.h"
 #include "banc_essai.h"
@@ -116,8 +116,9 @@ private Q_SLOTS:
         _envois.clear();
         _reponse = [](const Envoi& envoi) {
             Json resultats = Json::array();
-            for (const QString& i : envoi.ids)
-                resultats.push_back(Json{{"id", i.toStdString()}, {"statut", "ok"}});
+            // As the service answers: one result per item, naming none.
+            for (qsizetype n = envoi.ids.size(); n > 0; --n)
+                resultats.push_back(Json{{"statut", "ok"}});
             return resultats;
         };
         OrdSynchro::_definirEnvoiPourTests(
@@ -165,32 +166,47 @@ private Q_SLOTS:
         QCOMPARE(attendre(PosteHorsLigne::lire())->contact(), std::optional(_maintenant));
     }
 
-    // Results find their rows by id, in any order; one that names no row of the batch, or is
-    // no object, changes nothing; a row without a result stays waiting.
-    void resultatsParId() {
+    // Result k answers row k of the batch, as sent (newest first), whether it names the
+    // row or not; one that names another row, or is no object, leaves its row waiting, and
+    // so does a row without a result. Refused rows are never sent again.
+    void resultatsParPosition_data() {
+        QTest::addColumn<QString>("resultats");
+        QTest::addColumn<int>("acceptees");
+        QTest::addColumn<QStringList>("restantes");
+        QTest::newRow("sans id")
+            << uR"([{"statut":"ok"},{"statut":"deja"},)"
+               uR"({"statut":"refuse","code":"signature_invalide"},{"statut":"refuse"},)"
+               uR"({"statut":"doublon","code":""}])"_s
+            << 2
+            << QStringList{u"R003:signature_invalide"_s, u"R002:inconnue"_s, u"R001:inconnue"_s,
+                           u"R000"_s};
+        QTest::newRow("id juste ou faux")
+            << uR"([{"id":"R005","statut":"ok"},{"id":"R999","statut":"ok"},)"
+               uR"({"id":"R002","statut":"refuse","code":"doublon"},{"id":null,"statut":"deja"},)"
+               uR"(42,"R000",{"statut":"ok"}])"_s
+            << 2 << QStringList{u"R004"_s, u"R003"_s, u"R001"_s, u"R000"_s};
+    }
+    void resultatsParPosition() {
+        QFETCH(QString, resultats);
+        QFETCH(int, acceptees);
+        QFETCH(QStringList, restantes);
         connecter();
         poste(7, 12);
         stocker(6);
-        _reponse = [](const Envoi&) {
-            return Json::array(
-                {Json{{"id", "R002"}, {"statut", "deja"}}, 42, "R004", nullptr,
-                 Json{{"id", "R999"}, {"statut", "ok"}}, Json{{"statut", "ok"}},
-                 Json{{"id", "R005"}, {"statut", "ok"}},
-                 Json{{"id", "R004"}, {"statut", "refuse"}, {"code", "signature_invalide"}},
-                 Json{{"id", "R003"}, {"statut", "refuse"}},
-                 Json{{"id", "R001"}, {"statut", "doublon"}, {"code", ""}}});
-        };
-        QCOMPARE(attendre(OrdSynchro::lancer()), 2);
-        QCOMPARE(idsDe(lignes()), (QStringList{u"R004:signature_invalide"_s, u"R003:inconnue"_s,
-                                               u"R001:inconnue"_s, u"R000"_s}));
-        QCOMPARE(idsDe(lignes(), "attente"), QStringList{u"R000"_s});
-        QCOMPARE(OrdSynchro::enAttente().valeur(), 4);
+        const Json reponse = Json::parse(resultats.toStdString());
+        _reponse = [reponse](const Envoi&) { return reponse; };
+        QCOMPARE(attendre(OrdSynchro::lancer()), acceptees);
+        QCOMPARE(idsDe(lignes()), restantes);
+        QCOMPARE(OrdSynchro::enAttente().valeur(), int(restantes.size()));
 
-        // Refused rows are never sent again; the waiting one is.
+        QStringList enAttente;
+        for (const QString& reste : restantes) {
+            if (!reste.contains(u':'))
+                enAttente << reste;
+        }
         _reponse = [](const Envoi&) { return Json::array(); };
         QCOMPARE(attendre(OrdSynchro::lancer()), 0);
-        QCOMPARE(_envois.back().ids, QStringList{u"R000"_s});
-        QCOMPARE(OrdSynchro::enAttente().valeur(), 4);
+        QCOMPARE(_envois.back().ids, enAttente);
     }
 
     // A PC the service no longer accepts: the batch's rows are refused with its code, the
