@@ -83,11 +83,13 @@ QWidget* contenu(const S& s, const Ordonnance& ordonnance, const EtatDelivrance&
                     1);
     colonne->addLayout(tete);
 
+    // Rounds are counted against the refills the prescription allows.
+    const int renouvellements = ordonnance.renouvellements();
     const QString& statut = ordonnance.statut();
     const bool ouverte = statut == u"valide" || statut == u"partielle";
-    if (ouverte && (etat.renouvellements() > 0 || !etat.historique().empty())) {
+    if (ouverte && (renouvellements > 0 || !etat.historique().empty())) {
         colonne->addSpacing(6);
-        colonne->addWidget(texte(libelleTour(s, etat.tourCourant(), etat.renouvellements()),
+        colonne->addWidget(texte(libelleTour(s, etat.tourCourant(), renouvellements),
                                  QStringLiteral("tourCourant"), 14, QFont::DemiBold, Qt::black));
     }
     if (etat.prochainePossible().has_value()) {
@@ -106,7 +108,7 @@ QWidget* contenu(const S& s, const Ordonnance& ordonnance, const EtatDelivrance&
             QStringLiteral("pasEncoreDelivree"), 14, QFont::Normal, ord_ui::secondaire));
     const auto& historique = etat.historique();
     for (auto it = historique.rbegin(); it != historique.rend(); ++it)
-        colonne->addWidget(evenement(s, *it, etat.renouvellements()));
+        colonne->addWidget(evenement(s, *it, renouvellements));
     return racine;
 }
 

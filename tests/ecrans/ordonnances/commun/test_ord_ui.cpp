@@ -33,11 +33,13 @@ QDateTime utc(int jour, int heure, int minute) {
     return QDateTime(QDate(2026, 5, jour), QTime(heure, minute), Qt::UTC);
 }
 
-Ordonnance ordonnance(QString statut, std::optional<EtatDelivrance> etat) {
+// The prescription's refills are the state's unless given.
+Ordonnance ordonnance(QString statut, std::optional<EtatDelivrance> etat,
+                      std::optional<int> renouvellements = {}) {
     Ordonnance::Champs champs;
     champs.id = u"AbCdEfGhIjKlMnOpQrStUv"_s;
     champs.statut = std::move(statut);
-    champs.renouvellements = etat ? etat->renouvellements() : 0;
+    champs.renouvellements = renouvellements.value_or(etat ? etat->renouvellements() : 0);
     champs.delivrance = std::move(etat);
     return Ordonnance(std::move(champs));
 }
@@ -315,6 +317,25 @@ private Q_SLOTS:
         QCOMPARE(evenements(&carte).last(),
                  (QStringList{u"2.5.2026 09:30 – Pharmacie du Port (Douala)"_s,
                               u"Erste Abgabe · Zeilen 1, 2"_s}));
+    }
+
+    // Rounds count against the refills the prescription allows, whatever the dispensing
+    // state carries beside them.
+    void delivrancesRenouvellementsDeLOrdonnance() {
+        CarteDelivrances carte(ordonnance(u"partielle"_s, etatAvecRenouvellements(), 3));
+        QCOMPARE(textes(&carte, u"tourCourant"_s), QStringList{u"Renouvellement 2 sur 3"_s});
+        QCOMPARE(evenements(&carte),
+                 (QList<QStringList>{{u"16/05/2026 15:05 – Pharmacie Centrale"_s,
+                                      u"Renouvellement 1 sur 3 · Ligne 2"_s,
+                                      u"2. remplacé par Paracétamol 500"_s},
+                                     {u"02/05/2026 09:30 – Pharmacie du Port (Douala)"_s,
+                                      u"Première délivrance · Lignes 1, 2"_s}}));
+
+        // No refill allowed: no round in the events, though the state counts two.
+        CarteDelivrances sans(ordonnance(u"partielle"_s, etatAvecRenouvellements(), 0));
+        QCOMPARE(evenements(&sans).first(),
+                 (QStringList{u"16/05/2026 15:05 – Pharmacie Centrale"_s, u"Ligne 2"_s,
+                              u"2. remplacé par Paracétamol 500"_s}));
     }
 
     void delivranceTerminee() {
