@@ -36,7 +36,6 @@
 #include <QStyleOptionFocusRect>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -84,9 +83,6 @@ QString horsLigneEnAttente(const S& s, qint64 n) {
                   deAutre));
 }
 
-bool enAttenteDEnvoi(const OrdLocale& ligne) {
-    return ligne.statut() == u"attente";
-}
 QString explicationSuppression(const S& s) {
     return s.choisir(
         u"Votre compte sera supprimé tout de suite : connexion, e-mail, téléphone, adresse, "
@@ -462,13 +458,13 @@ QCoro::Task<void> VueCompte::_supprimerCompte() {
     if (!_medecin)
         co_return;
     const std::int64_t id = _medecin->id();
-    // Only prescriptions still to send hold the deletion back: those the service refused
-    // are never sent again and go with the account.
+    // Every offline prescription of this doctor still on this PC holds the deletion back,
+    // waiting or refused alike: the deletion would take them with it.
     qint64 enAttente = 0;
     std::exception_ptr erreur;
     try {
         const std::vector<OrdLocale> lignes = co_await OrdLocales::duMedecin(id);
-        enAttente = std::count_if(lignes.begin(), lignes.end(), enAttenteDEnvoi);
+        enAttente = qint64(lignes.size());
     } catch (...) {
         erreur = std::current_exception();
     }

@@ -436,19 +436,21 @@ private Q_SLOTS:
         }
     }
 
-    // Only prescriptions waiting to be sent hold the deletion back.
+    // The doctor's offline prescriptions, waiting and refused alike, hold the deletion back;
+    // another doctor's do not.
     void suppressionRetenue_data() {
         QTest::addColumn<QStringList>("statuts");
         QTest::addColumn<QString>("attendu");
-        QTest::newRow("une en attente")
-            << QStringList{u"attente"_s}
-            << u"1 ordonnance hors ligne attend encore d\u2019être envoyée. Envoyez-la avant de "
-               u"supprimer le compte."_s;
+        const QString une =
+            u"1 ordonnance hors ligne attend encore d\u2019être envoyée. Envoyez-la avant de "
+            u"supprimer le compte."_s;
+        QTest::newRow("une en attente") << QStringList{u"attente"_s} << une;
+        QTest::newRow("refusée seulement") << QStringList{u"erreur"_s} << une;
         QTest::newRow("deux en attente, une refusée")
             << QStringList{u"attente"_s, u"erreur"_s, u"attente"_s}
-            << u"2 ordonnances hors ligne attendent encore d\u2019être envoyées. Envoyez-les "
+            << u"3 ordonnances hors ligne attendent encore d\u2019être envoyées. Envoyez-les "
                u"avant de supprimer le compte."_s;
-        QTest::newRow("refusée seulement") << QStringList{u"erreur"_s} << QString();
+        QTest::newRow("d'un autre médecin") << QStringList{u"autre"_s} << QString();
     }
     void suppressionRetenue() {
         QFETCH(QStringList, statuts);
@@ -457,8 +459,8 @@ private Q_SLOTS:
         for (const QString& statut : statuts) {
             OrdLocale::Champs ligne;
             ligne.id = u"Ordonnance%1"_s.arg(++numero);
-            ligne.medecinId = 77;
-            ligne.statut = statut;
+            ligne.medecinId = statut == u"autre" ? 78 : 77;
+            ligne.statut = statut == u"autre" ? u"erreur"_s : statut;
             attendre(OrdLocales::ajouter(OrdLocale(std::move(ligne))));
         }
         auto* vue = new VueCompte;
