@@ -4,6 +4,7 @@
 #include "noyau/base_donnees.h"
 #include "noyau/horloge.h"
 
+using namespace Qt::StringLiterals;
 using socle::BaseDonnees;
 using socle::Requete;
 using Json = nlohmann::ordered_json;
@@ -166,6 +167,20 @@ QCoro::Task<void> OrdLocales::oublierMedecin(std::int64_t medecinId) {
 QCoro::Task<void> OrdLocales::viderCache() {
     auto vider = [](BaseDonnees& base) { base.executer("DELETE FROM cache"); };
     co_await avecBase(std::move(vider));
+}
+
+QString OrdLocales::cleImage(std::int64_t medecinId, const QString& type) {
+    return u"image_"_s + QString::number(medecinId) + u'_' + type;
+}
+
+QCoro::Task<void> OrdLocales::garderImagesDe(std::int64_t medecinId) {
+    auto garder = [prefixe = cleImage(medecinId, QString())](BaseDonnees& base) {
+        Requete r = base.preparer("DELETE FROM cache WHERE substr(cle, 1, 6) = 'image_' AND "
+                                  "substr(cle, 1, length(?1)) <> ?1");
+        r.lier(1, prefixe);
+        r.executer();
+    };
+    co_await avecBase(std::move(garder));
 }
 
 QCoro::Task<std::optional<QByteArray>> OrdLocales::lireCache(QString cle) {

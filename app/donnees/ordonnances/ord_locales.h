@@ -94,6 +94,14 @@ public:
     // Deletes the whole cache (profile and images); the prescriptions stay.
     static QCoro::Task<void> viderCache();
 
+    // The cache key of one doctor's image of a type: "image_" + the doctor's id + "_" +
+    // the type. Images are kept per doctor, so that one doctor's never stands in for
+    // another's.
+    static QString cleImage(std::int64_t medecinId, const QString& type);
+    // Deletes every cached image that is not that doctor's (also those of keys without a
+    // doctor, from earlier versions); the rest of the cache stays.
+    static QCoro::Task<void> garderImagesDe(std::int64_t medecinId);
+
     // The bytes under the key, or nothing when there is no such row (an empty value is
     // empty bytes).
     static QCoro::Task<std::optional<QByteArray>> lireCache(QString cle);

@@ -153,8 +153,8 @@ class TestOrdOperations final : public QObject {
     Json journal() { return _controle.journal(); }
     static void pointerSur(const QUrl& origine) { ControleOrdonnances::pointerSur(origine); }
 
-    static QCoro::Task<std::optional<QByteArray>> cache(const char* cle) {
-        return OrdLocales::lireCache(QString::fromLatin1(cle));
+    static QCoro::Task<std::optional<QByteArray>> cache(const QString& cle) {
+        return OrdLocales::lireCache(cle);
     }
 
     // Waits for the offline copy of the profile that the last answer started: bound to the
@@ -165,9 +165,9 @@ class TestOrdOperations final : public QObject {
                                      QCryptographicHash::Sha256)
                 .toHex();
         QTRY_VERIFY_WITH_TIMEOUT(
-            attendre(cache("profil_jeton")) == empreinte &&
+            attendre(cache(u"profil_jeton"_s)) == empreinte &&
                 (medecin.is_null() ||
-                 attendre(cache("profil")) == QByteArray::fromStdString(medecin.dump())),
+                 attendre(cache(u"profil"_s)) == QByteArray::fromStdString(medecin.dump())),
             attenteStockage);
     }
 
@@ -400,8 +400,8 @@ private Q_SLOTS:
 
         const QByteArray empreinte =
             QCryptographicHash::hash(jeton->toUtf8(), QCryptographicHash::Sha256).toHex();
-        QTRY_COMPARE_WITH_TIMEOUT(attendre(cache("profil_jeton")).value_or(QByteArray()), empreinte,
-                                  attenteStockage);
+        QTRY_COMPARE_WITH_TIMEOUT(attendre(cache(u"profil_jeton"_s)).value_or(QByteArray()),
+                                  empreinte, attenteStockage);
         const auto horsLigne = attendre(OrdApi::profilHorsLigne());
         QVERIFY(horsLigne);
         QCOMPARE(horsLigne->email(), medecin.email());
@@ -528,7 +528,8 @@ private Q_SLOTS:
         remplirBrouillon();
         attendreCopieProfil();
         (void)attendre(OrdApi::image(u"signature"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(attendre(cache("image_signature")).has_value(), attenteStockage);
+        const QString signature = OrdLocales::cleImage(12, u"signature"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(attendre(cache(signature)).has_value(), attenteStockage);
         OrdApi::cacheImages()[u"signature"_s] = QByteArray("png");
 
         pointerSur(BancEssai::adresseSansService());
@@ -539,8 +540,8 @@ private Q_SLOTS:
         QVERIFY(!_banc.stockage().contient(QString::fromUtf16(OrdSession::entreeJeton)));
         QVERIFY(!_banc.stockage().contient(QString::fromUtf16(OrdBrouillon::entree)));
         QVERIFY(OrdApi::cacheImages().empty());
-        for (const char* cle : {"profil", "profil_jeton", "image_signature"})
-            QVERIFY2(!attendre(cache(cle)), cle);
+        for (const QString& cle : {u"profil"_s, u"profil_jeton"_s, signature})
+            QVERIFY2(!attendre(cache(cle)), qPrintable(cle));
         // The pharmacy's session is its own.
         QVERIFY(PharmaSession::instance().jeton());
 
@@ -570,7 +571,7 @@ private Q_SLOTS:
         QVERIFY(!OrdBrouillon::instance().vide());
         QVERIFY(attendre(PosteHorsLigne::lire()));
         QCOMPARE(attendre(OrdLocales::duMedecin(medecin.id())).size(), std::size_t(1));
-        QVERIFY(attendre(cache("profil")));
+        QVERIFY(attendre(cache(u"profil"_s)));
 
         forcer("profil.php", Json::object());
         attendre(OrdApi::supprimerCompte(u"ordonnance-12"_s));
@@ -581,7 +582,7 @@ private Q_SLOTS:
         QVERIFY(!_banc.stockage().contient(QString::fromUtf16(PosteHorsLigne::entreeCle)));
         QVERIFY(attendre(OrdLocales::duMedecin(medecin.id())).empty());
         QCOMPARE(attendre(OrdLocales::duMedecin(medecin.id() + 1)).size(), std::size_t(1));
-        QVERIFY(!attendre(cache("profil")));
+        QVERIFY(!attendre(cache(u"profil"_s)));
     }
 
     // With a token and no account yet, the deletion clears the session, the draft and the
@@ -601,7 +602,7 @@ private Q_SLOTS:
         QVERIFY(OrdBrouillon::instance().vide());
         QVERIFY(attendre(PosteHorsLigne::lire()));
         QCOMPARE(attendre(OrdLocales::duMedecin(medecin.id())).size(), std::size_t(1));
-        QVERIFY(!attendre(cache("profil")));
+        QVERIFY(!attendre(cache(u"profil"_s)));
     }
 
     // The pharmacy's deletion clears its session after success only.

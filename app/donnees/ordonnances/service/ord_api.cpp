@@ -197,13 +197,51 @@ QCoro::Task<Json> OrdApi::_traiter(socle::ReponseHttp reponse, bool pharmacie) {
     throw OrdErreur(code, reponse.statut, std::move(champ), std::move(valeur));
 }
 
+namespace {
+
+// The signed-in doctor's id: the published account's, else that of the profile kept offline
+// for the token held (a run started without network). None when neither is known.
+QCoro::Task<std::optional<std::int64_t>> medecinDeLaSession() {
+    if (const OrdSession::PtrCompte medecin = OrdSession::instance().medecin().valeur())
+        co_return medecin->id();
+    const std::optional<Medecin> copie = co_await OrdApi::profilHorsLigne();
+    if (copie)
+        co_return copie->id();
+    co_return std::nullopt;
+}
+
+// What an image request gives when the session it was made under has ended meanwhile: its
+// answer is the other session's and is dropped, as if none had come.
+void exigerMemeSession(const std::optional<QString>& jeton) {
+    if (OrdSession::instance().jeton() != jeton)
+        throw erreurReseau();
+}
+
+} // namespace
+
 std::map<QString, std::optional<QByteArray>>& OrdApi::cacheImages() {
+    // The map belongs to the session it was filled under: once another token is held
+    // (another sign-in, or none after the session ended) it starts empty again.
+    static std::optional<QString> jetonDesImages;
     static std::map<QString, std::optional<QByteArray>> images;
+    const std::optional<QString>& jeton = OrdSession::instance().jeton();
+    if (jeton != jetonDesImages) {
+        images.clear();
+        jetonDesImages = jeton;
+    }
     return images;
 }
 
 QCoro::Task<std::optional<QByteArray>> OrdApi::image(QString type) {
-    const QString cle = u"image_"_s + type;
+    OrdSession& session = OrdSession::instance();
+    co_await session.charger();
+    const std::optional<QString> jeton = session.jeton();
+    // The offline copies are kept under the doctor's id; without a known doctor nothing is
+    // kept, and nothing kept is read.
+    const std::optional<std::int64_t> medecin = co_await medecinDeLaSession();
+    exigerMemeSession(jeton);
+    const QString cle = medecin ? OrdLocales::cleImage(*medecin, type) : QString();
+
     socle::OptionsHttp options;
     options.entetes = _entetes(false, false);
     options.delaiReglement = delaiRequete();
@@ -215,8 +253,11 @@ QCoro::Task<std::optional<QByteArray>> OrdApi::image(QString type) {
     } catch (const socle::ErreurHttp&) {
         // Answered from the offline copy below.
     }
+    exigerMemeSession(jeton);
 
     if (!reponse) {
+        if (!medecin)
+            throw erreurReseau();
         std::optional<QByteArray> copie;
         try {
             copie = co_await OrdLocales::lireCache(cle);
@@ -224,6 +265,7 @@ QCoro::Task<std::optional<QByteArray>> OrdApi::image(QString type) {
             journal_ordonnances::journaliserEchec("Lecture de l'image gardée",
                                                   std::current_exception());
         }
+        exigerMemeSession(jeton);
         if (!copie)
             throw erreurReseau();
         if (copie->isEmpty())
@@ -232,7 +274,8 @@ QCoro::Task<std::optional<QByteArray>> OrdApi::image(QString type) {
     }
 
     if (reponse->statut == 404) {
-        socle::sansAttendre(OrdLocales::ecrireCache(cle, QByteArray()), "Image absente gardée");
+        if (medecin)
+            socle::sansAttendre(OrdLocales::ecrireCache(cle, QByteArray()), "Image absente gardée");
         co_return std::nullopt;
     }
     if (reponse->statut != 200) {
@@ -240,7 +283,8 @@ QCoro::Task<std::optional<QByteArray>> OrdApi::image(QString type) {
         (void)co_await _traiter(std::move(*reponse), false);
         co_return std::nullopt;
     }
-    socle::sansAttendre(OrdLocales::ecrireCache(cle, reponse->corps), "Image gardée");
+    if (medecin)
+        socle::sansAttendre(OrdLocales::ecrireCache(cle, reponse->corps), "Image gardée");
     co_return std::move(reponse->corps);
 }
 
@@ -287,10 +331,10 @@ int& copiesEnCours() {
     return nombre;
 }
 
-// Keeps the profile for working offline, bound to the token it came with. The binding is
-// emptied first, so that a write cut short never pairs one doctor's profile with another's
-// token.
-QCoro::Task<void> ecrireProfil(QByteArray profil, QByteArray empreinte) {
+// Keeps the profile for working offline, bound to the token it came with, and lets go of
+// the images another doctor left on this PC. The binding is emptied first, so that a write
+// cut short never pairs one doctor's profile with another's token.
+QCoro::Task<void> ecrireProfil(QByteArray profil, QByteArray empreinte, std::int64_t medecinId) {
     ++copiesEnCours();
     const auto fin = qScopeGuard([] { --copiesEnCours(); });
     const QString cleJeton = u"profil_jeton"_s;
@@ -300,14 +344,16 @@ QCoro::Task<void> ecrireProfil(QByteArray profil, QByteArray empreinte) {
     co_await ecrire;
     auto lier = OrdLocales::ecrireCache(cleJeton, std::move(empreinte));
     co_await lier;
+    auto images = OrdLocales::garderImagesDe(medecinId);
+    co_await images;
 }
 
 // Started without waiting; a failure is logged.
-void garderProfil(const Json& medecin, const std::optional<QString>& jeton) {
+void garderProfil(const Json& objet, const Medecin& medecin, const std::optional<QString>& jeton) {
     QByteArray texte =
-        QByteArray::fromStdString(medecin.dump(-1, ' ', false, Json::error_handler_t::replace));
+        QByteArray::fromStdString(objet.dump(-1, ' ', false, Json::error_handler_t::replace));
     QByteArray empreinte = empreinteJeton(jeton);
-    socle::sansAttendre(ecrireProfil(std::move(texte), std::move(empreinte)),
+    socle::sansAttendre(ecrireProfil(std::move(texte), std::move(empreinte), medecin.id()),
                         "Copie hors ligne du profil");
 }
 
@@ -387,7 +433,7 @@ Medecin OrdApi::_profil(const Json& reponse) {
     const Json& objet = _objet(reponse, "medecin");
     Medecin medecin = Medecin::fromJson(objet);
     OrdSession::instance().publier(std::make_shared<const Medecin>(medecin));
-    garderProfil(objet, OrdSession::instance().jeton());
+    garderProfil(objet, medecin, OrdSession::instance().jeton());
     return medecin;
 }
 
@@ -408,7 +454,7 @@ QCoro::Task<Medecin> OrdApi::_ouvrirSession(Json reponse) {
     cacheImages().clear();
     auto ouverture = OrdSession::instance().ouvrir(jeton, std::make_shared<const Medecin>(medecin));
     co_await ouverture;
-    garderProfil(objet, jeton);
+    garderProfil(objet, medecin, jeton);
     co_return medecin;
 }
 

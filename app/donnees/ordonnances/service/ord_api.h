@@ -75,18 +75,22 @@ public:
     // letters, digits and "*-._" percent-encoded).
     static QString encoderRequete(const QString& valeur);
 
-    // The doctor's stored image of that type ("signature", "cachet", "logo",
-    // "logo_structure"), or none when the service has none. Without network, the copy kept
-    // by the offline store answers (an empty copy: none); with no copy, "reseau".
+    // The signed-in doctor's stored image of that type ("signature", "cachet", "logo",
+    // "logo_structure"), or none when the service has none. Without network, the copy the
+    // offline store keeps for that doctor answers (an empty copy: none); with no copy, or no
+    // doctor known, "reseau". An answer that arrives after the session it was asked under
+    // has ended is dropped ("reseau" as well), so it is never taken for the next doctor's.
     static QCoro::Task<std::optional<QByteArray>> image(QString type);
-    // The images the prescription PDF took, by type; emptied after an image changes.
+    // The images the prescription PDF took, by type, for the session held: under another
+    // token, or none, the map is empty. Emptied after an image changes.
     static std::map<QString, std::optional<QByteArray>>& cacheImages();
 
     // --- The doctor's operations. Each throws the OrdErreur of the answer unchanged, or a
     // type error when a success answer lacks a key it reads.
 
     // Reads object "medecin", publishes it as the signed-in doctor and keeps its JSON text
-    // in the offline cache ("profil", with "profil_jeton"), without waiting for the write.
+    // in the offline cache ("profil", with "profil_jeton"), without waiting for the write;
+    // the images another doctor left in that cache go then.
     static Medecin _profil(const Json& reponse);
     // How many offline copies of the profile are still being written (tests wait for 0).
     static int _copiesProfilEnCours();

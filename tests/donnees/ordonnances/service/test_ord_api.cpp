@@ -304,8 +304,9 @@ private Q_SLOTS:
         }
         QCOMPARE(attendre(OrdApi::image(u"logo"_s)).value_or(QByteArray()), jpeg);
         // The copy for offline use lands before the next case closes the databases.
-        QTRY_VERIFY_WITH_TIMEOUT(attendre(OrdLocales::lireCache(u"image_logo"_s)) == jpeg,
-                                 attenteStockage);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            attendre(OrdLocales::lireCache(OrdLocales::cleImage(12, u"logo"_s))) == jpeg,
+            attenteStockage);
     }
 
     // Online the service's bytes (or none on 404) are kept; offline the kept copy answers,
@@ -316,7 +317,7 @@ private Q_SLOTS:
         QVERIFY(signature && signature->startsWith("\x89PNG"));
         QVERIFY(!attendre(OrdApi::image(u"logo"_s)));
         const auto gardee = [](const QString& type) {
-            return attendre(OrdLocales::lireCache(u"image_"_s + type));
+            return attendre(OrdLocales::lireCache(OrdLocales::cleImage(12, type)));
         };
         QTRY_VERIFY_WITH_TIMEOUT(gardee(u"signature"_s) == signature, attenteStockage);
         QTRY_VERIFY_WITH_TIMEOUT(gardee(u"logo"_s) == QByteArray(), attenteStockage);
@@ -340,6 +341,56 @@ private Q_SLOTS:
             QVERIFY(horsLigne);
             QCOMPARE(horsLigne->toString(), u"OrdErreur(reseau, 0, null)"_s);
         }
+    }
+
+    // Doctor 12 builds a PDF (its images in the PDF's map and kept offline), its session
+    // ends by expiry, doctor 13 signs in on the same PC: 12's images are gone from the map
+    // and from the offline cache, and offline 13 gets none of them. An image answer that
+    // arrives after its session ended is dropped.
+    void imagesDUnSeulMedecin() {
+        const Medecin douze =
+            attendre(OrdApi::connexion(u"medecin.verifie@exemple.cm"_s, u"ordonnance-12"_s));
+        for (const QString& type : {u"signature"_s, u"cachet"_s}) {
+            const auto octets = attendre(OrdApi::image(type));
+            QVERIFY(octets && !octets->isEmpty());
+            OrdApi::cacheImages()[type] = octets;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                attendre(OrdLocales::lireCache(OrdLocales::cleImage(douze.id(), type))) == octets,
+                attenteStockage);
+        }
+        // What an earlier version kept without a doctor goes as well.
+        attendre(OrdLocales::ecrireCache(u"image_signature"_s, "ancienne"));
+
+        forcer(Json{{"chemin", "profil.php"}, {"statut", 401}, {"erreur", "non_connecte"}});
+        QCOMPARE(erreurDe(OrdApi::profil())->code(), u"non_connecte"_s);
+        QVERIFY(OrdApi::cacheImages().empty());
+        forcer(Json{{"chemin", "profil.php"}, {"retirer", true}});
+
+        const Medecin treize =
+            attendre(OrdApi::connexion(u"medecin.attente@exemple.cm"_s, u"ordonnance-13"_s));
+        QVERIFY(treize.id() != douze.id());
+        QTRY_COMPARE_WITH_TIMEOUT(OrdApi::_copiesProfilEnCours(), 0, attenteStockage);
+        for (const QString& cle :
+             {OrdLocales::cleImage(douze.id(), u"signature"_s),
+              OrdLocales::cleImage(douze.id(), u"cachet"_s), u"image_signature"_s})
+            QVERIFY2(!attendre(OrdLocales::lireCache(cle)), qPrintable(cle));
+
+        pointerSur(BancEssai::adresseSansService());
+        for (const QString& type : {u"signature"_s, u"cachet"_s}) {
+            const auto horsLigne = erreurDe(OrdApi::image(type));
+            QVERIFY(horsLigne);
+            QCOMPARE(horsLigne->code(), u"reseau"_s);
+        }
+
+        // Asked under doctor 13's session (the request is out before the next line runs),
+        // answered once another session is open: dropped.
+        pointerSur(_banc.service().base());
+        auto demande = OrdApi::image(u"signature"_s);
+        attendre(OrdSession::instance().ouvrir(u"jeton-douze"_s,
+                                               std::make_shared<const Medecin>(douze)));
+        const auto perimee = erreurDe(std::move(demande));
+        QVERIFY(perimee);
+        QCOMPARE(perimee->code(), u"reseau"_s);
     }
 };
 
