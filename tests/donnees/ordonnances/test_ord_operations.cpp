@@ -228,7 +228,7 @@ private Q_SLOTS:
               uR"({"nom":"Ngo","pays":"CM","appareil":"Sorvane windows"})"_s);
         ligne(u"mdp oublié médecin"_s, "POST", u"mdp_oublie.php"_s, "medecin",
               uR"({"email":"m@exemple.cm","role":"medecin"})"_s);
-        ligne(u"mdp oublié pharmacie"_s, "POST", u"mdp_oublie.php"_s, "pharmacie",
+        ligne(u"mdp oublié pharmacie"_s, "POST", u"mdp_oublie.php"_s, "medecin",
               uR"({"email":"p@exemple.cm","role":"pharmacie"})"_s);
         ligne(u"déconnexion"_s, "POST", u"deconnexion.php"_s, "medecin", u"{}"_s);
         ligne(u"profil"_s, "GET", u"profil.php"_s, "medecin", get);
@@ -307,7 +307,8 @@ private Q_SLOTS:
         QFETCH(QString, cible);
         QFETCH(QString, cote);
         QFETCH(QString, corps);
-        // Both sides hold a token; each request must carry its own side's.
+        // Both sides hold a token; each request must carry its own side's (the forgotten
+        // password goes with the doctor's for either role).
         attendre(OrdSession::instance().ouvrir(u"jeton-medecin"_s, nullptr));
         attendre(PharmaSession::instance().ouvrir(u"jeton-pharmacie"_s, nullptr));
 

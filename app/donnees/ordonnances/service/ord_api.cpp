@@ -483,8 +483,9 @@ QCoro::Task<Json> OrdApi::motDePasseOublie(QString email, bool pharmacie) {
     Json corps = Json::object();
     corps["email"] = lecture_ord::json(email);
     corps["role"] = pharmacie ? "pharmacie" : "medecin";
-    // Each side asks with its own token, so that a stale one clears only its session.
-    auto requete = _post(u"mdp_oublie.php"_s, std::move(corps), pharmacie);
+    // The role tells the service whose password it is; the request itself always goes with
+    // the doctor's headers, like every other operation of this class.
+    auto requete = _post(u"mdp_oublie.php"_s, std::move(corps));
     Json reponse = co_await requete;
     co_return reponse;
 }

@@ -110,6 +110,8 @@ public:
 
     static QCoro::Task<Medecin> connexion(QString email, QString motDePasse);
     static QCoro::Task<Medecin> inscription(Json champs);
+    // Asks for a reset link: "role" is "pharmacie" when pharmacie, else "medecin". Sent with
+    // the doctor's headers for either role.
     static QCoro::Task<Json> motDePasseOublie(QString email, bool pharmacie = false);
     // Never fails: the local session and the draft are cleared whatever the service says.
     static QCoro::Task<void> deconnexion();
