@@ -586,14 +586,23 @@ private Q_SLOTS:
         QVERIFY(!attendre(cache(u"profil"_s)));
     }
 
-    // With a token and no account yet, the deletion clears the session, the draft and the
-    // cache, and leaves the offline prescriptions and this PC's identity alone.
+    // With a token and no account published, the account that goes is the one whose profile
+    // was kept for this token: its PC identity (the signing seed with it) and its offline
+    // rows go too. Without such a copy nothing tells whose the identity is, and it stays.
+    void suppressionSansCompte_data() {
+        QTest::addColumn<bool>("copie");
+        QTest::newRow("profil gardé pour ce jeton") << true;
+        QTest::newRow("aucun profil gardé") << false;
+    }
     void suppressionSansCompte() {
+        QFETCH(bool, copie);
         const Medecin medecin =
             attendre(OrdApi::connexion(QString::fromLatin1(emailMedecin), u"ordonnance-12"_s));
         attendre(PosteHorsLigne::enregistrer(medecin, u"Cabinet"_s));
         attendre(OrdLocales::ajouter(ligneLocale("a-moi", medecin.id())));
         attendreCopieProfil();
+        if (!copie)
+            attendre(OrdLocales::ecrireCache(u"profil_jeton"_s, QByteArray()));
         OrdSession::instance().publier(nullptr);
         remplirBrouillon();
 
@@ -601,8 +610,9 @@ private Q_SLOTS:
         attendre(OrdApi::supprimerCompte(u"ordonnance-12"_s));
         QVERIFY(!OrdSession::instance().jeton());
         QVERIFY(OrdBrouillon::instance().vide());
-        QVERIFY(attendre(PosteHorsLigne::lire()));
-        QCOMPARE(attendre(OrdLocales::duMedecin(medecin.id())).size(), std::size_t(1));
+        QCOMPARE(attendre(PosteHorsLigne::lire()).has_value(), !copie);
+        QCOMPARE(_banc.stockage().contient(QString::fromUtf16(PosteHorsLigne::entreeCle)), !copie);
+        QCOMPARE(attendre(OrdLocales::duMedecin(medecin.id())).size(), std::size_t(copie ? 0 : 1));
         QVERIFY(!attendre(cache(u"profil"_s)));
     }
 

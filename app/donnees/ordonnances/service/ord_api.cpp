@@ -561,9 +561,11 @@ QCoro::Task<Json> OrdApi::renvoyerConfirmation() {
 }
 
 QCoro::Task<void> OrdApi::supprimerCompte(QString motDePasse) {
-    std::optional<std::int64_t> medecinId;
-    if (const auto& medecin = OrdSession::instance().medecin().valeur())
-        medecinId = medecin->id();
+    // The account that goes: the published one, else the one whose profile was kept for this
+    // token. Its PC identity (the signing seed with it) and its offline rows go with it even
+    // while the account is not published again; with no account known at all, an identity
+    // on this PC may be another doctor's and stays.
+    const std::optional<std::int64_t> medecinId = co_await medecinDeLaSession();
 
     Json corps = Json::object();
     corps["action"] = "supprimer_compte";

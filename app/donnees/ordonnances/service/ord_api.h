@@ -122,6 +122,9 @@ public:
     static QCoro::Task<Medecin> modifierProfil(Json champs);
     static QCoro::Task<Json> changerMotDePasse(QString actuel, QString nouveau);
     static QCoro::Task<Json> renvoyerConfirmation();
+    // Once the service accepted: the session and the draft go; for the published doctor, or
+    // else the one whose profile was kept for this token, this PC's identity when it is that
+    // doctor's, the doctor's offline rows and the offline cache go too.
     static QCoro::Task<void> supprimerCompte(QString motDePasse);
     static QCoro::Task<Medecin> envoyerFichier(QString type, QByteArray octets, QString nomFichier);
     static QCoro::Task<Medecin> supprimerImage(QString type);
