@@ -27,6 +27,7 @@
 #include "noyau/localisateur.h"
 #include "noyau/preferences.h"
 #include "socle_ui/route_modale.h"
+#include "travailleur_retenu.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -469,8 +470,11 @@ private Q_SLOTS:
     // one the base no longer holds keeps the off-list notice.
     void recordCourt() {
         controleur(NoticesEtat::pret);
+        // The base's answer is held back until the short record has been seen.
+        TravailleurRetenu porte;
         DetailsMedicament trouve(court(complet(u"Doliprane"_s)));
         QCOMPARE(trouve.carteAmm()->statut(), StatutAmm::inconnue);
+        porte.ouvrir();
         QTRY_COMPARE_WITH_TIMEOUT(trouve.carteAmm()->statut(), StatutAmm::valide, attenteStockage);
         QVERIFY(textesVisibles(&trouve, u"note"_s).contains(u"Code ATC\u00A0: N02BE01"_s));
         QVERIFY(trouve.sectionNotice() != nullptr && !trouve.sectionNotice()->isHidden());
