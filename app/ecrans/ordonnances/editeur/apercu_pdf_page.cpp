@@ -10,11 +10,14 @@
 #include "socle_ui/impression.h"
 #include "socle_ui/theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -25,7 +28,8 @@ namespace ordonnance_page {
 
 namespace {
 
-// The pages are drawn at most this wide, centred.
+// The pages fill the view's width, at most this wide, centred.
+constexpr int largeurPageMin = 200;
 constexpr int largeurPageMax = 820;
 constexpr int marge = 16;
 
@@ -82,6 +86,9 @@ ApercuPdfPage::ApercuPdfPage(Ordonnance ordonnance, QByteArray pdf, QWidget* par
     disposition->addWidget(_defilement, 1);
     disposition->addWidget(_barreActions);
 
+    // The pages are drawn for the width the view really has: once it is shown with its
+    // size, and again each time its size changes.
+    _defilement->installEventFilter(this);
     connect(_document, &QPdfDocument::statusChanged, this, [this](QPdfDocument::Status statut) {
         if (statut == QPdfDocument::Status::Ready) {
             _largeurRendue = -1;
@@ -103,16 +110,25 @@ int ApercuPdfPage::nombrePages() const {
     return _document->status() == QPdfDocument::Status::Ready ? _document->pageCount() : 0;
 }
 
-void ApercuPdfPage::resizeEvent(QResizeEvent* evenement) {
-    QWidget::resizeEvent(evenement);
-    rendrePages();
+bool ApercuPdfPage::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == _defilement &&
+        (evenement->type() == QEvent::Resize || evenement->type() == QEvent::Show))
+        rendrePages();
+    return QWidget::eventFilter(objet, evenement);
+}
+
+int ApercuPdfPage::largeurPage() const {
+    // The scroll bar's room is always kept, so that its coming and going never changes
+    // the width the pages are drawn at.
+    const int place = _defilement->width() - _defilement->verticalScrollBar()->sizeHint().width();
+    return std::clamp(place - 2 * marge, largeurPageMin, largeurPageMax);
 }
 
 void ApercuPdfPage::rendrePages() {
-    if (_document->status() != QPdfDocument::Status::Ready)
+    // Before the view is shown its size is not the one it will have.
+    if (_document->status() != QPdfDocument::Status::Ready || !_defilement->isVisible())
         return;
-    const int largeur =
-        std::clamp(_defilement->viewport()->width() - 2 * marge, 200, largeurPageMax);
+    const int largeur = largeurPage();
     if (largeur == _largeurRendue)
         return;
     _largeurRendue = largeur;
@@ -126,11 +142,19 @@ void ApercuPdfPage::rendrePages() {
         if (points.isEmpty())
             continue;
         const QSize taille(largeur, qRound(largeur * points.height() / points.width()));
-        QImage image = _document->render(numero, taille * rapport);
-        image.setDevicePixelRatio(rapport);
+        // The document draws on a transparent ground: the page goes on white paper, or its
+        // grey texts would vanish into the dark backdrop.
+        const QImage rendu = _document->render(numero, taille * rapport);
+        QImage papier(taille * rapport, QImage::Format_RGB32);
+        papier.fill(Qt::white);
+        {
+            QPainter peintre(&papier);
+            peintre.drawImage(0, 0, rendu);
+        }
+        papier.setDevicePixelRatio(rapport);
         auto* page = new QLabel(_pages);
         page->setObjectName(u"page"_s);
-        page->setPixmap(QPixmap::fromImage(std::move(image)));
+        page->setPixmap(QPixmap::fromImage(std::move(papier)));
         page->setFixedSize(taille);
         _colonne->addWidget(page, 0, Qt::AlignHCenter);
     }

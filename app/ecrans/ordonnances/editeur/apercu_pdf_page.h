@@ -17,9 +17,10 @@ class QVBoxLayout;
 namespace ordonnance_page {
 
 // The preview of a prescription's PDF: its pages one under the other in a scrolling view,
-// and below them, in a bar of the brand colour, the one action: printing, offered once
-// the printing plug-in says a printer is there. The job is named after the file,
-// "ordonnance_<id>.pdf".
+// on white paper as wide as the view leaves room for (at most 820 logical pixels), drawn
+// again whenever the view's width changes; and below them, in a bar of the brand colour,
+// the one action: printing, offered once the printing plug-in says a printer is there. The
+// job is named after the file, "ordonnance_<id>.pdf".
 //
 // Object names: "page" (each rendered page), "barreActions", "imprimer".
 class ApercuPdfPage final : public QWidget {
@@ -32,11 +33,12 @@ public:
     QToolButton* boutonImprimer() const { return _imprimer; }
 
 protected:
-    void resizeEvent(QResizeEvent* evenement) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     QCoro::Task<void> verifierImprimante();
     QCoro::Task<void> imprimer();
+    int largeurPage() const;
     void rendrePages();
 
     Ordonnance _ordonnance;

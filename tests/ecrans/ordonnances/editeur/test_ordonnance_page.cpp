@@ -22,12 +22,17 @@
 #include "socle_ui/barre_message.h"
 #include "socle_ui/route_modale.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -71,6 +76,27 @@ template <typename T> T* enfant(const QWidget* racine, const QString& nom) {
         if (trouve->isVisible())
             return trouve;
     return nullptr;
+}
+
+// A one-page A5 document with a grey line of text, as the prescription PDF has.
+QByteArray pdfA5() {
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&tampon);
+        pdf.setPageSize(QPageSize(QPageSize::A5));
+        QPainter peintre(&pdf);
+        peintre.setPen(Qt::gray);
+        peintre.drawText(QPointF(400, 400), u"Dr Anne Kerval"_s);
+    }
+    return octets;
+}
+
+// Whether the page shows on opaque white paper: its corner, inside the PDF's margin.
+bool papierBlanc(const QLabel* page) {
+    const QImage image = page->pixmap().toImage();
+    return !image.isNull() && image.pixelColor(2, 2) == QColor(Qt::white);
 }
 
 } // namespace
@@ -349,6 +375,28 @@ private Q_SLOTS:
         QVERIFY(fenetre.navigateur->pop());
         QTRY_VERIFY(!fenetre.page->occupe());
         QVERIFY(!apercu->occupe());
+    }
+
+    // The preview's pages are drawn as wide as the view leaves room for (at most 820
+    // pixels), from the moment it shows and again after each resize, on white paper.
+    void apercuLargeurEtPapier() {
+        FenetreTest f(new QWidget, {1280, 760});
+        auto* apercu = new ordonnance_page::ApercuPdfPage(ordonnance(), pdfA5());
+        f.navigateur->push(apercu);
+        QTRY_VERIFY(apercu->nombrePages() > 0);
+        auto* defilement = apercu->findChild<QScrollArea*>(u"defilement"_s);
+        const auto page = [apercu]() { return enfant<QLabel>(apercu, u"page"_s); };
+        const auto largeurPage = [&page]() { return page() != nullptr ? page()->width() : -1; };
+        QTRY_COMPARE(largeurPage(), 820);
+        QVERIFY(papierBlanc(page()));
+
+        f.fenetre.resize(500, 800);
+        const int barre = defilement->verticalScrollBar()->sizeHint().width();
+        QTRY_COMPARE(largeurPage(), 500 - barre - 2 * 16);
+        QVERIFY(defilement->viewport()->rect().contains(page()->geometry()));
+        QVERIFY(papierBlanc(page()));
+        f.fenetre.resize(700, 800);
+        QTRY_COMPARE(largeurPage(), 700 - barre - 2 * 16);
     }
 
     // With an empty draft nothing is asked: the draft takes the prescription (its lines
