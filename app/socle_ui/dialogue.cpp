@@ -5,13 +5,17 @@
 #include "socle_ui/navigateur.h"
 #include "socle_ui/theme.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -55,7 +59,8 @@ QPushButton* boutonTexte(const QString& libelle, const QString& nom, QWidget* pa
 } // namespace
 
 Dialogue::Dialogue(QWidget* contenu, QWidget* parent)
-    : RouteModale(parent), _carte(new QWidget(this)), _contenu(contenu) {
+    : RouteModale(parent), _carte(new QWidget(this)), _defilement(new QScrollArea(_carte)),
+      _contenu(contenu) {
     setObjectName(QStringLiteral("Dialogue"));
     _carte->setObjectName(QStringLiteral("carteDialogue"));
     // A click on the card's own background is not a click on the barrier.
@@ -65,8 +70,27 @@ Dialogue::Dialogue(QWidget* contenu, QWidget* parent)
     _carte->setPalette(palette);
     auto* disposition = new QVBoxLayout(_carte);
     disposition->setContentsMargins(0, 0, 0, 0);
-    if (_contenu != nullptr)
-        disposition->addWidget(_contenu);
+    // The content scrolls only when the window is too low for it; the card is painted on
+    // the barrier, so nothing in between fills a background.
+    _defilement->setObjectName(QStringLiteral("defilementCarte"));
+    _defilement->setFrameShape(QFrame::NoFrame);
+    _defilement->setFocusPolicy(Qt::NoFocus);
+    _defilement->setWidgetResizable(true);
+    _defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _defilement->viewport()->setAutoFillBackground(false);
+    disposition->addWidget(_defilement);
+    if (_contenu != nullptr) {
+        _defilement->setWidget(_contenu);
+        _contenu->setAutoFillBackground(false);
+        _contenu->installEventFilter(this);
+    }
+    // A field that takes the focus below the fold is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, this,
+            [defilement = QPointer<QScrollArea>(_defilement),
+             vue = QPointer<QWidget>(_contenu)](QWidget*, QWidget* nouveau) {
+                if (nouveau != nullptr && defilement && vue && vue->isAncestorOf(nouveau))
+                    defilement->ensureWidgetVisible(nouveau, 0, 8);
+            });
     placer();
 }
 
@@ -101,14 +125,59 @@ bool Dialogue::event(QEvent* evenement) {
     return RouteModale::event(evenement);
 }
 
+bool Dialogue::eventFilter(QObject* objet, QEvent* evenement) {
+    // The content's layout changed (rows added, texts replaced): the card follows it.
+    if (objet == _contenu && evenement->type() == QEvent::LayoutRequest)
+        placer();
+    return RouteModale::eventFilter(objet, evenement);
+}
+
+void Dialogue::keyPressEvent(QKeyEvent* evenement) {
+    const bool entree =
+        (evenement->key() == Qt::Key_Return && evenement->modifiers() == Qt::NoModifier) ||
+        (evenement->key() == Qt::Key_Enter &&
+         (evenement->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+    if (entree) {
+        if (QPushButton* bouton = boutonDeEntree()) {
+            evenement->accept();
+            if (bouton->isEnabled())
+                bouton->click();
+            return;
+        }
+    }
+    RouteModale::keyPressEvent(evenement);
+}
+
+QPushButton* Dialogue::boutonDeEntree() const {
+    // The push button that has the focus (a QDialog makes each one auto-default)...
+    auto* focus = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (focus != nullptr && _carte->isAncestorOf(focus))
+        return focus;
+    // ...otherwise the content's default button. A field that keeps Enter for itself (a
+    // multi-line text) never lets the key come this far.
+    for (QPushButton* bouton : _carte->findChildren<QPushButton*>())
+        if (bouton->isDefault() && bouton->isVisibleTo(_carte))
+            return bouton;
+    return nullptr;
+}
+
 void Dialogue::placer() {
     const QRect disponible =
         rect().adjusted(margeHorizontale, margeVerticale, -margeHorizontale, -margeVerticale);
-    int largeur = std::clamp(_carte->sizeHint().width(), largeurMin, largeurMax);
+    const QSize souhait = _contenu != nullptr ? _contenu->sizeHint() : QSize(0, 0);
+    int largeur = std::clamp(souhait.width(), largeurMin, largeurMax);
     largeur = std::min(largeur, std::max(0, disponible.width()));
-    int hauteur = _carte->hasHeightForWidth() ? _carte->heightForWidth(largeur) : -1;
+    // The whole content at that width: a dialog's height is not capped, only the window
+    // bounds it (the content then scrolls).
+    int hauteur = _contenu != nullptr && _contenu->hasHeightForWidth()
+                      ? _contenu->heightForWidth(largeur)
+                      : -1;
     if (hauteur < 0)
-        hauteur = _carte->sizeHint().height();
+        hauteur = souhait.height();
+    // A content that fits never shows a scroll bar (the bar, once shown, would narrow the
+    // content, lengthen its wrapped texts and so keep itself there).
+    const bool tient = hauteur <= disponible.height();
+    _defilement->setVerticalScrollBarPolicy(tient ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     hauteur = std::clamp(hauteur, 0, std::max(0, disponible.height()));
     QRect geometrie(0, 0, largeur, hauteur);
     geometrie.moveCenter(rect().center());
@@ -162,9 +231,12 @@ QWidget* contenuConfirmation(const QString& titre, const QString& texte,
     auto* boutons = new QHBoxLayout;
     boutons->setSpacing(8);
     boutons->addStretch();
-    QPushButton* boutonAnnuler = boutonTexte(annuler, QStringLiteral("boutonAnnuler"), contenu);
+    // Confirm is the default action: made first, it comes first in the focus chain and so
+    // has the focus when the dialog opens (Tab then reaches cancel), and Enter runs it.
     QPushButton* boutonConfirmer =
         boutonTexte(libelleConfirmer, QStringLiteral("boutonConfirmer"), contenu);
+    boutonConfirmer->setDefault(true);
+    QPushButton* boutonAnnuler = boutonTexte(annuler, QStringLiteral("boutonAnnuler"), contenu);
     boutons->addWidget(boutonAnnuler);
     boutons->addWidget(boutonConfirmer);
     colonne->addLayout(boutons);

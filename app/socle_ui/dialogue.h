@@ -8,9 +8,14 @@
 #include <QVariant>
 #include <optional>
 
+class QPushButton;
+class QScrollArea;
+
 // A modal dialog: a white card centred over the barrier, as wide as its content asks
 // within [largeurMin, largeurMax] logical pixels (less only when the window is narrower),
-// as tall as the content needs and the window allows. Opened with ouvrirDialogue().
+// as tall as the content needs at that width; the content scrolls only when the window is
+// too low for it. Enter runs the focused push button, else the content's default one
+// (QPushButton::setDefault), as in a QDialog. Opened with ouvrirDialogue().
 class Dialogue final : public RouteModale {
     Q_OBJECT
 public:
@@ -31,11 +36,15 @@ protected:
     void peindreSurBarriere(QPainter& peintre) override;
     void resizeEvent(QResizeEvent* evenement) override;
     bool event(QEvent* evenement) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void keyPressEvent(QKeyEvent* evenement) override;
 
 private:
     void placer();
+    QPushButton* boutonDeEntree() const;
 
     QWidget* _carte;
+    QScrollArea* _defilement;
     QWidget* _contenu;
 };
 

@@ -1,12 +1,18 @@
-// Modal dialogs on the root navigator: card width within [280, 560], dismissal by the
-// barrier and by Escape (no answer), answers given by the content, the confirmation.
+// Modal dialogs on the root navigator: card width within [280, 560], height of the content,
+// dismissal by the barrier and by Escape (no answer), answers given by the content, the
+// confirmation, Enter.
 
 #include "attendre.h"
 #include "socle_ui/dialogue.h"
 #include "socle_ui/navigateur.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -186,6 +192,106 @@ private Q_SLOTS:
         QCOMPARE(reponse.has_value(), attendue >= 0);
         if (reponse.has_value())
             QCOMPARE(*reponse, attendue == 1);
+    }
+
+    // Enter answers as in a QDialog: the default action (the confirmation's confirm
+    // button, which has the focus when it opens), or the push button the focus was moved
+    // to.
+    void entree_data() {
+        QTest::addColumn<QString>("geste");
+        QTest::addColumn<bool>("attendue");
+        QTest::newRow("Entrée") << u"Entrée"_qs << true;
+        QTest::newRow("Entrée du pavé") << u"pavé"_qs << true;
+        QTest::newRow("Tab vers Annuler, Entrée") << u"Tab"_qs << false;
+    }
+    void entree() {
+        QFETCH(QString, geste);
+        QFETCH(bool, attendue);
+        Fenetre f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.fenetre));
+        auto tache = confirmer(f.premiere, u"Vider"_qs, u"Vider ce brouillon ?"_qs, u"Vider"_qs);
+        auto* confirmerBouton = f.dialogue()->findChild<QPushButton*>(u"boutonConfirmer"_qs);
+        QTRY_COMPARE(QApplication::focusWidget(), confirmerBouton);
+        if (geste == u"Tab")
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (geste == u"pavé")
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.navigateur->pageCourante(), f.premiere);
+        QCOMPARE(attendre(std::move(tache)), std::optional<bool>(attendue));
+    }
+
+    // From a one-line field the key reaches the dialog, which runs the default button; a
+    // multi-line text keeps it for a new line.
+    void entreeDepuisUnChamp() {
+        Fenetre f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.fenetre));
+        auto* contenu = new QWidget;
+        auto* colonne = new QVBoxLayout(contenu);
+        auto* texte = new QPlainTextEdit;
+        auto* ligne = new QLineEdit;
+        auto* ok = new QPushButton(u"OK"_qs);
+        ok->setDefault(true);
+        colonne->addWidget(texte);
+        colonne->addWidget(ligne);
+        colonne->addWidget(ok);
+        connect(ok, &QPushButton::clicked, ok, [ok, ligne] { fermerDialogue(ok, ligne->text()); });
+        auto tache = ouvrirDialogue(f.premiere, contenu);
+        Dialogue* dialogue = f.dialogue();
+        texte->setFocus();
+        QTest::keyClicks(texte, u"a"_qs);
+        QTest::keyClick(texte, Qt::Key_Return);
+        QTest::keyClicks(texte, u"b"_qs);
+        QCOMPARE(texte->toPlainText(), u"a\nb"_qs);
+        QCOMPARE(f.navigateur->pageCourante(), dialogue);
+        ligne->setFocus();
+        QTest::keyClicks(ligne, u"c"_qs);
+        QTest::keyClick(ligne, Qt::Key_Return);
+        QCOMPARE(f.navigateur->pageCourante(), f.premiere);
+        QCOMPARE(attendre(std::move(tache)), std::optional<QVariant>(u"c"_qs));
+    }
+
+    // The card is as tall as its content at the card's width, however long a wrapped text
+    // is; only a window too low for it makes the content scroll, inside the window.
+    void hauteurDuContenu_data() {
+        QTest::addColumn<QSize>("taille");
+        QTest::addColumn<bool>("defile");
+        QTest::newRow("fenêtre haute") << QSize(800, 900) << false;
+        QTest::newRow("fenêtre étroite") << QSize(400, 900) << false;
+        QTest::newRow("fenêtre basse") << QSize(800, 200) << true;
+    }
+    void hauteurDuContenu() {
+        QFETCH(QSize, taille);
+        QFETCH(bool, defile);
+        Fenetre f(taille);
+        auto* contenu = new QWidget;
+        auto* colonne = new QVBoxLayout(contenu);
+        auto* long_ = new QLabel(
+            QString(u"Un texte assez long pour tenir sur plusieurs lignes. "_qs).repeated(12));
+        long_->setWordWrap(true);
+        colonne->addWidget(long_);
+        auto* bas = new QPushButton(u"OK"_qs);
+        colonne->addWidget(bas);
+        auto tache = ouvrirDialogue(f.premiere, contenu);
+        Dialogue* dialogue = f.dialogue();
+        QWidget* carte = dialogue->carte();
+        auto* defilement = dialogue->findChild<QScrollArea*>(u"defilementCarte"_qs);
+        QVERIFY(defilement != nullptr);
+        if (defile) {
+            QTRY_VERIFY(defilement->verticalScrollBar()->maximum() > 0);
+        } else {
+            QTRY_COMPARE(carte->height(), contenu->heightForWidth(carte->width()));
+            QCOMPARE(defilement->verticalScrollBar()->maximum(), 0);
+            QVERIFY(long_->height() >= long_->heightForWidth(long_->width()));
+            QVERIFY(carte->rect().contains(QRect(bas->mapTo(carte, QPoint()), bas->size())));
+        }
+        const QRect place =
+            dialogue->rect().adjusted(Dialogue::margeHorizontale, Dialogue::margeVerticale,
+                                      -Dialogue::margeHorizontale, -Dialogue::margeVerticale);
+        QVERIFY(place.contains(carte->geometry()));
+        dialogue->fermer();
+        QVERIFY(!attendre(std::move(tache)).has_value());
     }
 };
 

@@ -7,10 +7,10 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -76,20 +76,13 @@ DialogueTextes::DialogueTextes(const QString& titre, const std::optional<QString
     etiquetteTitre->setFont(Theme::police(etiquetteTitre->font(), 20, QFont::Medium));
     colonne->addWidget(etiquetteTitre);
 
-    // The explanation and the fields scroll when the window is too low for them.
-    auto* defilement = new QScrollArea(this);
-    defilement->setObjectName(QStringLiteral("defilement"));
-    defilement->setFrameShape(QFrame::NoFrame);
-    defilement->setFocusPolicy(Qt::NoFocus);
-    defilement->setWidgetResizable(true);
-    defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(false);
-    auto* pile = new QVBoxLayout(contenu);
+    // The explanation and the fields at their full height: the dialog grows to hold them
+    // and scrolls only when the window is too low.
+    auto* pile = new QVBoxLayout;
     pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(0);
     if (explication.has_value()) {
-        auto* etiquette = new QLabel(*explication, contenu);
+        auto* etiquette = new QLabel(*explication, this);
         etiquette->setObjectName(QStringLiteral("explication"));
         etiquette->setTextFormat(Qt::PlainText);
         etiquette->setWordWrap(true);
@@ -114,8 +107,7 @@ DialogueTextes::DialogueTextes(const QString& titre, const std::optional<QString
         pile->addWidget(ordChamp(edition, champ.libelle, champ.aide.value_or(QString())));
         _champs.append(edition);
     }
-    defilement->setWidget(contenu);
-    colonne->addWidget(defilement, 1);
+    colonne->addLayout(pile);
 
     auto* boutons = new QHBoxLayout;
     boutons->setSpacing(8);
@@ -123,6 +115,8 @@ DialogueTextes::DialogueTextes(const QString& titre, const std::optional<QString
     _annuler = boutonTexte(QStringLiteral("boutonAnnuler"), this);
     QPushButton* confirmer = boutonTexte(QStringLiteral("boutonConfirmer"), this);
     confirmer->setText(libelleConfirmer);
+    // Enter in the last field confirms.
+    confirmer->setDefault(true);
     boutons->addWidget(_annuler);
     boutons->addWidget(confirmer);
     colonne->addLayout(boutons);
@@ -150,6 +144,21 @@ void DialogueTextes::changeEvent(QEvent* evenement) {
     if (evenement->type() == QEvent::LanguageChange)
         retranslate();
     QWidget::changeEvent(evenement);
+}
+
+void DialogueTextes::keyPressEvent(QKeyEvent* evenement) {
+    // With several fields, Enter first walks them in order; only the last one lets the key
+    // go on to the dialog, which confirms.
+    if ((evenement->key() == Qt::Key_Return || evenement->key() == Qt::Key_Enter) &&
+        (evenement->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const qsizetype rang = _champs.indexOf(qobject_cast<QLineEdit*>(focusWidget()));
+        if (rang >= 0 && rang + 1 < _champs.size()) {
+            _champs[rang + 1]->setFocus(Qt::TabFocusReason);
+            evenement->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(evenement);
 }
 
 void DialogueTextes::showEvent(QShowEvent* evenement) {

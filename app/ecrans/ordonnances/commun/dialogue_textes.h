@@ -34,8 +34,9 @@ namespace ord_ui {
 // The content of the text-entry dialog: the title, the explanation when given, one
 // outlined field per ChampDialogue (their initial texts, in order), then cancel and
 // confirm. Cancel closes the dialog with nothing, confirm with the fields' texts in order,
-// exactly as typed. It checks nothing itself. Object names: "titreDialogue",
-// "explication", "champ" (each field), "boutonAnnuler", "boutonConfirmer".
+// exactly as typed. It checks nothing itself. Enter moves from a field to the next one and
+// confirms from the last. Object names: "titreDialogue", "explication", "champ" (each
+// field), "boutonAnnuler", "boutonConfirmer".
 class DialogueTextes final : public QWidget {
     Q_OBJECT
 public:
@@ -49,6 +50,7 @@ public:
 
 protected:
     void changeEvent(QEvent* evenement) override;
+    void keyPressEvent(QKeyEvent* evenement) override;
     void showEvent(QShowEvent* evenement) override;
 
 private:

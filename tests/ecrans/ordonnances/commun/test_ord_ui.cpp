@@ -95,6 +95,19 @@ QList<QStringList> evenements(const QWidget* carte) {
     return resultat;
 }
 
+// Whether the whole of widget shows: no ancestor (a scroll area's viewport, the dialog's
+// card, the window) cuts any of it.
+bool entierementVisible(const QWidget* widget) {
+    if (widget == nullptr || !widget->isVisible())
+        return false;
+    const QWidget* fenetre = widget->window();
+    QRect reste(widget->mapTo(fenetre, QPoint()), widget->size());
+    for (const QWidget* parent = widget->parentWidget(); parent != nullptr;
+         parent = parent->parentWidget())
+        reste &= QRect(parent->mapTo(fenetre, QPoint()), parent->size());
+    return reste.size() == widget->size();
+}
+
 } // namespace
 
 class TestOrdUi final : public QObject {
@@ -188,6 +201,88 @@ private Q_SLOTS:
         const std::optional<QStringList> reponse = attendre(std::move(tache));
         QVERIFY(reponse.has_value());
         QCOMPARE(*reponse, QStringList{u"abcde"_s});
+    }
+
+    // The dialog grows to hold its explanation and its field whole, at every window size
+    // the application runs in: nothing is squeezed, nothing needs scrolling to.
+    void dialogueEntier_data() {
+        QTest::addColumn<QSize>("taille");
+        QTest::addColumn<QString>("explication");
+        const QString configurer =
+            u"Configurez ce poste pour émettre des ordonnances même sans Internet. Elles sont "
+            u"signées sur le poste, imprimées avec un QR code vérifiable hors ligne, puis "
+            u"envoyées au serveur dès que la connexion revient."_s;
+        const QString oublie = u"Indiquez votre adresse e-mail. Si un compte existe, vous "
+                               u"recevrez un lien pour choisir un nouveau mot de passe."_s;
+        QTest::newRow("poste, 500 × 800") << QSize(500, 800) << configurer;
+        QTest::newRow("poste, 800 × 600") << QSize(800, 600) << configurer;
+        QTest::newRow("mot de passe, 1280 × 760") << QSize(1280, 760) << oublie;
+        QTest::newRow("mot de passe, 1920 × 1080") << QSize(1920, 1080) << oublie;
+    }
+    void dialogueEntier() {
+        QFETCH(QSize, taille);
+        QFETCH(QString, explication);
+        FenetreTest f(new QWidget, taille);
+        auto tache =
+            demanderTextes(f.navigateur->pageCourante(),
+                           {ChampDialogue{.libelle = u"Nom du poste"_s,
+                                          .aide = u"Tel qu’il apparaîtra"_s,
+                                          .initial = u"cabinet-ekambi"_s}},
+                           u"Configurer ce poste"_s, u"Configurer ce poste"_s, {}, explication);
+        auto* dialogue = f.fenetre.findChild<ord_ui::DialogueTextes*>();
+        QVERIFY(dialogue != nullptr);
+        auto* texte = dialogue->findChild<QLabel*>(u"explication"_s);
+        QTRY_VERIFY(texte->height() >= texte->heightForWidth(texte->width()));
+        const QList<QWidget*> elements{dialogue->findChild<QLabel*>(u"titreDialogue"_s),
+                                       texte,
+                                       dialogue->champs().first(),
+                                       dialogue->findChild<QLabel*>(u"aideChamp"_s),
+                                       dialogue->findChild<QPushButton*>(u"boutonAnnuler"_s),
+                                       dialogue->findChild<QPushButton*>(u"boutonConfirmer"_s)};
+        for (QWidget* element : elements)
+            QVERIFY2(entierementVisible(element), qPrintable(element->objectName()));
+        f.fenetre.findChild<Dialogue*>()->fermer();
+        QVERIFY(!attendre(std::move(tache)).has_value());
+    }
+
+    // Enter in the only field confirms with its text, as the confirm button does.
+    void entreeConfirmeUnChamp() {
+        FenetreTest f(new QWidget, {800, 600});
+        QVERIFY(QTest::qWaitForWindowActive(&f.fenetre));
+        auto tache = demanderTextes(f.navigateur->pageCourante(),
+                                    {ChampDialogue{.libelle = u"Nom du modèle"_s}},
+                                    u"Enregistrer"_s, u"Enregistrer comme modèle"_s);
+        auto* dialogue = f.fenetre.findChild<ord_ui::DialogueTextes*>();
+        QLineEdit* champ = dialogue->champs().first();
+        QTRY_COMPARE(QApplication::focusWidget(), champ);
+        QTest::keyClicks(champ, u"Paludisme "_s);
+        QTest::keyClick(champ, Qt::Key_Return);
+        QVERIFY(!dialogue->isVisible());
+        QCOMPARE(attendre(std::move(tache)),
+                 std::optional<QStringList>(QStringList{u"Paludisme "_s}));
+    }
+
+    // With two fields, Enter in the first moves to the second without answering; Enter in
+    // the last confirms with both texts.
+    void entreeParcourtLesChamps() {
+        FenetreTest f(new QWidget, {800, 600});
+        QVERIFY(QTest::qWaitForWindowActive(&f.fenetre));
+        auto tache = demanderTextes(f.navigateur->pageCourante(),
+                                    {ChampDialogue{.libelle = u"Actuel"_s, .masque = true},
+                                     ChampDialogue{.libelle = u"Nouveau"_s, .masque = true}},
+                                    u"Enregistrer"_s, u"Changer le mot de passe"_s);
+        auto* dialogue = f.fenetre.findChild<ord_ui::DialogueTextes*>();
+        const QList<QLineEdit*> champs = dialogue->champs();
+        QTRY_COMPARE(QApplication::focusWidget(), champs[0]);
+        QTest::keyClicks(champs[0], u"ancien-1"_s);
+        QTest::keyClick(champs[0], Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), champs[1]);
+        QVERIFY(dialogue->isVisible());
+        QTest::keyClicks(champs[1], u"nouveau-2"_s);
+        QTest::keyClick(champs[1], Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!dialogue->isVisible());
+        QCOMPARE(attendre(std::move(tache)),
+                 std::optional<QStringList>(QStringList{u"ancien-1"_s, u"nouveau-2"_s}));
     }
 
     void margesListe_data() {
