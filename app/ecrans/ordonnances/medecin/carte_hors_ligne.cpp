@@ -144,6 +144,15 @@ private:
     std::function<void()> _action;
 };
 
+// The rows of the PC list: 460 logical pixels wide where the window leaves room, narrower
+// (the texts wrapping) in a narrow window, so that every row keeps its button.
+class ColonnePostes final : public QWidget {
+public:
+    static constexpr int largeur = 460;
+    ColonnePostes() { setMaximumWidth(largeur); }
+    QSize sizeHint() const override { return {largeur, QWidget::sizeHint().height()}; }
+};
+
 // The list of the account's PCs, shown in a dialog that stays open across revocations.
 class ListePostes final : public QWidget {
 public:
@@ -156,8 +165,7 @@ public:
         _titre = elements_bureau::etiquette({}, 20, QFont::Normal, Qt::black);
         _titre->setObjectName(u"titreDialogue"_s);
         colonne->addWidget(_titre);
-        auto* lignes = new QWidget;
-        lignes->setFixedWidth(460);
+        auto* lignes = new ColonnePostes;
         _lignes = new QVBoxLayout(lignes);
         _lignes->setContentsMargins(0, 0, 0, 0);
         _lignes->setSpacing(0);
@@ -238,7 +246,6 @@ private:
             }
             _lignes->addWidget(ligne);
         }
-        adjustSize();
     }
 
     // Whether rows of this doctor issued on this PC still wait to be sent.

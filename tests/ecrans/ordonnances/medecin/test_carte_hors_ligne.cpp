@@ -300,6 +300,31 @@ private Q_SLOTS:
         QTRY_VERIFY(visible<QPushButton>(&f.fenetre, u"configurer"_s) != nullptr);
     }
 
+    // In a narrow window the list is narrower than its 460 pixels: the texts wrap and
+    // every row keeps its "Révoquer" inside the dialog's card.
+    void listeEnFenetreEtroite() {
+        const Medecin medecin = connecter(12);
+        attendre(PosteHorsLigne::enregistrer(
+            medecin, u"Cabinet de consultation du docteur Ekambi, salle 2"_s));
+        attendre(PosteHorsLigne::enregistrer(medecin, u"Cabinet A"_s));
+        FenetreTest f(page(carteHorsLigne(medecin)), {500, 800});
+        QTest::mouseClick(visible<QWidget>(&f.fenetre, u"lignePostes"_s), Qt::LeftButton);
+        QTRY_COMPARE(postes(&f.fenetre).size(), 2);
+        const QWidget* liste = visible<QWidget>(&f.fenetre, u"listePostes"_s);
+        const QWidget* carte = liste->parentWidget();
+        while (carte != nullptr && carte->objectName() != u"carteDialogue")
+            carte = carte->parentWidget();
+        QVERIFY(carte != nullptr);
+        QVERIFY(carte->width() <= 500);
+        const auto dansLaCarte = [carte](const QWidget* bouton) {
+            return carte->rect().contains(QRect(bouton->mapTo(carte, QPoint()), bouton->size()));
+        };
+        const QList<QPushButton*> boutons = liste->findChildren<QPushButton*>(u"revoquer"_s);
+        QCOMPARE(boutons.size(), 2);
+        for (const QPushButton* bouton : boutons)
+            QTRY_VERIFY(dansLaCarte(bouton));
+    }
+
     void tropDePostes() {
         const Medecin medecin = connecter(12);
         demander("POST", u"/_controle/ordonnances/reinitialiser"_s, Json{{"limite_appareils", 0}});
