@@ -70,8 +70,21 @@ Aides::Aides(const QStringList& textes, std::function<void(const QString&)> choi
     }
     ligne->addStretch();
     setWidget(rangee);
+    rangee->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    setFixedHeight(rangee->sizeHint().height() + 2);
+    ajusterHauteur();
+}
+
+void Aides::resizeEvent(QResizeEvent* evenement) {
+    QScrollArea::resizeEvent(evenement);
+    ajusterHauteur();
+}
+
+void Aides::ajusterHauteur() {
+    // The scroll area shows its bar when the chips' minimum width exceeds its own.
+    const bool deborde = widget()->minimumSizeHint().width() > width();
+    const int barre = deborde ? horizontalScrollBar()->sizeHint().height() : 0;
+    setFixedHeight(widget()->sizeHint().height() + 2 + barre);
 }
 
 CarteLigne::CarteLigne(OrdBrouillon& brouillon, int position, Rappels rappels, QWidget* parent)

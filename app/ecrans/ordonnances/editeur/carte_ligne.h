@@ -16,12 +16,20 @@ class QToolButton;
 
 namespace editeur_ordonnance {
 
-// A row of quick-text chips that scrolls sideways; a tap hands the chip's text over.
+// A row of quick-text chips that scrolls sideways; a tap hands the chip's text over. When
+// the chips are wider than the row, the row grows by the scroll bar's height so that the
+// bar stands under the chips, never over them.
 class Aides final : public QScrollArea {
     Q_OBJECT
 public:
     Aides(const QStringList& textes, std::function<void(const QString&)> choisi,
           QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* evenement) override;
+
+private:
+    void ajusterHauteur();
 };
 
 // The card of one line of the draft: its name and catalogue texts, the authorisation

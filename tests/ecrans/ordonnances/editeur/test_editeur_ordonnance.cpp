@@ -35,8 +35,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -333,6 +335,37 @@ private Q_SLOTS:
     }
 
     // A free-text line from the dialog, trimmed; refills stay within 0 to 12.
+    // Chips wider than their row scroll sideways with the bar under them, never over
+    // them: every chip keeps its whole height in the row's view, narrow or wide.
+    void aidesEntieresQuandEllesDefilent() {
+        QWidget hote;
+        auto* colonne = new QVBoxLayout(&hote);
+        auto* aides =
+            new editeur_ordonnance::Aides({u"1 cp × 3/j"_s, u"1 cp × 2/j"_s, u"1 cp le soir"_s,
+                                           u"1 c. à café × 3/j"_s, u"si douleur"_s},
+                                          [](const QString&) {});
+        colonne->addWidget(aides);
+        colonne->addStretch(1);
+        const auto entieres = [aides] {
+            const QRect vue = aides->viewport()->rect();
+            for (const QPushButton* puce : aides->findChildren<QPushButton*>(u"aide"_s)) {
+                const QRect ici(puce->mapTo(aides->viewport(), QPoint()), puce->size());
+                if (ici.top() < vue.top() || ici.bottom() > vue.bottom())
+                    return false;
+            }
+            return true;
+        };
+        hote.resize(220, 200);
+        hote.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&hote));
+        QTRY_VERIFY(aides->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY(entieres());
+        hote.resize(900, 200);
+        QTRY_VERIFY(!aides->horizontalScrollBar()->isVisible());
+        QVERIFY(entieres());
+        QCOMPARE(aides->viewport()->height(), aides->height());
+    }
+
     void ligneLibreEtRenouvellements() {
         EditeurOrdonnancePage* page = ouvrir();
         QTest::mouseClick(page->findChild<QPushButton*>(u"ligneLibre"_s), Qt::LeftButton);
