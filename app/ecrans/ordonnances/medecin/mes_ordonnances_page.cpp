@@ -58,16 +58,17 @@ public:
     DelegueCarte(QListView* vue, QWidget* pied) : DelegueCartes(vue, pied), _pastilles(vue) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        using Genre = ModeleMesOrdonnances::Genre;
         const int largeur = option.rect.width();
-        if (index.data(ModeleMesOrdonnances::RoleGenre).toInt() ==
-            static_cast<int>(ModeleMesOrdonnances::Genre::pied))
+        const auto genre = static_cast<Genre>(index.data(ModeleMesOrdonnances::RoleGenre).toInt());
+        if (genre == Genre::pied)
             return {largeur, hauteurPied()};
         const QFontMetrics titre(policeTitre(option.font));
-        const QFontMetrics sousTitre(policeSousTitre(option.font));
-        const auto lignes =
-            index.data(ModeleMesOrdonnances::RoleSousTitre).toString().count(u'\n') + 1;
+        // The texts beside the chip, at the width that paint() gives them.
+        const QRect contenu = boite(QRect(0, 0, largeur, 1)).adjusted(padding, 0, -padding, 0);
+        const int place = std::max(1, contenu.width() - largeurPuce(index, option.font) - 8);
         const int hauteur = padding + titre.height() + ecartTitre +
-                            static_cast<int>(lignes) * sousTitre.lineSpacing() + padding;
+                            hauteurSousTitre(index, option.font, place) + padding;
         return {largeur, hauteur + ecartCartes};
     }
 
@@ -104,23 +105,60 @@ public:
             mesureTitre.elidedText(index.data(ModeleMesOrdonnances::RoleTitre).toString(),
                                    Qt::ElideRight, zoneTitre.width()));
 
+        // Each line of the subtitle wraps rather than losing its end.
         const QFont sousTitre = policeSousTitre(option.font);
-        const QFontMetrics mesure(sousTitre);
         peintre->setFont(sousTitre);
         peintre->setPen(ord_ui::secondaire);
         int y = zoneTitre.bottom() + 1 + ecartTitre;
-        const QStringList lignes =
-            index.data(ModeleMesOrdonnances::RoleSousTitre).toString().split(u'\n');
-        for (const QString& ligne : lignes) {
-            const QRect zone(contenu.left(), y, contenu.width(), mesure.lineSpacing());
-            peintre->drawText(zone, Qt::AlignLeft | Qt::AlignVCenter,
-                              mesure.elidedText(ligne, Qt::ElideRight, zone.width()));
-            y += mesure.lineSpacing();
+        for (const QString& ligne :
+             index.data(ModeleMesOrdonnances::RoleSousTitre).toString().split(u'\n')) {
+            const int hauteur = hauteurLigne(sousTitre, ligne, contenu.width());
+            peintre->drawText(QRect(contenu.left(), y, contenu.width(), hauteur),
+                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, ligne);
+            y += hauteur;
         }
         peintre->restore();
     }
 
 private:
+    // The height of one subtitle line wrapped at largeur: at least one line.
+    static int hauteurLigne(const QFont& police, const QString& ligne, int largeur) {
+        const QFontMetrics mesure(police);
+        const QRect rect =
+            mesure.boundingRect(QRect(0, 0, largeur, 100000), Qt::TextWordWrap, ligne);
+        return std::max(mesure.lineSpacing(), rect.height());
+    }
+
+    static int hauteurSousTitre(const QModelIndex& index, const QFont& base, int largeur) {
+        const QFont police = policeSousTitre(base);
+        int hauteur = 0;
+        for (const QString& ligne :
+             index.data(ModeleMesOrdonnances::RoleSousTitre).toString().split(u'\n'))
+            hauteur += hauteurLigne(police, ligne, largeur);
+        return hauteur;
+    }
+
+    int largeurPuce(const QModelIndex& index, const QFont& base) const {
+        if (index.data(ModeleMesOrdonnances::RoleGenre).toInt() ==
+            static_cast<int>(ModeleMesOrdonnances::Genre::serveur))
+            return _pastilles.taille(index.data(ModeleMesOrdonnances::RoleStatut).toString())
+                .width();
+        return tailleNonEnvoyee(base).width();
+    }
+
+    static QFont policeNonEnvoyee(const QFont& base) {
+        return Theme::police(base, 12.5, QFont::Medium);
+    }
+    static QString libelleNonEnvoyee() {
+        return S::courant().choisir(u"Non envoyée", u"Not sent", u"Nicht gesendet");
+    }
+    static constexpr int iconeNonEnvoyee = 16;
+    static QSize tailleNonEnvoyee(const QFont& base) {
+        const QFontMetrics mesure(policeNonEnvoyee(base));
+        return {8 + iconeNonEnvoyee + 4 + mesure.horizontalAdvance(libelleNonEnvoyee()) + 8,
+                std::max(iconeNonEnvoyee, mesure.height()) + 8};
+    }
+
     // "Non envoyée": orange with a crossed cloud while it waits, red with an error sign
     // once the service refused it.
     static QSize dessinerNonEnvoyee(QPainter* peintre, const QModelIndex& index,
@@ -129,13 +167,11 @@ private:
             !index.data(ModeleMesOrdonnances::RoleErreurEnvoi).toString().isEmpty();
         const QColor texte = refusee ? Theme::rouge : Theme::orangeFonce;
         const QColor fond = QColor::fromRgb(refusee ? 0xFFEBEE : 0xFFF3E0);
-        const QFont police = Theme::police(base, 12.5, QFont::Medium);
+        const QFont police = policeNonEnvoyee(base);
         const QFontMetrics mesure(police);
-        const QString libelle =
-            S::courant().choisir(u"Non envoyée", u"Not sent", u"Nicht gesendet");
-        constexpr int icone = 16;
-        const QSize taille(8 + icone + 4 + mesure.horizontalAdvance(libelle) + 8,
-                           std::max(icone, mesure.height()) + 8);
+        const QString libelle = libelleNonEnvoyee();
+        constexpr int icone = iconeNonEnvoyee;
+        const QSize taille = tailleNonEnvoyee(base);
         const QRect zone(QPoint(contenu.right() - taille.width() + 1,
                                 contenu.top() + (contenu.height() - taille.height()) / 2),
                          taille);

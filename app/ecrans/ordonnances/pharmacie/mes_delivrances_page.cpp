@@ -65,11 +65,15 @@ public:
             return {largeur, padding + texte.height() + padding + 2 + ecartCartes};
         }
         const QFontMetrics quand(policeQuand(option.font));
-        const QFontMetrics texte(policeTexte(option.font));
         const QFontMetrics identifiant(policeIdentifiant(option.font));
         const int premiere = std::max(quand.height(), _pastilles.taille(statut(index)).height());
-        const int hauteur = padding + premiere + ecartLignes + 2 * texte.lineSpacing() +
-                            ecartLignes + identifiant.height() + padding + 2;
+        // The doctor and the detail lines wrap at the width that paint() gives them.
+        const int place = std::max(1, largeur - gauche() - droite() - 2 * padding - 2);
+        const QFont texte = policeTexte(option.font);
+        const int lignes =
+            hauteurTexte(texte, medecin(index), place) + hauteurTexte(texte, detail(index), place);
+        const int hauteur = padding + premiere + ecartLignes + lignes + ecartLignes +
+                            identifiant.height() + padding + 2;
         return {largeur, hauteur + ecartCartes};
     }
 
@@ -107,16 +111,12 @@ public:
         ecrire(*peintre, premiere, index.data(ModeleMesDelivrances::RoleQuand).toString());
 
         const QFont texte = policeTexte(option.font);
-        const int interligne = QFontMetrics(texte).lineSpacing();
         int y = premiere.bottom() + 1 + ecartLignes;
         peintre->setFont(texte);
-        ecrire(*peintre, QRect(contenu.left(), y, contenu.width(), interligne),
-               index.data(ModeleMesDelivrances::RoleMedecin).toString());
-        y += interligne;
+        y += ecrireEnEntier(*peintre, QPoint(contenu.left(), y), contenu.width(), medecin(index));
         peintre->setPen(ord_ui::secondaire);
-        ecrire(*peintre, QRect(contenu.left(), y, contenu.width(), interligne),
-               index.data(ModeleMesDelivrances::RoleDetail).toString());
-        y += interligne + ecartLignes;
+        y += ecrireEnEntier(*peintre, QPoint(contenu.left(), y), contenu.width(), detail(index));
+        y += ecartLignes;
         const QFont petite = policeIdentifiant(option.font);
         peintre->setFont(petite);
         peintre->setPen(grisClair);
@@ -128,6 +128,30 @@ public:
 private:
     static QString statut(const QModelIndex& index) {
         return index.data(ModeleMesDelivrances::RoleStatut).toString();
+    }
+
+    static QString medecin(const QModelIndex& index) {
+        return index.data(ModeleMesDelivrances::RoleMedecin).toString();
+    }
+    static QString detail(const QModelIndex& index) {
+        return index.data(ModeleMesDelivrances::RoleDetail).toString();
+    }
+
+    // The height of a text wrapped at largeur: at least one line.
+    static int hauteurTexte(const QFont& police, const QString& texte, int largeur) {
+        const QFontMetrics mesure(police);
+        const QRect rect =
+            mesure.boundingRect(QRect(0, 0, largeur, 100000), Qt::TextWordWrap, texte);
+        return std::max(mesure.lineSpacing(), rect.height());
+    }
+
+    // A text wrapped at largeur from haut-gauche, whole; the height it took.
+    static int ecrireEnEntier(QPainter& peintre, const QPoint& hautGauche, int largeur,
+                              const QString& texte) {
+        const int hauteur = hauteurTexte(peintre.font(), texte, largeur);
+        peintre.drawText(QRect(hautGauche, QSize(largeur, hauteur)),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texte);
+        return hauteur;
     }
 
     // One line of text, cut with an ellipsis when it does not fit.

@@ -372,6 +372,26 @@ private Q_SLOTS:
         QCOMPARE(requetesListe().constLast(), u"page=1"_s);
     }
 
+    // In a narrow window a card's lines wrap rather than lose their end: the card with the
+    // last dispensing and its round grows taller there than in a wide one.
+    void carteEtroiteEnEntier() {
+        Json ligne = resume(u"S1"_s, u"Ada Moreau"_s, 3);
+        ligne["derniere_delivrance"] = "2026-12-18T09:05:00Z";
+        ligne["renouvellements"] = 2;
+        ligne["tour_courant"] = 1;
+        forcerListe(Json::array({ligne}), false);
+        Fenetre fenetre;
+        attendreFinChargement(fenetre.page);
+        QListView* liste = fenetre.page->liste();
+        const QModelIndex carte = fenetre.page->modele()->index(0);
+        QTRY_VERIFY(liste->visualRect(carte).height() > 0);
+        const int large = liste->visualRect(carte).height();
+        fenetre.fenetre.resize(500, 800);
+        QTRY_VERIFY(liste->visualRect(carte).height() > large);
+        fenetre.fenetre.resize(900, 800);
+        QTRY_COMPARE(liste->visualRect(carte).height(), large);
+    }
+
     // Pictures of the list in each language when SORVANE_CAPTURES names a folder.
     void captures() {
         const QString dossier = qEnvironmentVariable("SORVANE_CAPTURES");

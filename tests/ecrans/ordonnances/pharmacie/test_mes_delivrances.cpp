@@ -226,6 +226,25 @@ private Q_SLOTS:
     }
 
     // The rows in each language (pictures of the history when captures are asked for).
+    // In a narrow window a card's doctor and detail lines wrap rather than lose their end:
+    // the card grows taller there than in a wide one.
+    void carteEtroiteEnEntier() {
+        Json rangee = ligne("ORD1", 2, 1, 3);
+        rangee["medecin"] =
+            "Anne-Marie Kerval-Ndjock, Centre médical et maternité de la Cité verte, Yaoundé";
+        forcerPage(Json::array({rangee}), false);
+        Fenetre f;
+        attendreFin(f.page);
+        auto* liste = f.page->findChild<QListView*>();
+        const QModelIndex carte = f.page->modele()->index(0);
+        QTRY_VERIFY(liste->visualRect(carte).height() > 0);
+        const int large = liste->visualRect(carte).height();
+        f.fenetre.resize(500, 800);
+        QTRY_VERIFY(liste->visualRect(carte).height() > large);
+        f.fenetre.resize(900, 800);
+        QTRY_COMPARE(liste->visualRect(carte).height(), large);
+    }
+
     void langues() {
         Json rangees = Json::array(
             {ligne("q8Zr2LmT0aXc4VbN7yKp1w", 2, 1, 3), ligne("Hk3sP9dQ2fWm5Rt8Yv1LzA", 0, 0, 1)});
