@@ -29,7 +29,6 @@
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <map>
 
 #ifndef SORVANE_HOTE_SITE
 #define SORVANE_HOTE_SITE "www.sorvane.example"
@@ -409,16 +408,8 @@ QCoro::Task<void> FormulaireInscription::_envoyer() {
         Navigateur::revenirDepuis(this);
         co_return;
     }
-    // The service's word on one field shows under it too, and that field takes the focus.
-    const std::map<QString, ChampFormulaire*> parCle(_champs.begin(), _champs.end());
-    if (marquerChampEnErreur(parCle, erreur)) {
-        for (const auto& [cle, champ] : _champs) {
-            if (!champ->erreur().isEmpty()) {
-                champ->edition()->setFocus(Qt::OtherFocusReason);
-                break;
-            }
-        }
-    }
+    // A refusal shows in the message bar only: no field is marked, even when the service
+    // names one.
     afficherMessage(this, messageErreurOrd(this, erreur));
 }
 

@@ -358,8 +358,8 @@ private Q_SLOTS:
         QTRY_VERIFY(PharmaSession::instance().pharmacie().valeur() != nullptr);
     }
 
-    // The service's refusal of one field: the bar and the field say it, the field takes
-    // the focus, the form keeps what was typed and can be sent again.
+    // The service's refusal naming one field: only the bar says it, no field is marked,
+    // the form keeps what was typed and can be sent again.
     void refusDuService() {
         FenetreTest f(new QWidget, {900, 900});
         auto* page = ouvrir<InscriptionMedecinPage>(f);
@@ -369,9 +369,9 @@ private Q_SLOTS:
         accepter(page);
         soumettre(page);
         QTRY_VERIFY(!message(page).isEmpty());
-        const QString refus = message(page);
-        QCOMPARE(page->champ(u"email"_s)->erreur(), refus);
-        QVERIFY(page->champ(u"email"_s)->edition()->hasFocus());
+        QCOMPARE(message(page), u"Un compte existe déjà avec cette adresse e-mail."_s);
+        for (const QString& cle : {u"email"_s, u"nom"_s, u"mot_de_passe"_s})
+            QVERIFY2(page->champ(cle)->erreur().isEmpty(), qPrintable(cle));
         QCOMPARE(f.navigateur->pageCourante(), page);
         QCOMPARE(page->champ(u"nom"_s)->texte(), u" Mbarga "_s);
         QCOMPARE(page->champ(u"mot_de_passe"_s)->texte(), u" secret-12 "_s);
