@@ -3,9 +3,11 @@
 // copy of the coordinates with its message.
 
 #include "banc_essai.h"
+#include "ecrans/coque/coque_large.h"
 #include "ecrans/lieux/fiches_lieux_bureau.h"
 #include "ecrans/liste_fiche/fiche/en_tete_fiche.h"
 #include "ecrans/liste_fiche/fiche/tuile_info.h"
+#include "ecrans/liste_fiche/liste_et_fiche_bureau.h"
 #include "faux_lanceur_url.h"
 #include "fenetre_test.h"
 #include "socle_ui/barre_message.h"
@@ -65,6 +67,20 @@ QStringList libelles(const QList<BoutonTuile*>& boutons) {
     for (const BoutonTuile* bouton : boutons)
         resultat.append(bouton->text());
     return resultat;
+}
+
+// "<text> cut by <ancestor>" for the first ancestor of the button up to the card's
+// scrolled column that does not hold it whole; empty when every one does.
+QString coupePar(const QAbstractButton* widget, const QWidget* colonne) {
+    for (const QWidget* parent = widget->parentWidget(); parent != nullptr;
+         parent = parent->parentWidget()) {
+        if (!parent->rect().contains(QRect(widget->mapTo(parent, QPoint()), widget->size())))
+            return widget->text() + u" cut by "_s + parent->objectName() + u" ("_s +
+                   QLatin1StringView(parent->metaObject()->className()) + u')';
+        if (parent == colonne)
+            break;
+    }
+    return {};
 }
 
 // A card shown in a window of its own.
@@ -188,6 +204,39 @@ private Q_SLOTS:
         const QList<BoutonTuile*> vus = tuile->findChildren<BoutonTuile*>();
         QCOMPARE(libelles(vus), boutons);
         QCOMPARE(this->lancement(vus.constLast()), lancement);
+    }
+
+    // In the card pane of a 1280, 1340 or 800 window (the shell's menu and the list pane
+    // beside it), every button of the telephone and coordinates tiles shows whole: they
+    // wrap inside the tile and the tile grows to hold them.
+    void boutonsEntiers_data() {
+        QTest::addColumn<int>("fenetre");
+        QTest::addColumn<QString>("langue");
+        QTest::newRow("1280") << 1280 << u"fr"_s;
+        QTest::newRow("1340") << 1340 << u"fr"_s;
+        QTest::newRow("800") << 800 << u"fr"_s;
+        QTest::newRow("1280, de") << 1280 << u"de"_s;
+    }
+    void boutonsEntiers() {
+        QFETCH(int, fenetre);
+        QFETCH(QString, langue);
+        appliquerLangue(langue);
+        auto* fiche = new FichePharmacieBureau(pharmacie(
+            u"Maroua"_s, u"Extrême-Nord"_s, u"677 00 00 03 / 699 00 00 04 / 233 42 38 62"_s));
+        // The wide shell's menu takes its share from 1200 pixels up.
+        const int largeur = fenetre >= 1200 ? fenetre - CoqueLarge::largeurMenu - 1 : fenetre;
+        ListeEtFicheBureau cadre(new QWidget, fiche, u"essai"_s);
+        cadre.resize(largeur, 700);
+        cadre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cadre));
+        const QList<BoutonTuile*> boutons = fiche->findChildren<BoutonTuile*>();
+        QCOMPARE(boutons.size(), 5);
+        auto* colonne = fiche->findChild<QWidget*>(u"colonne"_s);
+        QVERIFY(colonne != nullptr);
+        for (const BoutonTuile* bouton : boutons) {
+            QTRY_COMPARE(coupePar(bouton, colonne), QString());
+            QVERIFY2(bouton->isVisible(), qPrintable(bouton->text()));
+        }
     }
 
     void coordonnees() {

@@ -40,8 +40,10 @@ TuileInfo::TuileInfo(const Icones::Glyphe& icone, const QString& libelle, const 
         colonne->addWidget(_note);
     }
     if (action != nullptr) {
+        // The whole column's width: a row of buttons wraps inside the tile, and the tile's
+        // height, asked for that width, holds every line.
         colonne->addSpacing(6);
-        colonne->addWidget(action, 0, Qt::AlignLeft);
+        colonne->addWidget(action);
     }
     ligne->addLayout(colonne, 1);
 }
