@@ -4,13 +4,11 @@
 #include "donnees/commun/traduction.h"
 #include "socle_ui/theme.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QIcon>
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyledItemDelegate>
-#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -92,14 +90,24 @@ private:
             icone.paint(peintre, zoneIcone);
         }
         const int gauche = interieur.left() + 44 + 10;
-        const int largeurDroite = std::min(120, interieur.width() / 3);
+        // Right column: as wide as its longer text, at most 120 and a third of the row.
+        const QString region = traduction::regionAffichee(lieu.region());
+        const QFont regionPolice = Theme::police(option.font, 12.5);
+        const QFont villePolice = police(option.font, 13, false);
+        const int largeurTextes = static_cast<int>(
+            std::ceil(std::max(QFontMetricsF(regionPolice).horizontalAdvance(region),
+                               QFontMetricsF(villePolice).horizontalAdvance(lieu.ville()))));
+        const int largeurDroite = std::min({120, interieur.width() / 3, largeurTextes});
         const QRect droite(interieur.right() - largeurDroite + 1, interieur.top(), largeurDroite,
                            interieur.height());
-        const QRect centre(gauche, interieur.top(), droite.left() - 6 - gauche, interieur.height());
+        const QRect centre(gauche, interieur.top(),
+                           droite.left() - (largeurDroite > 0 ? 6 : 0) - gauche,
+                           interieur.height());
         const QColor texte = option.palette.color(QPalette::WindowText);
         peintre->setPen(texte);
 
-        // Centre: name (two lines at most) over the location, vertically centred.
+        // Centre: name (two lines at most) over the location, vertically centred, each cut
+        // with an ellipsis.
         const int hauteurNom = 2 * hauteurLigne(16);
         const int hauteurLieu = hauteurLigne(14);
         const int haut = centre.top() + (centre.height() - hauteurNom - hauteurLieu) / 2;
@@ -109,10 +117,11 @@ private:
         dessinerTexteRiche(peintre,
                            QRect(centre.left(), haut + hauteurNom, centre.width(), hauteurLieu),
                            texteSurligne(traduction::valeurAffichee(lieu.emplacement()), _requete),
-                           police(option.font, 14, false), texte);
+                           police(option.font, 14, false), texte, Qt::AlignLeft, true);
 
         // Right: region over town, right-aligned.
-        const QFont regionPolice = Theme::police(option.font, 12.5);
+        if (largeurDroite <= 0)
+            return;
         const QFontMetrics mesures(regionPolice);
         const int hauteurRegion = hauteurLigne(12.5);
         const int hauteurVille = hauteurLigne(13);
@@ -121,13 +130,11 @@ private:
         peintre->setFont(regionPolice);
         peintre->drawText(QRect(droite.left(), hautDroite, droite.width(), hauteurRegion),
                           Qt::AlignRight | Qt::AlignVCenter,
-                          mesures.elidedText(traduction::regionAffichee(lieu.region()),
-                                             Qt::ElideRight, droite.width()));
+                          mesures.elidedText(region, Qt::ElideRight, droite.width()));
         dessinerTexteRiche(
             peintre,
             QRect(droite.left(), hautDroite + hauteurRegion + 4, droite.width(), hauteurVille),
-            texteSurligne(lieu.ville(), _requete), police(option.font, 13, false), texte,
-            Qt::AlignRight);
+            texteSurligne(lieu.ville(), _requete), villePolice, texte, Qt::AlignRight, true);
     }
 
     IconeLieu _icone;
@@ -135,47 +142,6 @@ private:
 };
 
 } // namespace
-
-Surlignage decouperSurligne(const QString& texte, const QString& requete) {
-    const std::optional<elements_bureau::OccurrencePliee> occurrence =
-        elements_bureau::occurrencePliee(texte, requete.trimmed());
-    if (!occurrence)
-        return {texte, {}, {}};
-    return {texte.left(occurrence->debut), texte.mid(occurrence->debut, occurrence->longueur),
-            texte.mid(occurrence->debut + occurrence->longueur)};
-}
-
-QString texteSurligne(const QString& texte, const QString& requete) {
-    const Surlignage parts = decouperSurligne(texte, requete);
-    QString html = parts.avant.toHtmlEscaped();
-    if (!parts.occurrence.isEmpty())
-        html += QStringLiteral("<span style=\"color:%1;\">%2</span>")
-                    .arg(Theme::rougeVif.name(), parts.occurrence.toHtmlEscaped());
-    return html + parts.apres.toHtmlEscaped();
-}
-
-void dessinerTexteRiche(QPainter* peintre, const QRect& boite, const QString& html,
-                        const QFont& police, const QColor& couleur, Qt::Alignment alignement,
-                        bool uneLigne) {
-    QTextDocument document;
-    document.setDefaultFont(police);
-    document.setDocumentMargin(0);
-    document.setDefaultStyleSheet(QStringLiteral("body{color:%1;}").arg(couleur.name()));
-    document.setHtml(
-        QStringLiteral("<body><div%1%2>%3</div></body>")
-            .arg(alignement & Qt::AlignRight ? QStringLiteral(" align=\"right\"") : QString(),
-                 uneLigne ? QStringLiteral(" style=\"white-space:pre;\"") : QString(), html));
-    document.setTextWidth(boite.width());
-    peintre->save();
-    peintre->translate(boite.topLeft());
-    const QRect zone(0, 0, boite.width(), boite.height());
-    peintre->setClipRect(zone);
-    QAbstractTextDocumentLayout::PaintContext contexte;
-    contexte.clip = zone;
-    contexte.palette.setColor(QPalette::Text, couleur);
-    document.documentLayout()->draw(peintre, contexte);
-    peintre->restore();
-}
 
 QList<LigneLieux> lignesLieux(const Lieux& lieux, const GroupeLieu& groupe) {
     QList<LigneLieux> lignes;

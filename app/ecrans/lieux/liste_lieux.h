@@ -1,6 +1,7 @@
 #pragma once
 
 #include "donnees/lieux/lieu.h"
+#include "ecrans/liste_fiche/texte_surligne.h"
 
 #include <QAbstractListModel>
 #include <QIcon>
@@ -9,9 +10,6 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-
-class QPainter;
-class QRect;
 
 class QListView;
 
@@ -36,26 +34,6 @@ template <typename T> Lieux enLieux(const QList<T>& lieux) {
         resultat.append(std::make_shared<const T>(lieu));
     return resultat;
 }
-
-// The three parts of a text around the first occurrence of a query, compared folded
-// (elements_bureau::normaliser). occurrence is empty when nothing is highlighted: blank
-// query, no occurrence, or a text whose folding changes its length.
-struct Surlignage {
-    QString avant;
-    QString occurrence;
-    QString apres;
-};
-Surlignage decouperSurligne(const QString& texte, const QString& requete);
-
-// The text as rich text for a label in its base font, with the first occurrence of the
-// query in red. Every part is escaped: a data text never reads as markup.
-QString texteSurligne(const QString& texte, const QString& requete);
-
-// Rich text (already escaped, as texteSurligne makes it) painted in its box in `couleur`,
-// clipped to the box; on one line when uneLigne, else wrapped to the box's width.
-void dessinerTexteRiche(QPainter* peintre, const QRect& boite, const QString& html,
-                        const QFont& police, const QColor& couleur,
-                        Qt::Alignment alignement = Qt::AlignLeft, bool uneLigne = false);
 
 // One line of a list: a group title, or a place.
 struct LigneLieux {

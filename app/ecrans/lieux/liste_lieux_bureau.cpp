@@ -91,8 +91,7 @@ void peindreLigneCompacte(QPainter* peintre, const QRect& boite, const QFont& ba
         const int hauteur = mesures.height();
         const QRect zone(zones[i].left(), boite.top() + (boite.height() - hauteur) / 2,
                          zones[i].width(), hauteur);
-        const QString coupe = mesures.elidedText(textes[i], Qt::ElideRight, zone.width());
-        dessinerTexteRiche(peintre, zone, texteSurligne(coupe, requete), police,
+        dessinerTexteRiche(peintre, zone, texteSurligne(textes[i], requete), police,
                            i == 0 ? coque_large::presqueNoir : grisSecondaire, Qt::AlignLeft, true);
     }
 }
@@ -570,7 +569,7 @@ void ListeLieuxBureau::montrerListe(bool recherche, const QString& requete,
             const Lieu& lieu = *_affiches[element];
             LigneBureau ligne;
             ligne.icone = _a.iconeDe ? _a.iconeDe(lieu) : QIcon();
-            ligne.titre = texteSurligne(lieu.nom(), requete);
+            ligne.titreBrut = lieu.nom();
             if (!traduction::estSansInfo(lieu.emplacement()))
                 ligne.sousTitre = lieu.emplacement().trimmed();
             if (!traduction::estSansInfo(lieu.ville()))

@@ -11,8 +11,9 @@ class QFont;
 
 // The usual content of a row of a wide list, painted by the list's delegate (rows are
 // not widgets, so that long lists cost nothing per row): icon, title over subtitle, and
-// an optional right column with an info over a note. The subtitle and the info show the
-// searched text highlighted.
+// an optional right column with an info over a note, as wide as they need up to 140
+// pixels. The subtitle and the info show the searched text highlighted; every text is cut
+// with an ellipsis at its column's end.
 struct LigneBureau {
     QIcon icone;
     QString titre; // rich text, already escaped by the caller
@@ -20,8 +21,7 @@ struct LigneBureau {
     std::optional<QString> info;
     std::optional<QString> note;
     QString recherche;
-    // Plain title, used instead of titre when set: cut with an ellipsis to the row's width,
-    // then highlighted like the subtitle.
+    // Plain title, used instead of titre when set: highlighted like the subtitle.
     QString titreBrut;
     // Painted instead of icone when set, in the icon's 34 by 34 box.
     std::function<void(QPainter*, const QRect&)> peindreIcone;

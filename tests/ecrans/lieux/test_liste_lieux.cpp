@@ -10,11 +10,14 @@
 #include "ecrans/lieux/recherche_lieux.h"
 #include "fenetre_test.h"
 #include "socle_ui/route_modale.h"
+#include "socle_ui/theme.h"
+#include "textes_peints.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
@@ -117,6 +120,54 @@ private Q_SLOTS:
         QAbstractItemModelTester testeur(&modele,
                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(modele.rowCount(), 9); // eight lines and the blank below them
+    }
+
+    // A name longer than two lines ends its second line with "…", a long location its
+    // line, the searched text red on what shows of it; the short region and town show whole.
+    void textesCoupes() {
+        const QString nom =
+            u"Hôpital de District de Bonamoussadi, Centre Médical et Chirurgical des Environs de Kotto"_qs;
+        ListeLieux liste(
+            enLieux(QList<Pharmacie>{Pharmacie({.nom = nom,
+                                                .region = u"Littoral"_qs,
+                                                .ville = u"Buea"_qs,
+                                                .emplacement = u"Carrefour Kotto, derrière la "
+                                                               u"station, en face du marché"_qs})}),
+            {}, {}, u"kotto, derri"_qs);
+        liste.resize(420, 400);
+        liste.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&liste));
+        QListView* vue = liste.vue();
+        const QModelIndex index = liste.modele()->index(0);
+        QStyleOptionViewItem option;
+        option.initFrom(vue->viewport());
+        option.rect = vue->visualRect(index);
+        option.font = vue->font();
+        const auto peindre = [&](QPainter* peintre) {
+            vue->itemDelegate()->paint(peintre, option, index);
+        };
+        const QStringList textes = textesPeints(vue->viewport()->size(), peindre);
+        QVERIFY(textes.contains(u"Littoral"_qs));
+        QVERIFY(textes.contains(u"Buea"_qs));
+        const auto premiere = std::find_if(textes.begin(), textes.end(), [](const QString& t) {
+            return t.startsWith(u"Hôpital de"_qs);
+        });
+        QVERIFY(premiere != textes.end());
+        QVERIFY2(!premiere->endsWith(u'…'), qPrintable(*premiere));
+        QStringList coupes;
+        for (const QString& texte : textes)
+            if (texte.endsWith(u'…'))
+                coupes.append(texte);
+        QCOMPARE(coupes.size(), 2); // the name's second line, the location
+        const qsizetype iLieu = coupes[0].startsWith(u"Carrefour"_qs) ? 0 : 1;
+        QVERIFY2(coupes[iLieu].startsWith(u"Carrefour Kotto"_qs), qPrintable(coupes.join(u'|')));
+        const QString nomMontre =
+            QString(*premiere + u' ' + coupes[1 - iLieu].chopped(1)).simplified();
+        QVERIFY2(nom.startsWith(nomMontre) && nomMontre.size() > premiere->trimmed().size(),
+                 qPrintable(nomMontre));
+        // The cut location keeps its highlight.
+        QCOMPARE(textesPeints(vue->viewport()->size(), peindre, Theme::rougeVif),
+                 QStringList{u"Kotto, derri"_qs});
     }
 
     void pastilleGriseSansNombre() {

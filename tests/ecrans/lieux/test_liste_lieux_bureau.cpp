@@ -19,6 +19,8 @@
 #include "ecrans/liste_fiche/onglets_bureau.h"
 #include "fenetre_test.h"
 #include "noyau/preferences.h"
+#include "socle_ui/theme.h"
+#include "textes_peints.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -212,6 +215,19 @@ struct Banc {
         return message != nullptr && message->isVisible() ? message->texte()->text() : QString();
     }
 };
+
+// The texts the list paints in the row of element, those in couleur only when it is given.
+QStringList textesLigne(const ListeBureau* liste, int element, const QColor& couleur = {}) {
+    QListView* vue = liste->vue();
+    const QModelIndex index = liste->modele()->index(liste->modele()->rangDe(element));
+    QStyleOptionViewItem option;
+    option.initFrom(vue->viewport());
+    option.rect = vue->visualRect(index);
+    option.font = vue->font();
+    return textesPeints(
+        vue->viewport()->size(),
+        [&](QPainter* peintre) { vue->itemDelegate()->paint(peintre, option, index); }, couleur);
+}
 
 } // namespace
 
@@ -507,6 +523,67 @@ private Q_SLOTS:
         Banc b;
         QCOMPARE(static_cast<int>(b.vue->vue()), attendue);
         QCOMPARE(b.vue->contenuAffiche() == b.liste(), attendue != static_cast<int>(Vue::tuiles));
+    }
+
+    // A title or a location too long for its row ends with "…", and the searched text
+    // stays red on what shows of it. The town column is only as wide as the town: beside a
+    // short one, a title that would not fit beside 140 pixels shows whole.
+    void textesCoupes() {
+        Banc b;
+        const auto lieuDe = [](const QString& nom, const QString& ville, const QString& quartier) {
+            return Pharmacie(
+                {.nom = nom, .region = u"Littoral"_qs, .ville = ville, .emplacement = quartier});
+        };
+        const QString longue = u"Hôpital de District de Bonamoussadi et des Environs de Kotto"_qs;
+        const QString quartier = u"Carrefour Kotto, derrière la station, en face du marché"_qs;
+        // A title wider than the room a 140-pixel town column leaves, narrower than the room
+        // "Buea" leaves; the row's content box is known once a row shows.
+        b.source.donnees[0] = enLieux(QList<Pharmacie>{lieuDe(u"Z"_qs, u"Buea"_qs, {})});
+        b.source.envoyer(0);
+        QTest::keyClicks(b.vue->champ(), u"z"_qs);
+        QTRY_VERIFY(!b.liste()->zoneContenu(0).isEmpty());
+        const QFont base = b.liste()->vue()->font();
+        const QFontMetrics titre(Theme::police(base, 15, QFont::DemiBold));
+        const int place = b.liste()->zoneContenu(0).width() - 34 - 12;
+        const int ville = QFontMetrics(Theme::police(base, 14)).horizontalAdvance(u"Buea"_qs);
+        QString moyen = u"Pharmacie"_qs;
+        for (const QString& mot :
+             u"de la Grande Route du Marché Central et du Stade Omnisports"_qs.split(u' ')) {
+            if (titre.horizontalAdvance(moyen) > place - 150)
+                break;
+            moyen += u' ' + mot;
+        }
+        QVERIFY(titre.horizontalAdvance(moyen) > place - 150);
+        QVERIFY(titre.horizontalAdvance(moyen) < place - ville - 10);
+        b.vue->champ()->clear();
+
+        b.source.donnees[0] = enLieux(QList<Pharmacie>{lieuDe(longue, u"Douala"_qs, quartier),
+                                                       lieuDe(moyen, u"Buea"_qs, {})});
+        b.source.envoyer(0);
+        QTest::keyClicks(b.vue->champ(), u"a"_qs); // both places, their groups open
+        QTRY_COMPARE(b.lignes().size(), 2);
+        const int coupee = b.vue->affiches()[0]->nom() == longue ? 0 : 1;
+        QStringList textes = textesLigne(b.liste(), coupee);
+        textes.sort(); // the location, the town, the title
+        QVERIFY2(textes.size() == 3, qPrintable(textes.join(u'|')));
+        QVERIFY2(textes[0].startsWith(u"Carrefour"_qs) && textes[0].endsWith(u'…'),
+                 qPrintable(textes[0]));
+        QCOMPARE(textes[1], u"Douala"_qs);
+        QVERIFY2(textes[2].startsWith(u"Hôpital de"_qs) && textes[2].endsWith(u'…') &&
+                     titre.horizontalAdvance(textes[2]) <= place,
+                 qPrintable(textes[2]));
+        QCOMPARE(textesLigne(b.liste(), 1 - coupee).value(0), moyen);
+
+        // A highlight cut by the ellipsis shows on its visible part.
+        b.vue->champ()->clear();
+        const QString occurrence = u"District de Bonamoussadi et des Environs de Kotto"_qs;
+        QTest::keyClicks(b.vue->champ(), occurrence.toLower());
+        QTRY_COMPARE(b.lignes(), QStringList{longue});
+        const QStringList rouges = textesLigne(b.liste(), 0, Theme::rougeVif);
+        QCOMPARE(rouges.size(), 1);
+        QVERIFY2(rouges[0].size() > 1 && rouges[0].endsWith(u'…') &&
+                     occurrence.startsWith(rouges[0].chopped(1)),
+                 qPrintable(rouges[0]));
     }
 
     void soixanteMilleLieux() {
