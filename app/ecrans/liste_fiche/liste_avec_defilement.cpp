@@ -69,6 +69,8 @@ ListeAvecDefilement::ListeAvecDefilement(const std::function<QAbstractScrollArea
         _barre->setPageStep(controleur->pageStep());
         _barre->setSingleStep(controleur->singleStep());
         _barre->setValue(controleur->value());
+        // A list with nothing to scroll shows no thumb.
+        _barre->setVisible(controleur->maximum() > controleur->minimum());
     };
     recopier();
     connect(controleur, &QScrollBar::rangeChanged, _barre, recopier);

@@ -26,9 +26,10 @@ std::optional<QRect> rectangleCurseur(const QWidget* boite, const QScrollBar* co
 
 } // namespace liste_defilement
 
-// Wraps a scroll view with a scroll bar that is always shown and can be dragged. Under a
-// pinned header (a page head and tabs that stay at the top while the list passes beneath
-// them), the bar's track starts below the part of the list the header covers.
+// Wraps a scroll view with a scroll bar that is always shown while there is something to
+// scroll, and can be dragged. Under a pinned header (a page head and tabs that stay at the
+// top while the list passes beneath them), the bar's track starts below the part of the
+// list the header covers.
 class ListeAvecDefilement final : public QWidget {
     Q_OBJECT
 public:

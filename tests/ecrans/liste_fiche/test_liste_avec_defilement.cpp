@@ -58,9 +58,11 @@ private Q_SLOTS:
         QCOMPARE(f.zone->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QVERIFY(barre->styleSheet().contains(QStringLiteral("rgba(33, 150, 243, 217)")));
         QVERIFY(barre->styleSheet().contains(QStringLiteral("min-height: 48px")));
-        // Still shown when there is nothing to scroll.
+        // Nothing to scroll: no thumb, until the content grows past the view.
         Fenetre courte(100);
-        QVERIFY(courte.liste->barre()->isVisible());
+        QVERIFY(!courte.liste->barre()->isVisible());
+        courte.contenu->setFixedHeight(900);
+        QTRY_VERIFY(courte.liste->barre()->isVisible());
     }
 
     void barreEtVueDefilentEnsemble() {
