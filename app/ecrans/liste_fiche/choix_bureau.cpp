@@ -4,7 +4,6 @@
 #include "ecrans/liste_fiche/fiche/commun_fiche.h"
 #include "socle_ui/icones.h"
 
-#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -20,9 +19,6 @@ constexpr qreal rayonPuce = 16;
 constexpr int margeGauche = 12;
 constexpr int margeDroite = 6;
 constexpr int coteFleche = 20;
-constexpr int largeurMenuMin = 200;
-constexpr int hauteurMenuMax = 420;
-constexpr int hauteurEntree = 48;
 
 } // namespace
 
@@ -102,28 +98,17 @@ void ChoixBureau::changer(Valeur valeur) {
 void ChoixBureau::ouvrirMenu() {
     if (_menu)
         _menu->close();
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("menuChoix"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setMinimumWidth(largeurMenuMin);
-    menu->setMaximumHeight(hauteurMenuMax);
-    // Entries 48 pixels high; a long list scrolls inside the menu.
-    menu->setStyleSheet(QStringLiteral("QMenu{menu-scrollable:1;}"
-                                       "QMenu::item{min-height:%1px;padding:0 24px 0 16px;}")
-                            .arg(hauteurEntree));
-    QAction* tous = menu->addAction(_libelleTous);
-    tous->setObjectName(QStringLiteral("tous"));
-    connect(tous, &QAction::triggered, this, [this] { changer(std::nullopt); });
-    menu->addSeparator();
+    QStringList entrees{_libelleTous};
+    int grasse = -1;
     for (const auto& [valeur, libelleChoix] : _choix) {
-        QAction* action = menu->addAction(libelleChoix);
-        if (_valeur && valeur == *_valeur) {
-            QFont gras = menu->font();
-            gras.setWeight(QFont::DemiBold);
-            action->setFont(gras);
-        }
-        connect(action, &QAction::triggered, this, [this, valeur = valeur] { changer(valeur); });
+        if (_valeur && valeur == *_valeur)
+            grasse = static_cast<int>(entrees.size());
+        entrees.append(libelleChoix);
     }
+    auto* menu = new MenuChoix(entrees, grasse, this);
+    connect(menu, &MenuChoix::choisie, this, [this](int entree) {
+        changer(entree == 0 ? Valeur() : Valeur(_choix[entree - 1].first));
+    });
     _menu = menu;
-    menu->popup(mapToGlobal(QPoint(0, height())));
+    menu->ouvrirSous(this);
 }

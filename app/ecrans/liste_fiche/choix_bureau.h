@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ecrans/liste_fiche/menu_choix.h"
+
 #include <QAbstractButton>
 #include <QList>
-#include <QMenu>
 #include <QPair>
 #include <QPointer>
 #include <QVariant>
@@ -10,7 +11,8 @@
 #include <optional>
 
 // A filter chip: the label of the chosen value (or of "all values") and a drop-down arrow;
-// a tap opens a menu of the values under it. Tinted while a value is chosen. Values are
+// a tap opens a menu of the values under it (MenuChoix: "all values", a divider, then the
+// values, the chosen one semi-bold). Tinted while a value is chosen. Values are
 // carried as QVariant; choixBureau() below builds one for a typed value.
 class ChoixBureau final : public QAbstractButton {
     Q_OBJECT
@@ -28,7 +30,7 @@ public:
     QString libelle() const;
     bool teinte() const { return _valeur.has_value(); }
     // The open menu, while it is open.
-    QMenu* menu() const { return _menu; }
+    MenuChoix* menu() const { return _menu; }
     // Opens the menu under the chip without waiting for it.
     void ouvrirMenu();
 
@@ -44,7 +46,7 @@ private:
     QString _libelleTous;
     Choix _choix;
     std::function<void(Valeur)> _onChanger;
-    QPointer<QMenu> _menu;
+    QPointer<MenuChoix> _menu;
 };
 
 // A chip over values of type T (stored in QVariant).

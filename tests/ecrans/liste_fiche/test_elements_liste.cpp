@@ -1,6 +1,7 @@
 // The head, tabs, filter chips and place filter of the wide list pane: the head's buttons
 // inside and outside the shell, the clear button, tabs answering every tap, a chip's text,
-// tint and menu, and the filter's folding and caching by list object.
+// tint and menu (a long one scrolling inside the screen), and the filter's folding and
+// caching by list object.
 
 #include "donnees/pharmacies/pharmacie.h"
 #include "ecrans/coque/dans_coque.h"
@@ -8,6 +9,7 @@
 #include "ecrans/liste_fiche/barre_filtres.h"
 #include "ecrans/liste_fiche/choix_bureau.h"
 #include "ecrans/liste_fiche/en_tete_liste.h"
+#include "ecrans/liste_fiche/fiche/commun_fiche.h"
 #include "ecrans/liste_fiche/onglets_bureau.h"
 #include "fenetre_test.h"
 
@@ -15,10 +17,13 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
+#include <QListView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -130,33 +135,100 @@ private Q_SLOTS:
         puce->show();
 
         QTest::mouseClick(puce.get(), Qt::LeftButton);
-        QMenu* menu = puce->menu();
+        MenuChoix* menu = puce->menu();
         QVERIFY(menu != nullptr);
-        const QList<QAction*> actions = menu->actions();
-        QCOMPARE(actions.size(), 4); // all, divider, two values
-        QCOMPARE(actions[0]->text(), u"All"_qs);
-        QVERIFY(actions[1]->isSeparator());
-        QVERIFY(actions[3]->font().weight() == QFont::DemiBold);
-        QVERIFY(actions[2]->font().weight() != QFont::DemiBold);
+        QVERIFY(menu->isVisible());
+        QCOMPARE(menu->entrees(), (QStringList{u"All"_qs, u"Ay"_qs, u"Bee"_qs}));
+        QCOMPARE(menu->grasse(), 2);
         QVERIFY(menu->width() >= 200);
+        QCOMPARE(menu->zoneEntree(1).height(), 48);
+        // The divider between "All" and the values.
+        QVERIFY(menu->zoneEntree(1).top() > menu->zoneEntree(0).bottom() + 1);
 
-        actions[2]->trigger();
+        QTest::mouseClick(menu->vue()->viewport(), Qt::LeftButton, {},
+                          menu->zoneEntree(1).center());
         QTRY_VERIFY(recu.has_value());
         QCOMPARE(*recu, std::optional<QString>(u"a"_qs));
 
         recu.reset();
         puce->ouvrirMenu();
-        puce->menu()->actions()[0]->trigger();
+        QTest::keyClick(puce->menu()->vue(), Qt::Key_Home);
+        QTest::keyClick(puce->menu()->vue(), Qt::Key_Return);
         QTRY_VERIFY(recu.has_value());
         QCOMPARE(*recu, std::nullopt);
 
         // Dismissing calls nothing.
         recu.reset();
         puce->ouvrirMenu();
-        QPointer<QMenu> ouvert = puce->menu();
-        ouvert->close();
+        QPointer<MenuChoix> ouvert = puce->menu();
+        QTest::keyClick(ouvert->vue(), Qt::Key_Escape);
         QTRY_VERIFY(ouvert.isNull());
         QVERIFY(!recu.has_value());
+    }
+
+    // A menu of 23 values stays 420 pixels tall at most and inside the screen (above its
+    // chip near the screen's bottom), scrolls, and reaches its last entry by pointer (the
+    // wheel, then a click) and by keyboard. The entry under the pointer is the highlighted
+    // one, and the keyboard moves on from it.
+    void puceMenuLong_data() {
+        QTest::addColumn<bool>("enBas");
+        QTest::newRow("chip at the top") << false;
+        QTest::newRow("chip at the bottom") << true;
+    }
+    void puceMenuLong() {
+        QFETCH(bool, enBas);
+        std::optional<int> recu;
+        ChoixBureau::Choix choix;
+        for (int i = 1; i <= 23; ++i)
+            choix.append({i, u"Catégorie %1"_qs.arg(i)});
+        QWidget fenetre;
+        const QRect ecran = fenetre.screen()->availableGeometry();
+        fenetre.setGeometry(ecran.left(), ecran.top(), 400, ecran.height());
+        ChoixBureau puce(
+            std::nullopt, u"Toutes"_qs, choix,
+            [&recu](ChoixBureau::Valeur v) { recu = v ? v->toInt() : 0; }, &fenetre);
+        puce.move(20, enBas ? ecran.height() - 60 : 20);
+        fenetre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+
+        QTest::mouseClick(&puce, Qt::LeftButton);
+        MenuChoix* menu = puce.menu();
+        QVERIFY(menu != nullptr && menu->isVisible());
+        QVERIFY(menu->height() <= 420);
+        QVERIFY2(ecran.contains(menu->geometry()), qPrintable(u"%1,%2 %3x%4"_qs.arg(menu->x())
+                                                                  .arg(menu->y())
+                                                                  .arg(menu->width())
+                                                                  .arg(menu->height())));
+        QVERIFY(!menu->geometry().intersects(QRect(puce.mapToGlobal(QPoint()), puce.size())));
+        QWidget* page = menu->vue()->viewport();
+        QVERIFY(menu->vue()->verticalScrollBar()->isVisible());
+        QVERIFY(!page->rect().contains(menu->zoneEntree(23)));
+
+        for (int i = 0; i < 40 && !page->rect().contains(menu->zoneEntree(23)); ++i) {
+            const QPointF centre = page->rect().center();
+            QWheelEvent roue(centre, page->mapToGlobal(centre), QPoint(), QPoint(0, -120),
+                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(page, &roue);
+        }
+        const QRect derniere = menu->zoneEntree(23);
+        QVERIFY(page->rect().contains(derniere));
+        QTest::mouseMove(page, derniere.center());
+        QTRY_COMPARE(menu->surlignee(), 23);
+        QCOMPARE(page->grab().toImage().pixelColor(derniere.left() + 4, derniere.center().y()),
+                 elements_bureau::teinteSelection);
+        QTest::keyClick(menu->vue(), Qt::Key_Up);
+        QCOMPARE(menu->surlignee(), 22);
+        QTest::mouseClick(page, Qt::LeftButton, {}, derniere.center());
+        QTRY_COMPARE(recu, std::optional<int>(23));
+
+        recu.reset();
+        puce.ouvrirMenu();
+        menu = puce.menu();
+        QTest::keyClick(menu->vue(), Qt::Key_End);
+        QCOMPARE(menu->surlignee(), 23);
+        QVERIFY(menu->vue()->viewport()->rect().contains(menu->zoneEntree(23)));
+        QTest::keyClick(menu->vue(), Qt::Key_Enter);
+        QTRY_COMPARE(recu, std::optional<int>(23));
     }
 
     void barreFiltres() {
