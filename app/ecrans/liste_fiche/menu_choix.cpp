@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -89,10 +90,8 @@ MenuChoix::MenuChoix(const QStringList& entrees, int grasse, QWidget* parent)
     _vue->setItemDelegate(new DelegueMenu(_vue));
     _vue->setModel(_modele);
     _vue->installEventFilter(this);
+    _vue->viewport()->installEventFilter(this);
     setFocusProxy(_vue);
-    // The pointer's entry is the keyboard's: one highlight.
-    connect(_vue, &QAbstractItemView::entered, this,
-            [this](const QModelIndex& index) { surligner(entreeDe(index.row())); });
     connect(_vue, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (entreeDe(index.row()) >= 0)
             choisir(entreeDe(index.row()));
@@ -175,6 +174,18 @@ bool MenuChoix::eventFilter(QObject* objet, QEvent* evenement) {
     if (objet == _vue && evenement->type() == QEvent::KeyPress) {
         keyPressEvent(static_cast<QKeyEvent*>(evenement));
         return evenement->isAccepted();
+    }
+    if (objet == _vue->viewport() && evenement->type() == QEvent::MouseMove) {
+        // The entry the pointer moves onto becomes the highlighted one (the keyboard goes
+        // on from it). Only a real move counts: entries passing under a still pointer while
+        // the list scrolls do not take the keyboard's highlight away.
+        const auto* souris = static_cast<QMouseEvent*>(evenement);
+        if (souris->globalPosition() != _dernierPointeur) {
+            _dernierPointeur = souris->globalPosition();
+            const int entree = entreeDe(_vue->indexAt(souris->position().toPoint()).row());
+            if (entree >= 0)
+                surligner(entree);
+        }
     }
     return QFrame::eventFilter(objet, evenement);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointF>
 #include <QStringList>
 
 class QListView;
@@ -55,4 +56,6 @@ private:
     QListView* _vue;
     QStandardItemModel* _modele;
     int _grasse;
+    // Where the pointer last moved, globally.
+    QPointF _dernierPointeur{-1, -1};
 };
