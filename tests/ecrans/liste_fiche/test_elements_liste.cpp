@@ -1,7 +1,7 @@
 // The head, tabs, filter chips and place filter of the wide list pane: the head's buttons
-// inside and outside the shell, the clear button, tabs answering every tap, a chip's text,
-// tint and menu (a long one scrolling inside the screen), and the filter's folding and
-// caching by list object.
+// inside and outside the shell, the clear button, tabs answering every tap and scrolling
+// by their chevrons when too wide, a chip's text, tint and menu (a long one scrolling
+// inside the screen), and the filter's folding and caching by list object.
 
 #include "donnees/pharmacies/pharmacie.h"
 #include "ecrans/coque/dans_coque.h"
@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -107,6 +108,59 @@ private Q_SLOTS:
         QTest::mouseClick(onglets.onglets()[2], Qt::LeftButton);
         QTest::mouseClick(onglets.onglets()[1], Qt::LeftButton); // the selected one too
         QCOMPARE(choisis, (QList<int>{2, 1}));
+    }
+
+    // Tabs wider than their row: no platform bar under them; the right chevron scrolls
+    // until the last tab shows whole and answers a tap, the wheel scrolls back to the
+    // first, a tab given the keyboard focus scrolls into view. Wide enough, no chevron.
+    void ongletsTropLarges() {
+        QList<int> choisis;
+        OngletsBureau onglets({u"Krankenhäuser"_qs, u"Gesundheitszentren"_qs, u"Ambulanzen"_qs}, 0,
+                              [&choisis](int i) { choisis.append(i); });
+        onglets.resize(340, onglets.sizeHint().height());
+        onglets.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&onglets));
+        QApplication::setActiveWindow(&onglets);
+        QCOMPARE(onglets.sizeHint().height(), 41); // the tabs and their line, nothing under
+        QVERIFY(!onglets.defilement()->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY(onglets.flecheDroite()->isVisible());
+        QVERIFY(!onglets.flecheGauche()->isVisible());
+        // Whole inside the row and clear of the chevrons shown.
+        const auto entier = [&onglets](int i) {
+            const QWidget* onglet = onglets.onglets()[i];
+            const QRect zone(onglet->mapTo(&onglets, QPoint()), onglet->size());
+            for (const QAbstractButton* fleche : {onglets.flecheGauche(), onglets.flecheDroite()})
+                if (fleche->isVisible() && zone.intersects(fleche->geometry()))
+                    return false;
+            return onglets.rect().contains(zone);
+        };
+        QVERIFY(entier(0));
+        QVERIFY(!entier(2));
+
+        for (int i = 0; i < 5 && !entier(2); ++i)
+            QTest::mouseClick(onglets.flecheDroite(), Qt::LeftButton);
+        QVERIFY(entier(2));
+        QVERIFY(!onglets.flecheDroite()->isVisible());
+        QVERIFY(onglets.flecheGauche()->isVisible());
+        QTest::mouseClick(onglets.onglets()[2], Qt::LeftButton);
+        QCOMPARE(choisis, QList<int>{2});
+
+        QWidget* page = onglets.defilement()->viewport();
+        for (int i = 0; i < 10 && !entier(0); ++i) {
+            const QPointF centre = page->rect().center();
+            QWheelEvent roue(centre, page->mapToGlobal(centre), QPoint(), QPoint(0, 120),
+                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(page, &roue);
+        }
+        QVERIFY(entier(0));
+        QVERIFY(!onglets.flecheGauche()->isVisible());
+
+        onglets.onglets()[2]->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(entier(2));
+
+        onglets.resize(700, onglets.height());
+        QTRY_VERIFY(!onglets.flecheDroite()->isVisible());
+        QVERIFY(!onglets.flecheGauche()->isVisible());
     }
 
     void puceLibelleEtTeinte_data() {
