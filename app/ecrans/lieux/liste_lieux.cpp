@@ -2,6 +2,7 @@
 
 #include "donnees/commun/normaliser.h"
 #include "donnees/commun/traduction.h"
+#include "ecrans/liste_fiche/liste_avec_defilement.h"
 #include "socle_ui/theme.h"
 
 #include <QIcon>
@@ -216,14 +217,14 @@ ListeLieux::ListeLieux(Lieux lieux, IconeLieu icone, OuvrirLieu ouvrir, QString 
     disposition->setContentsMargins(0, 0, 0, 0);
     _vue->setObjectName(QStringLiteral("vueLieux"));
     _vue->setFrameShape(QFrame::NoFrame);
-    _vue->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _vue->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _vue->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _vue->setSelectionMode(QAbstractItemView::NoSelection);
     _vue->setMouseTracking(true);
     _vue->setItemDelegate(new DelegueLieux(std::move(icone), std::move(requete), _vue));
     _vue->setModel(_modele);
-    disposition->addWidget(_vue);
+    // The list's own thumb, shown while there is something to scroll.
+    disposition->addWidget(new ListeAvecDefilement([this] { return _vue; }, nullptr, this));
     connect(_vue, &QListView::clicked, this,
             [this, ouvrir = std::move(ouvrir)](const QModelIndex& index) {
                 const LigneLieux* ligne = _modele->ligne(index.row());

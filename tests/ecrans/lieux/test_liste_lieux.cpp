@@ -8,6 +8,7 @@
 #include "ecrans/lieux/liste_lieux.h"
 #include "ecrans/lieux/pastille_nombre.h"
 #include "ecrans/lieux/recherche_lieux.h"
+#include "ecrans/liste_fiche/liste_avec_defilement.h"
 #include "fenetre_test.h"
 #include "socle_ui/route_modale.h"
 #include "socle_ui/theme.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTextDocument>
@@ -168,6 +170,27 @@ private Q_SLOTS:
         // The cut location keeps its highlight.
         QCOMPARE(textesPeints(vue->viewport()->size(), peindre, Theme::rougeVif),
                  QStringList{u"Kotto, derri"_qs});
+    }
+
+    // The list's thumb shows only while there is something to scroll, and no platform bar.
+    void curseurSeulementPourDefiler() {
+        QList<Pharmacie> pharmacies;
+        for (int i = 0; i < 2; ++i)
+            pharmacies.append(pharmacie(u"Pharmacie %1"_qs.arg(i), u"Douala"_qs));
+        ListeLieux courte(enLieux(pharmacies), {}, {}, {});
+        for (int i = 2; i < 30; ++i)
+            pharmacies.append(pharmacie(u"Pharmacie %1"_qs.arg(i), u"Douala"_qs));
+        ListeLieux longue(enLieux(pharmacies), {}, {}, {});
+        for (ListeLieux* liste : {&courte, &longue}) {
+            liste->resize(400, 500);
+            liste->show();
+            QVERIFY(QTest::qWaitForWindowExposed(liste));
+            QVERIFY(!liste->vue()->verticalScrollBar()->isVisible());
+        }
+        auto* defilement = courte.findChild<ListeAvecDefilement*>();
+        QVERIFY(defilement != nullptr);
+        QVERIFY(!defilement->barre()->isVisible());
+        QTRY_VERIFY(longue.findChild<ListeAvecDefilement*>()->barre()->isVisible());
     }
 
     void pastilleGriseSansNombre() {
