@@ -44,12 +44,11 @@ void couper(QTextDocument& document, qreal largeur, int lignesMax) {
     QTextCursor curseur(&document);
     const int debutLigne = derniere.bloc.position() + derniere.ligne.textStart();
     const int finLigne = debutLigne + derniere.ligne.textLength();
+    const qreal largeurPoints = QFontMetricsF(document.defaultFont()).horizontalAdvance(points);
     int coupure = finLigne;
-    if (deborde || derniere.ligne.naturalTextWidth() +
-                           QFontMetricsF(document.defaultFont()).horizontalAdvance(points) >
-                       largeur) {
-        const qreal place = std::max<qreal>(
-            0, largeur - QFontMetricsF(document.defaultFont()).horizontalAdvance(points));
+    // The line keeps what fits before the ellipsis.
+    if (derniere.ligne.naturalTextWidth() + largeurPoints > largeur) {
+        const qreal place = std::max<qreal>(0, largeur - largeurPoints);
         coupure = derniere.bloc.position() +
                   derniere.ligne.xToCursor(place, QTextLine::CursorOnCharacter);
         coupure = std::clamp(coupure, debutLigne, finLigne);
