@@ -20,14 +20,14 @@ struct ReponseHttp;
 // Plain functions on values, without global state: safe on a worker thread.
 namespace json_utils {
 
-// The text is not JSON (syntax error, empty or truncated document, a number too large for
-// a double). The decoding functions throw this and nothing else for a bad document:
-// nlohmann's own exceptions never leave them.
+// The text is not JSON (syntax error, empty or truncated document). The decoding functions
+// throw this and nothing else for a bad document: nlohmann's own exceptions never leave
+// them.
 class ErreurFormat final : public std::runtime_error {
 public:
     ErreurFormat(const std::string& message, std::size_t position);
     // 1-based offset, in the decoded text, of the byte where reading stopped (0 when the
-    // document is well formed but holds a number too large for a double).
+    // parser gave none).
     std::size_t position() const { return _position; }
 
 private:
@@ -40,7 +40,10 @@ private:
 //  2. one leading U+FEFF (EF BB BF) is dropped, a second one is kept;
 //  3. the text is parsed as strict JSON (top-level scalars allowed; 7 stays an integer and
 //     7.0 a float; key order kept); throws ErreurFormat when it is not JSON, anything but
-//     white space after the value (a NUL byte included) making it not JSON;
+//     white space after the value (a NUL byte included) making it not JSON. What JSON
+//     allows is taken even where a double or UTF-8 cannot hold it: a number beyond a
+//     double's range is +/-infinity (a tiny one 0 or its nearest double), and an escaped
+//     surrogate that is not half of a pair is U+FFFD;
 //  4. doubly encoded texts are repaired (_fixMojibake).
 // Takes QByteArray, std::string, std::string_view or a literal alike.
 nlohmann::ordered_json decodeJsonBytes(QByteArrayView octets);

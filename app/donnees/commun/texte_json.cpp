@@ -1,6 +1,7 @@
 #include "donnees/commun/texte_json.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace texte_json {
 
@@ -29,6 +30,12 @@ std::string_view utf8(const nlohmann::ordered_json* valeur, std::string& tampon)
         return tampon;
     }
     case T::number_float:
+        // A number beyond a double's range is decoded as an infinity, which JSON cannot
+        // write (nlohmann would write null).
+        if (std::isinf(valeur->get<double>()))
+            return valeur->get<double>() > 0 ? std::string_view("Infinity")
+                                             : std::string_view("-Infinity");
+        [[fallthrough]];
     case T::object:
     case T::array:
     case T::binary:

@@ -10,7 +10,8 @@
 //   - missing (nullptr) or null: the empty text;
 //   - a text: unchanged;
 //   - a whole number: its decimal digits (1500 gives "1500");
-//   - a decimal number: with at least one fraction digit (1500.0 gives "1500.0");
+//   - a decimal number: with at least one fraction digit (1500.0 gives "1500.0"); an
+//     infinity (a number beyond a double's range): "Infinity" or "-Infinity";
 //   - true / false: "true" / "false"; anything else: its JSON text.
 namespace texte_json {
 

@@ -71,7 +71,7 @@ void ajouterUtf8(std::string& sortie, std::uint32_t point) {
 // The text nlohmann gives a number token: an integer's decimal digits ("-0" gives "0"), a
 // decimal's shortest text with ".0" added to a whole value. False for what this reader
 // leaves to nlohmann: an integer beyond 64 bits (nlohmann makes it a decimal) and a decimal
-// out of a double's range (refused, or for a tiny one taken as 0).
+// out of a double's range (an infinity, or for a tiny one 0; json_utils decides).
 bool texteNombre(std::string_view jeton, bool entier, std::string& tampon) {
     const char* debut = jeton.data();
     const char* fin = debut + jeton.size();
@@ -378,8 +378,8 @@ private:
         return true;
     }
 
-    // The escape after a '\' (surrogate pairs joined; a lone surrogate is refused, as
-    // nlohmann refuses it).
+    // The escape after a '\' (surrogate pairs joined; a lone surrogate is left to
+    // json_utils, which reads it as U+FFFD).
     bool echappement(std::string& sortie) {
         switch (*_p++) {
         case '"':

@@ -13,6 +13,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -24,6 +25,25 @@ namespace {
 
 QByteArray texteDe(const json& valeur) {
     return QByteArray::fromStdString(valeur.dump());
+}
+
+// texteDe, with each infinity written "inf" or "-inf" (JSON would write null) and each
+// float marked by a trailing "f", so that a decimal 2.0 and an integer 2 stay apart.
+QByteArray texteTypeDe(json valeur) {
+    std::vector<json*> pile{&valeur};
+    while (!pile.empty()) {
+        json* courant = pile.back();
+        pile.pop_back();
+        if (courant->is_number_float()) {
+            const double nombre = courant->get<double>();
+            *courant =
+                std::isinf(nombre) ? (nombre > 0 ? "inf" : "-inf") : json(nombre).dump() + "f";
+        } else if (courant->is_structured()) {
+            for (json& element : *courant)
+                pile.push_back(&element);
+        }
+    }
+    return texteDe(valeur);
 }
 
 // The failure of a request, caught inside a coroutine: QCoro 0.8's waitFor never returns
@@ -154,11 +174,52 @@ private Q_SLOTS:
         QTest::newRow("NUL dans un texte") << "[\"a\0b\"]"_ba;
         QTest::newRow("commentaire") << "// note\n{}"_ba;
         QTest::newRow("guillemets simples") << "{'a':1}"_ba;
-        QTest::newRow("nombre trop grand") << "[1e999]"_ba;
+        // What standard JSON allows is taken, but a fault elsewhere still refuses the whole.
+        QTest::newRow("nombre trop grand, puis une faute") << "[1e999,]"_ba;
+        QTest::newRow("surrogat isolé, puis une faute") << "[\"\\ud800\",]"_ba;
+        QTest::newRow("échappement incomplet") << "[\"\\ud80\"]"_ba;
     }
     void formatInvalide() {
         QFETCH(QByteArray, octets);
         QVERIFY_THROWS_EXCEPTION(json_utils::ErreurFormat, json_utils::decodeJsonBytes(octets));
+    }
+
+    // Standard JSON that a double or UTF-8 cannot hold as written: a number beyond a
+    // double's range is an infinity of its sign (a tiny one 0), an escaped surrogate that is
+    // not half of a pair is U+FFFD; the rest of the document is read as usual.
+    void auDelaDesTypes_data() {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<QByteArray>("attendu");
+        QTest::newRow("nombre trop grand") << "[1e999]"_ba
+                                           << R"(["inf"])"_ba;
+        QTest::newRow("négatif trop grand") << "[-1.5E+400]"_ba
+                                            << R"(["-inf"])"_ba;
+        QTest::newRow("entier de 400 chiffres") << "[" + QByteArray(400, '9') + "]"
+                                                << R"(["inf"])"_ba;
+        QTest::newRow("trop petit: 0") << "[1e-999, -0.0000e-400]"_ba
+                                       << R"(["0.0f","-0.0f"])"_ba;
+        QTest::newRow("surrogat haut isolé") << R"(["\ud800"])"_ba
+                                             << "[\"\xEF\xBF\xBD\"]"_ba;
+        QTest::newRow("surrogat bas isolé, en clé aussi") << R"({"a\uDC00": "b\uDfFfc"})"_ba
+                                                          << "{\"a\xEF\xBF\xBD\":\"b\xEF\xBF\xBD"
+                                                             "c\"}"_ba;
+        QTest::newRow("deux hauts de suite") << R"(["\uD83D\uD83D\uDE00"])"_ba
+                                             << "[\"\xEF\xBF\xBD\xF0\x9F\x98\x80\"]"_ba;
+        QTest::newRow("paire intacte") << R"(["\uD83D\uDE00"])"_ba
+                                       << "[\"\xF0\x9F\x98\x80\"]"_ba;
+        QTest::newRow("échappés, pas des échappements") << R"(["\\uD800", "1e999"])"_ba
+                                                        << R"(["\\uD800","1e999"])"_ba;
+        // Every other number keeps its place and its type beside the infinities.
+        QTest::newRow("mélange")
+            << R"({"a": 1e999, "b": [2, -1e400, 3.5, 18446744073709551616], "c": "\ud800",)"
+               R"( "d": 7})"_ba
+            << "{\"a\":\"inf\",\"b\":[2,\"-inf\",\"3.5f\",\"1.8446744073709552e+19f\"],"
+               "\"c\":\"\xEF\xBF\xBD\",\"d\":7}"_ba;
+    }
+    void auDelaDesTypes() {
+        QFETCH(QByteArray, octets);
+        QFETCH(QByteArray, attendu);
+        QCOMPARE(texteTypeDe(json_utils::decodeJsonBytes(octets)), attendu);
     }
 
     // Only texts whose characters all fit in Latin-1 and form strict UTF-8 as bytes change.

@@ -102,6 +102,22 @@ private Q_SLOTS:
         QCOMPARE(enFlux(octets), attendu);
     }
 
+    // Standard JSON that a double or UTF-8 cannot hold is stored, not refused: a number
+    // beyond a double's range as the text of an infinity, a lone surrogate as U+FFFD.
+    void auDelaDesTypes() {
+        const DocumentMedBase document(
+            base(R"({"Nom": "a\ud800", "PrixPublic": 1e999, "Effets": -1e999})"));
+        QCOMPARE(document.nombre(), std::size_t(1));
+        QStringList textes;
+        document.parcourir([&](const col::LigneDocument& ligne) {
+            for (const char* cle : {"Nom", "PrixPublic", "Effets"}) {
+                const std::string_view texte = ligne.textes[col::indexCle(cle)];
+                textes << QString::fromUtf8(texte.data(), qsizetype(texte.size()));
+            }
+        });
+        QCOMPARE(textes, (QStringList{u"a\uFFFD"_s, u"Infinity"_s, u"-Infinity"_s}));
+    }
+
     // Each input read both ways; the comparison shows the first line that differs.
     void commeLArbre_data() {
         QTest::addColumn<QByteArray>("octets");
@@ -138,6 +154,10 @@ private Q_SLOTS:
             << base(R"({"Nom": 18446744073709551616, "DCI": -9223372036854775809, "Forme": "é"})");
         QTest::newRow("décimal trop petit pour un double")
             << base(R"({"Nom": 1e-400, "DCI": "é"})");
+        // Standard JSON beyond a double or UTF-8: an infinity, U+FFFD.
+        QTest::newRow("nombre trop grand")
+            << base(R"({"Nom": "A", "PrixPublic": 1e999, "Effets": -1e999})");
+        QTest::newRow("surrogat isolé") << base(R"({"Nom": "\udc00", "DCI": "a\ud800b"})");
         QTest::newRow("imbrication profonde")
             << base("{\"Nom\": \"A\", \"Inconnue\": " + QByteArray(1100, '[') +
                     QByteArray(1100, ']') + "}");
@@ -167,8 +187,6 @@ private Q_SLOTS:
         QTest::newRow("suite après la valeur") << base(R"({"Nom": "A"})") + " {}"_ba;
         QTest::newRow("NUL après la valeur") << base(R"({"Nom": "A"})") + "\0x"_ba;
         QTest::newRow("deux BOM") << "\xEF\xBB\xBF\xEF\xBB\xBF"_ba + base("{}");
-        QTest::newRow("nombre trop grand") << base(R"({"Nom": "A", "PrixPublic": 1e999})");
-        QTest::newRow("surrogat isolé") << base(R"({"Nom": "\udc00"})");
         QTest::newRow("caractère de contrôle") << base("{\"Nom\": \"a\tb\"}"_ba);
         QTest::newRow("commentaire") << "// base\n"_ba + base("{}");
         QTest::newRow("faute dans une valeur ignorée") << base(R"({"Nom": "A", "X": [tru]})");
