@@ -385,6 +385,7 @@ QCoro::Task<void> MedController::_mettreAJour() {
             }
         }
         if (_pharmaDbOutdated) {
+            // A failure to store the directory throws: the rota is not tried then.
             const bool stockees = co_await startPharmaBloc().updatePharmaciesNow(sequence);
             if (!garde || sequence.interrompue())
                 co_return;

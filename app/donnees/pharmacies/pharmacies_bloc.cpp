@@ -151,14 +151,9 @@ QCoro::Task<bool> PharmaciesBloc::updatePharmaciesNow(telechargement::Sequence s
         _courante = liste;
         publier(liste);
     }
-    bool stockee = false;
-    try {
-        co_await db.replaceAllPharmacies(lignesDe(*liste));
-        stockee = true;
-    } catch (...) {
-        journaliserErreur(std::current_exception());
-    }
-    co_return stockee;
+    // A failure to store goes on to the caller: the update stops there and reports it.
+    co_await db.replaceAllPharmacies(lignesDe(*liste));
+    co_return true;
 }
 
 void PharmaciesBloc::publier(ListePharmacies liste) {

@@ -34,12 +34,13 @@ public:
     const Observable<ListePharmacies>& pharmacies() const { return _pharmacies; }
 
     // Downloads the directory again. True when a non-empty directory was downloaded,
-    // published and stored; false otherwise (no network, time-out, a document that is not
-    // an array of pharmacy objects, an empty array, or a failure of the database), in
-    // which case the published and stored directories stay as they were, except that a
-    // directory already published stays visible when only storing it failed. The download
-    // belongs to `sequence` (its ceiling; once it is interrupted, nothing is asked for).
-    // Never throws.
+    // published and stored; false when none was downloaded (no network, time-out, a
+    // document that is not an array of pharmacy objects, an empty array), in which case the
+    // published and stored directories stay as they were. When storing the downloaded
+    // directory fails, the database's error goes on to the caller (the update stops and
+    // shows its failure); the stored directory stays as it was, the new one published for
+    // this run. The download belongs to `sequence` (its ceiling; once it is interrupted,
+    // nothing is asked for).
     QCoro::Task<bool> updatePharmaciesNow(telechargement::Sequence sequence = {});
 
 private:

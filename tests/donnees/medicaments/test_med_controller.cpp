@@ -331,6 +331,31 @@ private Q_SLOTS:
         QVERIFY(controleur.newDataUpdateAvailable().valeur());
     }
 
+    // A directory that downloads but cannot be stored (the disk refuses the write) stops the
+    // update there: the failure is shown, the rota is not tried, and neither version moves,
+    // so the next check offers both again. The base before it was updated.
+    void miseAJour_ecritureRefusee_arreteLaMiseAJour() {
+        installationAnterieure(u"1"_s, u"1"_s, u"29"_s);
+        MedController& controleur = nouveauControleur();
+        QVERIFY(!attendre(controleur.checkIfFirstInstall()));
+        attendre(controleur.attendreTravaux());
+        const std::shared_ptr<socle::BaseDonnees> pharmacies =
+            attendre(PharmaDBHelper::instance().database());
+        attendre(pharmacies->avec([](socle::BaseDonnees& b) {
+            b.executer("CREATE TRIGGER disque_plein BEFORE INSERT ON pharma_table BEGIN "
+                       "SELECT RAISE(ABORT, 'disque plein'); END");
+        }));
+
+        attendre(controleur.updateAllOutdatedNow());
+        QVERIFY(controleur.dataUpdateFailed().valeur());
+        QVERIFY(!controleur.dataUpdating().valeur());
+        QCOMPARE(pref(MedController::cleMedBaseVersion), u"30"_s);
+        QCOMPARE(pref(MedController::clePharmaDbVersion), u"1"_s);
+        QCOMPARE(pref(MedController::cleGardeDbVersion), u"1"_s);
+        attendre(pharmacies->avec(
+            [](socle::BaseDonnees& b) { b.executer("DROP TRIGGER disque_plein"); }));
+    }
+
     // The whole update stops at its ceiling: the base, trickling slowly enough for the rate,
     // fails there, and the steps after it fail without a request. Stored data stay.
     void miseAJour_plafond() {
