@@ -1,13 +1,17 @@
 #include "ecrans/app_starter.h"
 
+#include "donnees/commun/base_chiffree.h"
 #include "donnees/commun/journal.h"
 #include "donnees/commun/preferences_affichage.h"
 #include "donnees/generated/l10n.h"
+#include "donnees/medicaments/favoris/favoris_db_helper.h"
 #include "donnees/medicaments/med_controller.h"
+#include "donnees/ordonnances/ord_locales.h"
 #include "ecrans/app_home.h"
 #include "ecrans/commun/update_option.h"
 #include "noyau/localisateur.h"
 #include "noyau/sans_attendre.h"
+#include "socle_ui/barre_message.h"
 #include "socle_ui/demande_retour.h"
 #include "socle_ui/icones.h"
 #include "socle_ui/theme.h"
@@ -16,6 +20,7 @@
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QTranslator>
 
 namespace {
@@ -33,6 +38,48 @@ QCoro::Task<void> verifierDonnees() {
     } catch (const std::exception& erreur) {
         qCWarning(lcModule) << "Vérification des données interrompue :" << erreur.what();
     }
+}
+
+// Tells the user, in one message, which stores of this PC were found damaged and carried
+// into new files (what could be read was kept; the old files stay beside them).
+void annoncerBasesReprises(const QWidget* fenetre) {
+    const QStringList noms = base_chiffree::basesReprises().valeur();
+    if (noms.isEmpty())
+        return;
+    const bool favoris = noms.contains(FavorisDBHelper::nomFichier());
+    const bool ordonnances = noms.contains(OrdLocales::nomFichier());
+    const S& s = S::courant();
+    QString texte;
+    if (favoris && ordonnances)
+        texte = s.choisir(u"Les fichiers de vos favoris et des ordonnances hors ligne étaient "
+                          u"endommagés. Tout ce qui pouvait encore être lu a été repris ; les "
+                          u"anciens fichiers sont gardés à côté.",
+                          u"The files of your favorites and offline prescriptions were damaged. "
+                          u"Everything that could still be read has been recovered; the old "
+                          u"files are kept alongside.",
+                          u"Die Dateien Ihrer Favoriten und der Offline-Rezepte waren beschädigt. "
+                          u"Alles, was noch lesbar war, wurde übernommen; die alten Dateien "
+                          u"bleiben daneben erhalten.");
+    else if (favoris)
+        texte = s.choisir(u"Le fichier de vos favoris était endommagé. Tout ce qui pouvait encore "
+                          u"être lu a été repris ; l’ancien fichier est gardé à côté.",
+                          u"Your favorites file was damaged. Everything that could still be read "
+                          u"has been recovered; the old file is kept alongside.",
+                          u"Die Datei Ihrer Favoriten war beschädigt. Alles, was noch lesbar war, "
+                          u"wurde übernommen; die alte Datei bleibt daneben erhalten.");
+    else
+        texte = s.choisir(u"Le fichier des ordonnances hors ligne de ce poste était endommagé. "
+                          u"Tout ce qui pouvait encore être lu a été repris ; l’ancien fichier "
+                          u"est gardé à côté.",
+                          u"The offline prescriptions file on this computer was damaged. "
+                          u"Everything that could still be read has been recovered; the old "
+                          u"file is kept alongside.",
+                          u"Die Datei der Offline-Rezepte dieses PCs war beschädigt. Alles, was "
+                          u"noch lesbar war, wurde übernommen; die alte Datei bleibt daneben "
+                          u"erhalten.");
+    if (BarreMessage::afficher(fenetre, texte, std::chrono::seconds(12),
+                               BarreMessage::Action{QStringLiteral("OK"), [] {}}) != nullptr)
+        base_chiffree::oublierBasesReprises();
 }
 
 } // namespace
@@ -67,6 +114,9 @@ AppStarter::AppStarter(QWidget* parent)
     });
     appliquerLangue();
     socle::sansAttendre(verifierDonnees(), "Vérification des données");
+    // Told once the window shows this view (a store may have been carried over already).
+    base_chiffree::basesReprises().ecouter(this, [this] { annoncerBasesReprises(this); });
+    QTimer::singleShot(0, this, [this] { annoncerBasesReprises(this); });
     // The system tells the application object when its locale changes.
     QCoreApplication::instance()->installEventFilter(this);
 }

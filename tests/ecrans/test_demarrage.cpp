@@ -7,16 +7,19 @@
 #include "donnees/commun/base_chiffree.h"
 #include "donnees/commun/preferences_affichage.h"
 #include "donnees/generated/l10n.h"
+#include "donnees/medicaments/favoris/favoris_db_helper.h"
 #include "donnees/medicaments/med_controller.h"
 #include "ecrans/app_home.h"
 #include "ecrans/app_starter.h"
 #include "ecrans/main.h"
 #include "noyau/localisateur.h"
 #include "noyau/preferences.h"
+#include "socle_ui/barre_message.h"
 #include "tailles_test.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QStackedWidget>
@@ -200,6 +203,43 @@ private Q_SLOTS:
         AppStarter::definirLocalesAppareil([] { return QStringList{u"es-ES"_qs}; });
         attendre(PreferencesAffichage::choisirLangue(std::nullopt));
         QCOMPARE(AppStarter::langueActive(), u"fr"_qs);
+    }
+
+    // A store of this PC found damaged, its readable rows carried into a new file, is told
+    // once, in the window's message bar.
+    void baseRepriseAnnoncee() {
+        _banc.reinitialiser();
+        _banc.activerCle();
+        base_chiffree::oublierBasesReprises();
+        {
+            auto base = attendre(FavorisDBHelper::instance().database());
+            attendre(base->avec([](socle::BaseDonnees& b) {
+                b.executer("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 200) INSERT INTO favoris_table (nom, dci, classe, forme, "
+                           "conditionnement, iconeconditionnement, prixpublic, effets, "
+                           "interactions, particularites, laboratoire) SELECT printf('Fav %03d', "
+                           "i), '', '', '', '', '', '', hex(randomblob(400)), '', '', '' FROM n");
+            }));
+        }
+        BancEssai::fermerBases();
+        QFile fichier(base_chiffree::cheminBase(FavorisDBHelper::nomFichier()));
+        QVERIFY(fichier.open(QIODevice::ReadWrite));
+        QVERIFY(fichier.seek(fichier.size() / 2));
+        QCOMPARE(fichier.write(QByteArray(8192, '\x5a')), 8192);
+        fichier.close();
+
+        AppStarter racine;
+        racine.resize(1280, 760);
+        racine.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&racine));
+        const auto favoris = attendre(FavorisDBHelper::instance().selectAllFavoris());
+        QVERIFY(favoris.size() > 100 && favoris.size() < 200);
+        QTRY_VERIFY_WITH_TIMEOUT(BarreMessage::courante(&racine) != nullptr, attenteStockage);
+        QCOMPARE(BarreMessage::courante(&racine)->texte(),
+                 u"Le fichier de vos favoris était endommagé. Tout ce qui pouvait encore être "
+                 u"lu a été repris ; l’ancien fichier est gardé à côté."_qs);
+        QVERIFY(base_chiffree::basesReprises().valeur().isEmpty());
+        attendre(Localisateur::trouver<MedController>().attendreTravaux());
     }
 };
 

@@ -2,12 +2,15 @@
 
 #include "donnees/commun/journal.h"
 #include "noyau/client_canal.h"
+#include "noyau/lignes_lisibles.h"
 #include "noyau/mise_de_cote.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QRegularExpression>
+#include <algorithm>
 #include <sodium.h>
 #include <sqlcipher/sqlite3.h>
 #include <stockage_securise/stockage_securise_plugin.h>
@@ -40,6 +43,25 @@ QString nouvelleCle() {
     return cle;
 }
 
+// Reads every page of the file (PRAGMA quick_check): a file damaged further in (cut short,
+// overwritten in the middle) fails here, with SQLITE_CORRUPT, rather than at some later
+// read or write, where its owner could only fail again at each start.
+void verifierPages(socle::BaseDonnees& base) {
+    socle::Requete verification = base.preparer("PRAGMA quick_check");
+    std::string premier;
+    int lignes = 0;
+    while (verification.etape()) {
+        if (lignes++ == 0)
+            premier = verification.texteUtf8(0);
+    }
+    if (lignes != 1 || premier != "ok") {
+        // Its first finding is enough for the log (the check may list thousands).
+        premier = premier.substr(
+            0, std::min(premier.find('\n', premier.find('\n') + 1), std::size_t(200)));
+        throw socle::ErreurBase(SQLITE_CORRUPT, SQLITE_CORRUPT, "quick_check : " + premier);
+    }
+}
+
 // One opening, keyed, with the create or upgrade step.
 std::unique_ptr<socle::BaseDonnees>
 ouvrirUneFois(const QString& chemin, const std::string& cle, const EtapeCreation& creation,
@@ -51,6 +73,8 @@ ouvrirUneFois(const QString& chemin, const std::string& cle, const EtapeCreation
     base->executer("PRAGMA key = '" + cle + "'");
     // The first read of the file is where a wrong key shows (SQLITE_NOTADB).
     const int stockee = base->versionUtilisateur();
+    if (stockee != 0)
+        verifierPages(*base);
     if (stockee == 0) {
         base->transaction([&] {
             if (creation)
@@ -67,13 +91,56 @@ ouvrirUneFois(const QString& chemin, const std::string& cle, const EtapeCreation
     return base;
 }
 
-// Keeps an unreadable file, and what SQLite keeps beside it, instead of deleting them.
-void mettreDeCote(const QString& chemin) {
+// Keeps an unreadable or damaged file, and what SQLite keeps beside it, instead of deleting
+// them; answers the copy's path.
+QString mettreDeCote(const QString& chemin, bool endommagee) {
     const QString copie = socle::mettreDeCote(chemin, socle::compagnonsSqlite);
     if (copie.isEmpty())
         throw socle::ErreurBase(SQLITE_CANTOPEN, SQLITE_CANTOPEN,
                                 "impossible de mettre de côté la base illisible");
-    qCWarning(lcModule) << "Base illisible avec la clé, gardée sous" << copie;
+    if (endommagee)
+        qCWarning(lcModule) << "Base endommagée, gardée sous" << copie;
+    else
+        qCWarning(lcModule) << "Base illisible avec la clé, gardée sous" << copie;
+    return copie;
+}
+
+// Carries what can still be read of the copy of a damaged file into the new one.
+socle::LignesReprises reprendre(const QString& copie, const std::string& cle,
+                                socle::BaseDonnees& neuve) {
+    std::unique_ptr<socle::BaseDonnees> source;
+    try {
+        source = socle::BaseDonnees::ouvrir(copie);
+        source->executer("PRAGMA key = '" + cle + "'");
+        // A file cut short is refused whole unless its schema may be "written" (nothing is:
+        // this connection only reads); then its first pages still read.
+        source->executer("PRAGMA writable_schema = ON");
+    } catch (const socle::ErreurBase& erreur) {
+        qCWarning(lcModule) << "Copie endommagée illisible :" << erreur.what();
+        return {.lignes = 0, .pertes = true};
+    }
+    const socle::LignesReprises reprises = socle::reprendreLignesLisibles(*source, neuve);
+    qCWarning(lcModule).nospace() << "Lignes reprises de la base endommagée : " << reprises.lignes
+                                  << (reprises.pertes ? " (d'autres étaient illisibles)" : "");
+    return reprises;
+}
+
+// What an opening gives back to the UI thread.
+struct Ouverture {
+    std::shared_ptr<socle::BaseDonnees> base;
+    // Whether a damaged file was set aside and its readable rows carried over.
+    bool reprise = false;
+};
+
+Observable<QStringList>& reprises() {
+    static Observable<QStringList> valeur;
+    return valeur;
+}
+
+void annoncerReprise(const QString& chemin) {
+    QStringList noms = reprises().valeur();
+    noms.append(QFileInfo(chemin).fileName());
+    reprises().definir(std::move(noms));
 }
 
 } // namespace
@@ -126,26 +193,45 @@ QCoro::Task<void> activerChiffrementBases() {
     retenirCle(cle, nouvelle);
 }
 
-QCoro::Task<std::shared_ptr<socle::BaseDonnees>>
-ouvrirBase(QString chemin, EtapeCreation creation, int version, EtapeMiseANiveau onUpgrade) {
+QCoro::Task<std::shared_ptr<socle::BaseDonnees>> ouvrirBase(QString chemin, EtapeCreation creation,
+                                                            int version, EtapeMiseANiveau onUpgrade,
+                                                            SiEndommagee siEndommagee) {
     const std::string cle = cleActuelle();
     if (cle.empty())
         throw socle::ErreurBase(SQLITE_AUTH, SQLITE_AUTH,
                                 "clé des bases inconnue : aucune base ne s'ouvre sans clé");
     auto observateur = s_observateur;
-    auto ouverture = [=]() -> std::shared_ptr<socle::BaseDonnees> {
+    auto ouverture = [=]() -> Ouverture {
+        bool endommagee = false;
         try {
-            return ouvrirUneFois(chemin, cle, creation, version, onUpgrade, observateur);
+            return {ouvrirUneFois(chemin, cle, creation, version, onUpgrade, observateur)};
         } catch (const socle::ErreurBase& erreur) {
-            if (erreur.code() != SQLITE_NOTADB)
+            if (erreur.code() != SQLITE_NOTADB && erreur.code() != SQLITE_CORRUPT)
                 throw;
+            endommagee = erreur.code() == SQLITE_CORRUPT;
+            if (endommagee)
+                qCWarning(lcModule) << "Base endommagée :" << erreur.what();
         }
-        mettreDeCote(chemin);
-        return ouvrirUneFois(chemin, cle, creation, version, onUpgrade, observateur);
+        const QString copie = mettreDeCote(chemin, endommagee);
+        Ouverture resultat{ouvrirUneFois(chemin, cle, creation, version, onUpgrade, observateur)};
+        if (endommagee && siEndommagee == SiEndommagee::reprendreLesLignes) {
+            reprendre(copie, cle, *resultat.base);
+            resultat.reprise = true;
+        }
+        return resultat;
     };
-    std::shared_ptr<socle::BaseDonnees> base =
-        co_await socle::TravailleurBase::instance().executer(std::move(ouverture));
-    co_return base;
+    Ouverture resultat = co_await socle::TravailleurBase::instance().executer(std::move(ouverture));
+    if (resultat.reprise)
+        annoncerReprise(chemin);
+    co_return std::move(resultat.base);
+}
+
+const Observable<QStringList>& basesReprises() {
+    return reprises();
+}
+
+void oublierBasesReprises() {
+    reprises().definir({});
 }
 
 QString dossierBases() {

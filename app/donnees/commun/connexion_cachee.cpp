@@ -1,9 +1,10 @@
 #include "donnees/commun/connexion_cachee.h"
 
 ConnexionCachee::ConnexionCachee(QString nomFichier, base_chiffree::EtapeCreation creation,
-                                 int version, base_chiffree::EtapeMiseANiveau miseANiveau)
+                                 int version, base_chiffree::EtapeMiseANiveau miseANiveau,
+                                 base_chiffree::SiEndommagee siEndommagee)
     : _nomFichier(std::move(nomFichier)), _creation(std::move(creation)), _version(version),
-      _miseANiveau(std::move(miseANiveau)) {}
+      _miseANiveau(std::move(miseANiveau)), _siEndommagee(siEndommagee) {}
 
 QCoro::Task<std::shared_ptr<socle::BaseDonnees>> ConnexionCachee::connexion() {
     // A copy: QCoro's promise moves from any non-const lvalue handed to co_return, which
@@ -17,8 +18,8 @@ QCoro::Task<std::shared_ptr<socle::BaseDonnees>> ConnexionCachee::connexion() {
 
 QCoro::Task<std::shared_ptr<socle::BaseDonnees>> ConnexionCachee::ouvrir() {
     const QString chemin = base_chiffree::cheminBase(_nomFichier);
-    std::shared_ptr<socle::BaseDonnees> base =
-        co_await base_chiffree::ouvrirBase(chemin, _creation, _version, _miseANiveau);
+    std::shared_ptr<socle::BaseDonnees> base = co_await base_chiffree::ouvrirBase(
+        chemin, _creation, _version, _miseANiveau, _siEndommagee);
     _base = base;
     ++_ouvertures;
     co_return base;

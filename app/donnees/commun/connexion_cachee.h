@@ -15,8 +15,10 @@
 // kept: the next use tries again. Used on the UI thread.
 class ConnexionCachee final {
 public:
-    ConnexionCachee(QString nomFichier, base_chiffree::EtapeCreation creation, int version,
-                    base_chiffree::EtapeMiseANiveau miseANiveau = {});
+    ConnexionCachee(
+        QString nomFichier, base_chiffree::EtapeCreation creation, int version,
+        base_chiffree::EtapeMiseANiveau miseANiveau = {},
+        base_chiffree::SiEndommagee siEndommagee = base_chiffree::SiEndommagee::recreer);
 
     // The connection; opens "<databases folder>/<nomFichier>" on first use. Opening errors
     // reach the caller.
@@ -45,6 +47,7 @@ private:
     base_chiffree::EtapeCreation _creation;
     int _version;
     base_chiffree::EtapeMiseANiveau _miseANiveau;
+    base_chiffree::SiEndommagee _siEndommagee;
     std::shared_ptr<socle::BaseDonnees> _base;
     int _ouvertures = 0;
     socle::VolUnique<std::shared_ptr<socle::BaseDonnees>> _ouverture;

@@ -26,8 +26,10 @@ constexpr std::string_view colonnes = "id, medecin_id, cree_le, resume, signatur
                                       "cle_client, ordonnance, statut, code";
 
 ConnexionCachee& connexion() {
+    // Prescriptions not sent yet exist nowhere else.
     static ConnexionCachee cachee(OrdLocales::nomFichier(), &OrdLocales::_onCreate,
-                                  OrdLocales::versionSchema);
+                                  OrdLocales::versionSchema, {},
+                                  base_chiffree::SiEndommagee::reprendreLesLignes);
     return cachee;
 }
 

@@ -7,7 +7,9 @@
 #include "noyau/client_canal.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
 #include <sqlcipher/sqlite3.h>
 
 using socle::BaseDonnees;
@@ -108,6 +110,38 @@ QString contenu(const QString& chemin, const QString& cle) {
     return resultat;
 }
 
+// Damages a closed database file as a failing disk or an interrupted copy leaves it:
+// "coupée" keeps its first half, "déchets" writes 8 KB of noise over its middle.
+void endommager(const QString& chemin, const QString& maniere) {
+    QFile fichier(chemin);
+    QVERIFY(fichier.open(QIODevice::ReadWrite));
+    const qint64 taille = fichier.size();
+    if (maniere == u"coupée") {
+        QVERIFY(fichier.resize(taille / 2));
+        return;
+    }
+    QByteArray bruit(8192, Qt::Uninitialized);
+    QRandomGenerator generateur(45);
+    for (char& octet : bruit)
+        octet = char(generateur.bounded(256));
+    QVERIFY(fichier.seek(taille / 2));
+    QCOMPARE(fichier.write(bruit), bruit.size());
+}
+
+QByteArray octetsDe(const QString& chemin) {
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+}
+
+// The numbers of the rows held ("ligne 0001"…), in order.
+QStringList lignesDe(socle::BaseDonnees& base) {
+    QStringList lignes;
+    socle::Requete requete = base.preparer("SELECT substr(nom, 1, 10) FROM medicaments");
+    while (requete.etape())
+        lignes.append(requete.texte(0));
+    return lignes;
+}
+
 } // namespace
 
 class TestBaseChiffree final : public QObject {
@@ -118,7 +152,9 @@ class TestBaseChiffree final : public QObject {
     int _creations = 0;
     QList<QPair<int, int>> _misesANiveau;
 
-    std::shared_ptr<BaseDonnees> ouvrir(const QString& nom, int version) {
+    std::shared_ptr<BaseDonnees>
+    ouvrir(const QString& nom, int version,
+           base_chiffree::SiEndommagee siEndommagee = base_chiffree::SiEndommagee::recreer) {
         base_chiffree::EtapeCreation creation = [this](BaseDonnees& base, int) {
             ++_creations;
             base.executer("CREATE TABLE medicaments(nom TEXT)");
@@ -128,7 +164,20 @@ class TestBaseChiffree final : public QObject {
             _misesANiveau.append({ancienne, nouvelle});
         };
         return attendre(base_chiffree::ouvrirBase(_banc.dossier().filePath(nom), creation, version,
-                                                  miseANiveau));
+                                                  miseANiveau, siEndommagee));
+    }
+
+    // A database of 400 rows of about 1 KB ("ligne 0001" to "ligne 0400"), some hundred
+    // pages, closed.
+    void remplir(const QString& nom) {
+        auto base = ouvrir(nom, 1);
+        attendre(base->avec([](BaseDonnees& b) {
+            b.executer("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                       "i < 400) INSERT INTO medicaments SELECT printf('ligne %04d ', i) || "
+                       "hex(randomblob(500)) FROM n");
+        }));
+        base.reset();
+        _creations = 0;
     }
 
     QString activer() {
@@ -308,6 +357,63 @@ private Q_SLOTS:
         }
         // The copy, with the old key, holds what was committed.
         QCOMPARE(contenu(_banc.dossier().filePath(copie), ancienneCle), contenuGarde);
+    }
+
+    // A file the key reads but that is damaged further in (cut short, noise over its
+    // middle) is kept aside, as it was, and made again: empty for data the service gives
+    // again; for data only this PC holds, with every row that can still be read.
+    void endommagee_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("maniere");
+        QTest::addColumn<bool>("garderLesLignes");
+        QTest::newRow("coupée, recréée") << u"coupee-recreee.db"_qs << u"coupée"_qs << false;
+        QTest::newRow("déchets au milieu, recréée")
+            << u"dechets-recreee.db"_qs << u"déchets"_qs << false;
+        QTest::newRow("coupée, lignes reprises") << u"coupee-reprise.db"_qs << u"coupée"_qs << true;
+        QTest::newRow("déchets au milieu, lignes reprises")
+            << u"dechets-reprise.db"_qs << u"déchets"_qs << true;
+    }
+    void endommagee() {
+        QFETCH(QString, nom);
+        QFETCH(QString, maniere);
+        QFETCH(bool, garderLesLignes);
+        activer();
+        base_chiffree::oublierBasesReprises();
+        const QString chemin = _banc.dossier().filePath(nom);
+        remplir(nom);
+        endommager(chemin, maniere);
+        const QByteArray abimee = octetsDe(chemin);
+
+        auto base = ouvrir(nom, 1,
+                           garderLesLignes ? base_chiffree::SiEndommagee::reprendreLesLignes
+                                           : base_chiffree::SiEndommagee::recreer);
+        QCOMPARE(_creations, 1);
+        const QStringList copies = copiesMisesDeCote(chemin);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(octetsDe(_banc.dossier().filePath(copies.first())), abimee);
+        const QStringList lignes = attendre(base->avec(&lignesDe));
+        if (!garderLesLignes) {
+            QVERIFY(lignes.isEmpty());
+            QVERIFY(base_chiffree::basesReprises().valeur().isEmpty());
+            return;
+        }
+        // The rows before the damage, and for the noise the rows after it too, in order;
+        // the damaged pages' rows are lost.
+        QVERIFY2(lignes.size() > 150 && lignes.size() < 400, qPrintable(lignes.join(u' ')));
+        QCOMPARE(lignes.first(), u"ligne 0001"_qs);
+        QVERIFY(std::is_sorted(lignes.begin(), lignes.end()));
+        if (maniere == u"déchets") {
+            QCOMPARE(lignes.last(), u"ligne 0400"_qs);
+            QVERIFY(lignes.size() > 380);
+        }
+        QCOMPARE(base_chiffree::basesReprises().valeur(), QStringList{nom});
+        base_chiffree::oublierBasesReprises();
+        QVERIFY(base_chiffree::basesReprises().valeur().isEmpty());
+        // The new file is sound: opened again, it is neither set aside nor made again.
+        base.reset();
+        ouvrir(nom, 1, base_chiffree::SiEndommagee::reprendreLesLignes);
+        QCOMPARE(_creations, 1);
+        QCOMPARE(copiesMisesDeCote(chemin).size(), 1);
     }
 
     // A transaction inside another is a savepoint of it: its failure undoes its own changes

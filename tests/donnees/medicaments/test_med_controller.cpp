@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -483,6 +484,54 @@ private Q_SLOTS:
         attendre(controleur.attendreTravaux());
         QCOMPARE(lignesMedicaments(), 2);
         QCOMPARE(controleur.revisionBase().valeur(), 1);
+    }
+
+    // A base damaged further in (cut to half, or 8 KB of noise over its middle) no longer
+    // fails every start: it is kept aside as it was, installed again, and listed.
+    void baseEndommagee_gardeeEtReinstallee_data() {
+        QTest::addColumn<bool>("coupee");
+        QTest::newRow("coupée de moitié") << true;
+        QTest::newRow("8 Ko de déchets au milieu") << false;
+    }
+    void baseEndommagee_gardeeEtReinstallee() {
+        QFETCH(bool, coupee);
+        const QString livree = u":/data/medBase.json"_s;
+        MedController& premier = nouveauControleur(livree);
+        QVERIFY(attendre(premier.checkIfFirstInstall()));
+        attendre(premier.attendreTravaux());
+        QCOMPARE(lignesMedicaments(), 6000);
+        arreterControleur();
+        const QString chemin = _banc.dossier().filePath(MedicamentsDBHelper::nomFichier());
+        QByteArray abimee;
+        {
+            QFile fichier(chemin);
+            QVERIFY(fichier.open(QIODevice::ReadWrite));
+            if (coupee) {
+                QVERIFY(fichier.resize(fichier.size() / 2));
+            } else {
+                QVERIFY(fichier.seek(fichier.size() / 2));
+                QByteArray bruit(8192, '\0');
+                QRandomGenerator generateur(45);
+                for (char& octet : bruit)
+                    octet = char(generateur.bounded(256));
+                QCOMPARE(fichier.write(bruit), bruit.size());
+            }
+            QVERIFY(fichier.seek(0));
+            abimee = fichier.readAll();
+        }
+
+        MedController& controleur = nouveauControleur(livree);
+        QVERIFY(!attendre(controleur.checkIfFirstInstall()));
+        attendre(controleur.attendreTravaux());
+        QCOMPARE(lignesMedicaments(), 6000);
+        const QList<Medicament> liste = attendre(controleur.listeMedicaments());
+        QCOMPARE(liste.size(), 6000);
+        const QStringList copies = _banc.dossier().entryList(
+            {MedicamentsDBHelper::nomFichier() + u".illisible-*"_s}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QFile copie(_banc.dossier().filePath(copies.first()));
+        QVERIFY(copie.open(QIODevice::ReadOnly));
+        QCOMPARE(copie.readAll(), abimee);
     }
 
     // The service's base is stored as it is sent, also with a byte-order mark or doubly

@@ -8,6 +8,10 @@
 #include "noyau/base_donnees.h"
 #include "noyau/horloge.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QTest>
 #include <sqlcipher/sqlite3.h>
@@ -154,6 +158,48 @@ private Q_SLOTS:
         QCOMPARE(ids(attendre(OrdLocales::duMedecin(2))), QStringList({u"B"_s}));
         QVERIFY(!attendre(OrdLocales::lireCache(u"profil"_s)));
         QVERIFY(!attendre(OrdLocales::lireCache(u"image_logo"_s)));
+    }
+
+    // A store damaged further in (noise over a later page) is set aside, and what can
+    // still be read is carried into a new one: the prescription waiting to be sent is
+    // there, whole, with most of the cache; the user is to be told once.
+    void fichierEndommage_lignesReprises() {
+        base_chiffree::oublierBasesReprises();
+        attendre(OrdLocales::ajouter(ligne("attente", 12)));
+        for (int i = 0; i < 60; ++i)
+            attendre(OrdLocales::ecrireCache(u"image_%1"_s.arg(i), QByteArray(3000, 'a' + i % 26)));
+        attendre(OrdLocales::fermer());
+        const QString chemin = _banc.dossier().filePath(OrdLocales::nomFichier());
+        {
+            QFile fichier(chemin);
+            QVERIFY(fichier.open(QIODevice::ReadWrite));
+            QVERIFY(fichier.seek(fichier.size() * 3 / 4));
+            QByteArray bruit(8192, '\0');
+            QRandomGenerator generateur(45);
+            for (char& octet : bruit)
+                octet = char(generateur.bounded(256));
+            QCOMPARE(fichier.write(bruit), bruit.size());
+        }
+
+        const std::optional<OrdLocale> reprise = attendre(OrdLocales::parId(u"attente"_s));
+        QVERIFY(reprise);
+        QCOMPARE(reprise->medecinId(), 12);
+        QCOMPARE(reprise->statut(), u"attente"_s);
+        QCOMPARE(reprise->pin(), u"0420"_s);
+        QCOMPARE(reprise->resume(), u"SV1\nresume"_s);
+        QCOMPARE(QString::fromStdString(reprise->carte().dump()),
+                 uR"({"id":"attente","statut":"valide"})"_s);
+        int images = 0;
+        for (int i = 0; i < 60; ++i)
+            if (attendre(OrdLocales::lireCache(u"image_%1"_s.arg(i))) ==
+                QByteArray(3000, 'a' + i % 26))
+                ++images;
+        QVERIFY2(images >= 50 && images < 60, qPrintable(QString::number(images)));
+        const QFileInfo info(chemin);
+        QCOMPARE(info.dir().entryList({info.fileName() + u".illisible-*"_s}, QDir::Files).size(),
+                 1);
+        QCOMPARE(base_chiffree::basesReprises().valeur(), QStringList{OrdLocales::nomFichier()});
+        base_chiffree::oublierBasesReprises();
     }
 
     // Callers that arrive while the file is first opened share that opening.

@@ -54,7 +54,9 @@ FavorisDBHelper& FavorisDBHelper::instance() {
 }
 
 FavorisDBHelper::FavorisDBHelper()
-    : _connexion(nomFichier(), &FavorisDBHelper::_onCreate, versionSchema) {}
+    : _connexion(nomFichier(), &FavorisDBHelper::_onCreate, versionSchema, {},
+                 // Only this PC holds the favourites.
+                 base_chiffree::SiEndommagee::reprendreLesLignes) {}
 
 QCoro::Task<std::shared_ptr<socle::BaseDonnees>> FavorisDBHelper::database() {
     return _connexion.connexion();
