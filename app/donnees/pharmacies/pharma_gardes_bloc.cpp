@@ -76,7 +76,7 @@ QString PharmaGardesBloc::cleSelfHealLastSuccess() {
 
 PharmaGardesBloc::PharmaGardesBloc(QObject* parent, telechargement::Limites limites)
     : QObject(parent), _db(PharmaGardesDBHelper::instance()), _limites(limites),
-      _gardes(nullptr, this), _gardesChargeesLe(std::nullopt, this) {
+      _gardes(nullptr, this), _gardesChargeesLe(std::nullopt, this), _lectureEchouee(false, this) {
     // The first load never runs inside the constructor.
     QTimer::singleShot(0, this,
                        [this] { socle::sansAttendre(_charger(), "Chargement des gardes"); });
@@ -137,7 +137,17 @@ QCoro::Task<void> PharmaGardesBloc::_charger() {
         co_await _publierNomsDuJour();
     } catch (...) {
         journaliserErreur(std::current_exception());
+        // Nothing published: the screens would wait for ever.
+        if (!garde.isNull() && _gardes.valeur() == nullptr)
+            _lectureEchouee.definir(true);
     }
+}
+
+void PharmaGardesBloc::reessayer() {
+    if (!_lectureEchouee.valeur())
+        return;
+    _lectureEchouee.definir(false);
+    socle::sansAttendre(_charger(), "Chargement des gardes");
 }
 
 QCoro::Task<void> PharmaGardesBloc::_publierNomsDuJour() {

@@ -44,6 +44,13 @@ public:
     // each successful download; no timer re-reads it across 09:00.
     const Observable<NomsDeGarde>& gardes() const { return _gardes; }
 
+    // True when the first load failed before anything was published (the stored rota
+    // could not be opened or read): the screens then show the failure instead of waiting,
+    // and reessayer() runs the first load again.
+    const Observable<bool>& lectureEchouee() const { return _lectureEchouee; }
+    // Runs the first load again after it failed; does nothing otherwise.
+    void reessayer();
+
     // The local moment of the last successful rota download (of this run, or stored by an
     // earlier one); none before the first.
     const Observable<std::optional<QDateTime>>& gardesChargeesLe() const {
@@ -81,4 +88,5 @@ private:
     telechargement::Limites _limites;
     Observable<NomsDeGarde> _gardes;
     Observable<std::optional<QDateTime>> _gardesChargeesLe;
+    Observable<bool> _lectureEchouee;
 };

@@ -66,7 +66,8 @@ std::int64_t versionDe(const socle::ReponseHttp& reponse) {
 
 PharmaciesBloc::PharmaciesBloc(QObject* parent, telechargement::Limites limites)
     : QObject(parent), _db(PharmaDBHelper::instance()), _limites(limites),
-      _courante(std::make_shared<const QList<Pharmacie>>()), _pharmacies(nullptr, this) {
+      _courante(std::make_shared<const QList<Pharmacie>>()), _pharmacies(nullptr, this),
+      _lectureEchouee(false, this) {
     // The first load never runs inside the constructor.
     QTimer::singleShot(0, this,
                        [this] { socle::sansAttendre(_charger(), "Chargement des pharmacies"); });
@@ -111,7 +112,17 @@ QCoro::Task<void> PharmaciesBloc::_charger() {
         co_await db.insertVersion(version);
     } catch (...) {
         journaliserErreur(std::current_exception());
+        // Nothing published: the screens would wait for ever.
+        if (!garde.isNull() && _pharmacies.valeur() == nullptr)
+            _lectureEchouee.definir(true);
     }
+}
+
+void PharmaciesBloc::reessayer() {
+    if (!_lectureEchouee.valeur())
+        return;
+    _lectureEchouee.definir(false);
+    socle::sansAttendre(_charger(), "Chargement des pharmacies");
 }
 
 QCoro::Task<ListePharmacies> PharmaciesBloc::_getPharmacies(telechargement::Limites limites,

@@ -33,6 +33,13 @@ public:
     // empty list when that failed); then always a list. Each new list emits.
     const Observable<ListePharmacies>& pharmacies() const { return _pharmacies; }
 
+    // True when the first load failed before anything was published (the stored directory
+    // could not be opened or read): the screens then show the failure instead of waiting,
+    // and reessayer() runs the first load again.
+    const Observable<bool>& lectureEchouee() const { return _lectureEchouee; }
+    // Runs the first load again after it failed; does nothing otherwise.
+    void reessayer();
+
     // Downloads the directory again. True when a non-empty directory was downloaded,
     // published and stored; false when none was downloaded (no network, time-out, a
     // document that is not an array of pharmacy objects, an empty array), in which case the
@@ -59,4 +66,5 @@ private:
     // The current directory: the list last read or downloaded.
     ListePharmacies _courante;
     Observable<ListePharmacies> _pharmacies;
+    Observable<bool> _lectureEchouee;
 };

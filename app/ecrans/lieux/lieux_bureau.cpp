@@ -64,23 +64,38 @@ PharmaciesBureau::PharmaciesBureau(std::function<void()> accueil, QWidget* paren
                     return;
                 }
                 MedController& controleur = Localisateur::trouver<MedController>();
-                const PharmaciesBloc& annuaire = controleur.startPharmaBloc();
+                PharmaciesBloc& annuaire = controleur.startPharmaBloc();
+                PharmaGardesBloc& gardes = controleur.startGardesBloc();
+                // A new subscription (the failure's button among others) reads again what
+                // could not be read.
+                annuaire.reessayer();
+                if (onglet == 0)
+                    gardes.reessayer();
+                // Data that could not be read show as a failure, not as loading.
+                const auto echec = [afficher] { afficher(std::nullopt, QString(), std::nullopt); };
                 if (onglet != 0) {
-                    const auto envoyer = [memo, &annuaire, afficher] {
+                    const auto envoyer = [memo, &annuaire, afficher, echec] {
                         const ListePharmacies& liste = annuaire.pharmacies().valeur();
-                        if (liste == nullptr)
+                        if (liste == nullptr && annuaire.lectureEchouee().valeur())
+                            echec();
+                        else if (liste == nullptr)
                             afficher(std::nullopt, std::nullopt, std::nullopt);
                         else
                             afficher(memo->toutes.de(liste), std::nullopt, std::nullopt);
                     };
                     annuaire.pharmacies().ecouter(abonnement, envoyer);
+                    annuaire.lectureEchouee().ecouter(abonnement, envoyer);
                     envoyer();
                     return;
                 }
-                const PharmaGardesBloc& gardes = controleur.startGardesBloc();
-                const auto envoyer = [memo, &annuaire, &gardes, afficher] {
+                const auto envoyer = [memo, &annuaire, &gardes, afficher, echec] {
                     const ListePharmacies& liste = annuaire.pharmacies().valeur();
                     const NomsDeGarde& noms = gardes.gardes().valeur();
+                    if ((liste == nullptr && annuaire.lectureEchouee().valeur()) ||
+                        (noms == nullptr && gardes.lectureEchouee().valeur())) {
+                        echec();
+                        return;
+                    }
                     if (liste == nullptr || noms == nullptr) {
                         afficher(std::nullopt, std::nullopt, std::nullopt);
                         return;
@@ -96,6 +111,8 @@ PharmaciesBureau::PharmaciesBureau(std::function<void()> accueil, QWidget* paren
                 annuaire.pharmacies().ecouter(abonnement, envoyer);
                 gardes.gardes().ecouter(abonnement, envoyer);
                 gardes.gardesChargeesLe().ecouter(abonnement, envoyer);
+                annuaire.lectureEchouee().ecouter(abonnement, envoyer);
+                gardes.lectureEchouee().ecouter(abonnement, envoyer);
                 envoyer();
             },
         .iconeDe = &pharmacies_page_body::iconePharmacie,

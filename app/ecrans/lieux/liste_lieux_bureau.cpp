@@ -4,6 +4,7 @@
 #include "donnees/commun/preferences_affichage.h"
 #include "donnees/commun/traduction.h"
 #include "donnees/generated/l10n.h"
+#include "ecrans/commun/echec_lecture.h"
 #include "ecrans/coque/commun_coque.h"
 #include "ecrans/coque/raccourci_recherche.h"
 #include "ecrans/lieux/cles_lieux.h"
@@ -176,6 +177,8 @@ ListeLieuxBureau::ListeLieuxBureau(Arguments arguments, QWidget* parent)
     _chargement = new MessageListe(QString(), true);
     _chargement->setObjectName(QStringLiteral("chargement"));
     _pileContenu->addWidget(_chargement);
+    _echec = new EchecLecture([this] { abonner(); });
+    _pileContenu->addWidget(_echec);
 
     _contenu = new QWidget;
     _contenu->setObjectName(QStringLiteral("contenu"));
@@ -443,7 +446,10 @@ void ListeLieuxBureau::reconstruire() {
     if (!_donnees) {
         _affiches.clear();
         _liste->definir(0, hauteurLigneListe, {}, {});
-        _pileContenu->setCurrentWidget(_chargement);
+        if (_vide)
+            _pileContenu->setCurrentWidget(_echec);
+        else
+            _pileContenu->setCurrentWidget(_chargement);
         return;
     }
     _pileContenu->setCurrentWidget(_contenu);

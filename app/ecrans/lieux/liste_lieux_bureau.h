@@ -30,6 +30,7 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class DispositionFlux;
+class EchecLecture;
 
 // The two-pane place browser of medium and large windows. The left pane is the place list:
 // search field, tabs, region chips with their counts, a count line with the view switch
@@ -47,7 +48,9 @@ public:
 
     using Texte = FicheVide::Texte;
     // Shows the current tab's places: none until they have arrived. vide: the message for
-    // an empty source list; note: a line shown above the list.
+    // an empty source list; note: a line shown above the list. No places but a vide (any
+    // text) means they could not be read: the failure shows, with a button that subscribes
+    // again.
     using Afficher = std::function<void(std::optional<Lieux> liste, std::optional<QString> vide,
                                         std::optional<QString> note)>;
     // Subscribes to the data of a tab for as long as `abonnement` lives (the context of its
@@ -188,6 +191,7 @@ private:
     OngletsBureau* _onglets = nullptr;
     QStackedWidget* _pileContenu;
     MessageListe* _chargement;
+    EchecLecture* _echec;
     QWidget* _contenu;
     QWidget* _puces;
     DispositionFlux* _dispositionPuces;

@@ -3,6 +3,7 @@
 #include "donnees/commun/traduction.h"
 #include "donnees/generated/l10n.h"
 #include "ecrans/commun/barre_titre.h"
+#include "ecrans/commun/echec_lecture.h"
 #include "ecrans/commun/mise_en_page.h"
 #include "ecrans/liste_fiche/fiche/commun_fiche.h"
 #include "ecrans/liste_fiche/liste_avec_defilement.h"
@@ -156,7 +157,8 @@ private:
 } // namespace
 
 FavorisBody::FavorisBody(FavorisBloc* favoris, QWidget* parent)
-    : QWidget(parent), _retour(new QToolButton), _titre(new QLabel), _vide(new QLabel) {
+    : QWidget(parent), _bloc(favoris), _retour(new QToolButton), _titre(new QLabel),
+      _vide(new QLabel) {
     setObjectName(QStringLiteral("favorisBody2"));
     setAutoFillBackground(true);
     auto* colonne = new QVBoxLayout(this);
@@ -208,12 +210,18 @@ FavorisBody::FavorisBody(FavorisBloc* favoris, QWidget* parent)
         _defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         return _defilement;
     }));
+    _echec = new EchecLecture([this] {
+        if (_bloc)
+            _bloc->reessayer();
+    });
+    _pile->addWidget(_echec);
     colonne->addWidget(corps, 1);
 
     retranslate();
     if (favoris != nullptr) {
         favoris->medicaments().ecouter(this,
                                        [this](const ListeFavoris& liste) { recevoir(liste); });
+        favoris->lectureEchouee().ecouter(this, [this] { construire(); });
         _liste = favoris->medicaments().valeur();
     }
     construire();
@@ -233,7 +241,11 @@ void FavorisBody::basculer(const Medicament& medicament) {
 void FavorisBody::construire() {
     _cartes.clear();
     if (!_liste || _liste->isEmpty()) {
-        _pile->setCurrentWidget(_vide);
+        // Favourites that could not be read are not "no favourites".
+        if (!_liste && _bloc && _bloc->lectureEchouee().valeur())
+            _pile->setCurrentWidget(_echec);
+        else
+            _pile->setCurrentWidget(_vide);
         // Not at once: a card may be handling the event that brought us here.
         if (QWidget* ancien = _defilement->takeWidget())
             ancien->deleteLater();

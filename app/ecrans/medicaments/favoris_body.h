@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QWidget>
 
+class EchecLecture;
 class QLabel;
 class QScrollArea;
 class QStackedLayout;
@@ -26,6 +27,8 @@ public:
     QLabel* titre() const { return _titre; }
     QToolButton* boutonRetour() const { return _retour; }
     QLabel* texteVide() const { return _vide; }
+    // What shows when the favourites could not be read, with a button to try again.
+    EchecLecture* vueEchec() const { return _echec; }
     // The cards shown, in order.
     const QList<QWidget*>& cartes() const { return _cartes; }
     // Whether the card of the medicine is open.
@@ -41,6 +44,7 @@ private:
     void retranslate();
     void fermerMedicaments();
 
+    QPointer<FavorisBloc> _bloc;
     ListeFavoris _liste;
     QSet<Medicament> _ouvertes;
 
@@ -48,6 +52,7 @@ private:
     QLabel* _titre;
     QStackedLayout* _pile;
     QLabel* _vide;
+    EchecLecture* _echec;
     QScrollArea* _defilement = nullptr;
     QList<QWidget*> _cartes;
 };

@@ -1,9 +1,11 @@
 #include "ecrans/medicaments/medicament_search.h"
 
+#include "donnees/commun/journal_ui.h"
 #include "donnees/commun/traduction.h"
 #include "donnees/generated/l10n.h"
 #include "donnees/medicaments/med_controller.h"
 #include "ecrans/commun/barre_titre.h"
+#include "ecrans/commun/echec_lecture.h"
 #include "ecrans/liste_fiche/fiche/commun_fiche.h"
 #include "ecrans/liste_fiche/liste_avec_defilement.h"
 #include "ecrans/medicaments/elements_catalogue.h"
@@ -22,6 +24,16 @@
 #include <QVBoxLayout>
 
 namespace {
+
+void journaliserLecture(std::exception_ptr erreur) {
+    try {
+        std::rethrow_exception(erreur);
+    } catch (const std::exception& e) {
+        qCWarning(lcUi) << "Lecture du catalogue impossible :" << e.what();
+    } catch (...) {
+        qCWarning(lcUi) << "Lecture du catalogue impossible";
+    }
+}
 
 QToolButton* boutonTete(QWidget* parent, const char* nom, QStringView glyphe) {
     auto* bouton = new QToolButton(parent);
@@ -81,6 +93,11 @@ RechercheMedicaments::RechercheMedicaments(bool parDci, QWidget* parent)
                                             QString(), false);
         return _liste;
     }));
+    _echec = new EchecLecture([this] {
+        _pile->setCurrentWidget(_attente);
+        socle::sansAttendre(attendreCatalogue(this), "Catalogue de la recherche");
+    });
+    _pile->addWidget(_echec);
     disposition->addWidget(corps, 1);
 
     connect(_retour, &QToolButton::clicked, this, [this] { elements_catalogue::fermerPage(this); });
@@ -95,14 +112,27 @@ RechercheMedicaments::RechercheMedicaments(bool parDci, QWidget* parent)
 }
 
 QCoro::Task<void> RechercheMedicaments::attendreCatalogue(QPointer<RechercheMedicaments> moi) {
-    // A failed read leaves the waiting text in place.
     QCoro::Task<QList<Medicament>> tache =
         Localisateur::trouver<MedController>().listeMedicaments();
-    QList<Medicament> catalogue = co_await std::move(tache);
+    std::optional<QList<Medicament>> catalogue;
+    try {
+        catalogue = co_await std::move(tache);
+    } catch (...) {
+        journaliserLecture(std::current_exception());
+    }
     if (moi.isNull())
         co_return;
+    // A failed read shows the failure, with a way to try again, rather than waiting.
+    if (!catalogue) {
+        moi->_pile->setCurrentWidget(moi->_echec);
+        co_return;
+    }
     moi->_catalogue = std::move(catalogue);
     moi->actualiser();
+}
+
+bool RechercheMedicaments::echec() const {
+    return _pile->currentWidget() == _echec;
 }
 
 void RechercheMedicaments::changeEvent(QEvent* evenement) {
@@ -122,7 +152,8 @@ void RechercheMedicaments::retranslate() {
 
 void RechercheMedicaments::actualiser() {
     if (!_catalogue) {
-        _pile->setCurrentWidget(_attente);
+        if (!echec())
+            _pile->setCurrentWidget(_attente);
         return;
     }
     const QString requete = _champ->text();

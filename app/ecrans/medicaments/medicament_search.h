@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <optional>
 
+class EchecLecture;
 class QLabel;
 class QLineEdit;
 class QStackedLayout;
@@ -31,6 +32,10 @@ public:
     SliverListeMedicaments* liste() const { return _liste; }
     bool parDci() const { return _parDci; }
     bool catalogueRecu() const { return _catalogue.has_value(); }
+    // What the search shows when the catalogue could not be read, with a button to try
+    // again; whether it shows now.
+    EchecLecture* vueEchec() const { return _echec; }
+    bool echec() const;
 
 protected:
     RechercheMedicaments(bool parDci, QWidget* parent);
@@ -49,6 +54,7 @@ private:
     QToolButton* _effacer;
     QStackedLayout* _pile;
     QLabel* _attente;
+    EchecLecture* _echec;
     SliverListeMedicaments* _liste = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "donnees/generated/l10n.h"
 #include "donnees/medicaments/med_controller.h"
 #include "donnees/medicaments/statut_amm.h"
+#include "ecrans/commun/echec_lecture.h"
 #include "ecrans/coque/commun_coque.h"
 #include "ecrans/coque/raccourci_recherche.h"
 #include "ecrans/lieux/liste_lieux.h"
@@ -48,6 +49,16 @@ constexpr int tailleEtoile = 20;
 
 MedController& controleur() {
     return Localisateur::trouver<MedController>();
+}
+
+void journaliserLecture(std::exception_ptr erreur) {
+    try {
+        std::rethrow_exception(erreur);
+    } catch (const std::exception& e) {
+        qCWarning(lcUi) << "Lecture des médicaments impossible :" << e.what();
+    } catch (...) {
+        qCWarning(lcUi) << "Lecture des médicaments impossible";
+    }
 }
 
 QString compteMedicaments(const S& s, qsizetype n) {
@@ -99,6 +110,8 @@ MedicamentsBureau::MedicamentsBureau(std::function<void()> onAccueil, QWidget* p
     _liste = new ListeBureau(_vide);
     colonneResultat->addWidget(_liste, 1);
     _pileListe->addWidget(resultat);
+    _echec = new EchecLecture([this] { reessayer(); });
+    _pileListe->addWidget(_echec);
     colonne->addWidget(zoneListe, 1);
     _liste->vue()->viewport()->installEventFilter(this);
 
@@ -128,6 +141,10 @@ MedicamentsBureau::MedicamentsBureau(std::function<void()> onAccueil, QWidget* p
             _liste->vue()->viewport()->update();
     });
     _favoris = med.theFavorisBloc().medicaments().valeur();
+    med.theFavorisBloc().lectureEchouee().ecouter(this, [this] {
+        if (_onglet == favoris)
+            reconstruireListe();
+    });
     nouvelleBase();
 }
 
@@ -138,27 +155,59 @@ void MedicamentsBureau::nouvelleBase() {
     _catalogue.reset();
     _resume.reset();
     _resumeDemande = false;
+    _echecListe = false;
+    _echecResume = false;
     reconstruireListe();
     socle::sansAttendre(chargerListe(this, _revision), "Liste des médicaments");
 }
 
 QCoro::Task<void> MedicamentsBureau::chargerListe(QPointer<MedicamentsBureau> moi, int revision) {
-    // A failed read leaves the loading text in place.
     QCoro::Task<QList<Medicament>> tache = controleur().listeMedicaments();
-    QList<Medicament> liste = co_await std::move(tache);
+    std::optional<QList<Medicament>> liste;
+    try {
+        liste = co_await std::move(tache);
+    } catch (...) {
+        journaliserLecture(std::current_exception());
+    }
     if (moi.isNull() || moi->_revision != revision)
         co_return;
-    moi->_catalogue = std::move(liste);
+    // A failed read shows the failure, with a way to try again, rather than loading.
+    moi->_echecListe = !liste;
+    if (liste)
+        moi->_catalogue = std::move(*liste);
     moi->reconstruireListe();
 }
 
 QCoro::Task<void> MedicamentsBureau::chargerResume(QPointer<MedicamentsBureau> moi, int revision) {
     QCoro::Task<categories::ResumeCategories> tache = controleur().resumeClasses();
-    categories::ResumeCategories resume = co_await std::move(tache);
+    std::optional<categories::ResumeCategories> resume;
+    try {
+        resume = co_await std::move(tache);
+    } catch (...) {
+        journaliserLecture(std::current_exception());
+    }
     if (moi.isNull() || moi->_revision != revision)
         co_return;
-    moi->_resume = std::move(resume);
+    moi->_echecResume = !resume;
+    if (resume)
+        moi->_resume = std::move(*resume);
     moi->reconstruireListe();
+}
+
+void MedicamentsBureau::reessayer() {
+    if (_echecListe) {
+        // The controller forgets a failed read: the list is read again.
+        nouvelleBase();
+        return;
+    }
+    if (_echecResume) {
+        _echecResume = false;
+        _resumeDemande = false;
+        reconstruireListe();
+        return;
+    }
+    if (_onglet == favoris)
+        controleur().theFavorisBloc().reessayer();
 }
 
 // --- Building ---
@@ -216,14 +265,25 @@ bool MedicamentsBureau::chargement() const {
     return _pileListe->currentWidget() == _chargement;
 }
 
+bool MedicamentsBureau::echec() const {
+    return _pileListe->currentWidget() == _echec;
+}
+
 void MedicamentsBureau::montrerChargement() {
     _pileListe->setCurrentWidget(_chargement);
+}
+
+void MedicamentsBureau::montrerEchec() {
+    _pileListe->setCurrentWidget(_echec);
 }
 
 void MedicamentsBureau::reconstruireListe() {
     const S& s = S::of(this);
     if (!_catalogue) {
-        montrerChargement();
+        if (_echecListe)
+            montrerEchec();
+        else
+            montrerChargement();
         return;
     }
     _index.preparer(*_catalogue);
@@ -237,6 +297,10 @@ void MedicamentsBureau::reconstruireListe() {
         break;
     case classes:
         if (!_resume) {
+            if (_echecResume) {
+                montrerEchec();
+                return;
+            }
             montrerChargement();
             if (!_resumeDemande) {
                 _resumeDemande = true;
@@ -249,7 +313,11 @@ void MedicamentsBureau::reconstruireListe() {
         break;
     case favoris: {
         if (!_favoris) {
-            montrerChargement();
+            if (Localisateur::contient<MedController>() &&
+                controleur().theFavorisBloc().lectureEchouee().valeur())
+                montrerEchec();
+            else
+                montrerChargement();
             return;
         }
         QList<Medicament> tries = *_favoris;
@@ -351,7 +419,7 @@ const Medicament& MedicamentsBureau::medicamentAffiche(int element) const {
 
 QList<Medicament> MedicamentsBureau::affiches() const {
     QList<Medicament> resultat;
-    if (chargement())
+    if (chargement() || echec())
         return resultat;
     const int nombre = static_cast<int>(_indices ? _indices->size() : _base.medicaments.size());
     resultat.reserve(nombre);
@@ -475,7 +543,7 @@ void MedicamentsBureau::montrerFiche() {
 
 std::optional<QRect> MedicamentsBureau::rectangleBadgeAmm() const {
     const std::optional<int> repere = _index.repereAmm();
-    if (_onglet != parNom || !repere || chargement())
+    if (_onglet != parNom || !repere || chargement() || echec())
         return std::nullopt;
     int element = *repere;
     if (_indices) {

@@ -12,6 +12,7 @@
 #include <optional>
 
 class BarreFiltres;
+class EchecLecture;
 class EnTeteListe;
 class ListeBureau;
 class MessageListe;
@@ -40,6 +41,9 @@ public:
     // The records the list shows now, in order (empty while loading).
     QList<Medicament> affiches() const;
     bool chargement() const;
+    // Whether the list shows that its data could not be read (with a button to try again).
+    bool echec() const;
+    EchecLecture* vueEchec() const { return _echec; }
 
     EnTeteListe* enTete() const { return _tete; }
     OngletsBureau* onglets() const { return _ongletsVue; }
@@ -71,6 +75,9 @@ private:
     // The list area for the current tab, search and chips.
     void reconstruireListe();
     void montrerChargement();
+    // Shows the failure of a read instead of loading; its button calls reessayer().
+    void montrerEchec();
+    void reessayer();
     void resultat(const S& s, const MedicamentsCles& medicaments, QList<QWidget*> filtres, bool dci,
                   bool principale, std::optional<QString> vide = std::nullopt);
     void classesOnglet(const S& s);
@@ -97,6 +104,9 @@ private:
     std::optional<categories::ResumeCategories> _resume;
     bool _resumeDemande = false;
     ListeFavoris _favoris;
+    // Reads that failed (of the current base): the list, the class summary.
+    bool _echecListe = false;
+    bool _echecResume = false;
 
     // The rows shown: records of the tab (with keys) and the indexes kept by the search.
     MedicamentsCles _base;
@@ -110,6 +120,7 @@ private:
     OngletsBureau* _ongletsVue = nullptr;
     QStackedLayout* _pileListe;
     MessageListe* _chargement;
+    EchecLecture* _echec;
     QVBoxLayout* _zoneBarre;
     BarreFiltres* _barre = nullptr;
     ListeBureau* _liste;

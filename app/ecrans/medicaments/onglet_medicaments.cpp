@@ -1,8 +1,10 @@
 #include "ecrans/medicaments/onglet_medicaments.h"
 
+#include "donnees/commun/journal_ui.h"
 #include "donnees/generated/l10n.h"
 #include "donnees/medicaments/med_controller.h"
 #include "ecrans/commun/barre_titre.h"
+#include "ecrans/commun/echec_lecture.h"
 #include "ecrans/commun/mise_en_page.h"
 #include "ecrans/liste_fiche/en_tete_liste.h"
 #include "ecrans/liste_fiche/fiche/commun_fiche.h"
@@ -33,6 +35,16 @@ namespace {
 
 const QColor noir = QColor::fromRgba(0xFF000000);
 const QColor orangeProfond = QColor::fromRgba(0xFFFF5722);
+
+void journaliserLecture(std::exception_ptr erreur) {
+    try {
+        std::rethrow_exception(erreur);
+    } catch (const std::exception& e) {
+        qCWarning(lcUi) << "Lecture des médicaments impossible :" << e.what();
+    } catch (...) {
+        qCWarning(lcUi) << "Lecture des médicaments impossible";
+    }
+}
 
 QToolButton* boutonTete(QWidget* parent, const char* nom, QStringView glyphe) {
     auto* bouton = new QToolButton(parent);
@@ -151,9 +163,13 @@ OngletMedicaments::OngletMedicaments(Mode mode, QWidget* parent)
                                        _mode == Mode::parDci, QString(), _mode == Mode::parNom);
         return _liste;
     }));
+    _echecListe = new EchecLecture([this] { reessayerListe(); });
+    _pileListe->addWidget(_echecListe);
     _sousOnglets->addWidget(zoneListe);
     _grille = new GrilleCategories;
     _sousOnglets->addWidget(_grille);
+    _echecResume = new EchecLecture([this] { reessayerResume(); });
+    _sousOnglets->addWidget(_echecResume);
     colonne->addWidget(corps, 1);
 
     retranslate();
@@ -176,15 +192,45 @@ void OngletMedicaments::nouvelleBase() {
 }
 
 QCoro::Task<void> OngletMedicaments::chargerListe(QPointer<OngletMedicaments> moi, int revision) {
-    // A failed read leaves the progress circle in place.
     QCoro::Task<QList<Medicament>> tache =
         Localisateur::trouver<MedController>().listeMedicaments();
-    QList<Medicament> liste = co_await std::move(tache);
+    std::optional<QList<Medicament>> liste;
+    try {
+        liste = co_await std::move(tache);
+    } catch (...) {
+        journaliserLecture(std::current_exception());
+    }
     if (moi.isNull() || moi->_revision != revision)
         co_return;
-    moi->_liste->definir(std::make_shared<const QList<Medicament>>(std::move(liste)),
+    // A failed read shows the failure, with a way to try again, rather than loading.
+    if (!liste) {
+        moi->_pileListe->setCurrentWidget(moi->_echecListe);
+        co_return;
+    }
+    moi->_liste->definir(std::make_shared<const QList<Medicament>>(std::move(*liste)),
                          moi->_mode == Mode::parDci, QString());
     moi->_pileListe->setCurrentIndex(1);
+}
+
+void OngletMedicaments::reessayerListe() {
+    // The controller forgets a failed read: the catalogue is read again.
+    _pileListe->setCurrentIndex(0);
+    socle::sansAttendre(chargerListe(this, _revision), "Liste des médicaments");
+}
+
+void OngletMedicaments::reessayerResume() {
+    _resumeEnEchec = false;
+    _resumeDemande = false;
+    _sousOnglets->setCurrentIndex(_sousOnglet);
+    demanderResume();
+}
+
+QWidget* OngletMedicaments::pageListe() const {
+    return _pileListe->currentWidget();
+}
+
+QWidget* OngletMedicaments::pageSousOnglet() const {
+    return _sousOnglets->currentWidget();
 }
 
 void OngletMedicaments::demanderResume() {
@@ -197,17 +243,31 @@ void OngletMedicaments::demanderResume() {
 QCoro::Task<void> OngletMedicaments::chargerResume(QPointer<OngletMedicaments> moi, int revision) {
     QCoro::Task<categories::ResumeCategories> tache =
         Localisateur::trouver<MedController>().resumeClasses();
-    categories::ResumeCategories resume = co_await std::move(tache);
+    std::optional<categories::ResumeCategories> resume;
+    try {
+        resume = co_await std::move(tache);
+    } catch (...) {
+        journaliserLecture(std::current_exception());
+    }
     if (moi.isNull() || moi->_revision != revision)
         co_return;
-    moi->_grille->definir(std::move(resume));
+    if (!resume) {
+        moi->_resumeEnEchec = true;
+        if (moi->_sousOnglet == 1)
+            moi->_sousOnglets->setCurrentWidget(moi->_echecResume);
+        co_return;
+    }
+    moi->_grille->definir(std::move(*resume));
 }
 
 void OngletMedicaments::choisirSousOnglet(int index) {
     if (index < 0 || index > 1)
         return;
     _sousOnglet = index;
-    _sousOnglets->setCurrentIndex(index);
+    if (index == 1 && _resumeEnEchec)
+        _sousOnglets->setCurrentWidget(_echecResume);
+    else
+        _sousOnglets->setCurrentIndex(index);
     actualiserEtiquettes();
     if (index == 1)
         demanderResume();

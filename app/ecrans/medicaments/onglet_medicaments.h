@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <optional>
 
+class EchecLecture;
 class GrilleCategories;
 class QAbstractButton;
 class QLabel;
@@ -44,6 +45,12 @@ public:
     // The catalogue list of the first sub-tab (made once the catalogue has arrived).
     SliverListeMedicaments* liste() const { return _liste; }
     GrilleCategories* grille() const { return _grille; }
+    // What each sub-tab shows when its read failed, with a button to try again.
+    EchecLecture* echecListe() const { return _echecListe; }
+    EchecLecture* echecResume() const { return _echecResume; }
+    // The widget each sub-tab shows now.
+    QWidget* pageListe() const;
+    QWidget* pageSousOnglet() const;
 
     // Opens the search of the tab on its navigator.
     void ouvrirRecherche();
@@ -59,6 +66,8 @@ private:
     static QCoro::Task<void> chargerResume(QPointer<OngletMedicaments> moi, int revision);
     void nouvelleBase();
     void demanderResume();
+    void reessayerListe();
+    void reessayerResume();
     void retranslate();
     void actualiserEtiquettes();
 
@@ -66,6 +75,7 @@ private:
     int _sousOnglet = 0;
     int _revision = -1;
     bool _resumeDemande = false;
+    bool _resumeEnEchec = false;
 
     QLabel* _titre;
     QToolButton* _tiroir;
@@ -77,4 +87,6 @@ private:
     QStackedLayout* _pileListe;
     SliverListeMedicaments* _liste = nullptr;
     GrilleCategories* _grille;
+    EchecLecture* _echecListe;
+    EchecLecture* _echecResume;
 };

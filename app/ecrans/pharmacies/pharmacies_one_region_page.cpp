@@ -4,6 +4,7 @@
 #include "donnees/generated/l10n.h"
 #include "donnees/medicaments/med_controller.h"
 #include "ecrans/commun/barre_titre.h"
+#include "ecrans/commun/echec_lecture.h"
 #include "ecrans/commun/vue_chargement.h"
 #include "ecrans/lieux/liste_lieux.h"
 #include "ecrans/pharmacies/pharmacies_onglets.h"
@@ -15,8 +16,10 @@ ListePharmaciesRegion::ListePharmaciesRegion(QString region, QWidget* parent)
     : QWidget(parent), _region(std::move(region)), _disposition(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("ListePharmaciesRegion"));
     _disposition->setContentsMargins(0, 0, 0, 0);
-    const auto& annuaire = Localisateur::trouver<MedController>().startPharmaBloc().pharmacies();
+    const PharmaciesBloc& bloc = Localisateur::trouver<MedController>().startPharmaBloc();
+    const auto& annuaire = bloc.pharmacies();
     annuaire.ecouter(this, [this](const ListePharmacies& liste) { actualiser(liste); });
+    bloc.lectureEchouee().ecouter(this, [this, &annuaire] { actualiser(annuaire.valeur()); });
     actualiser(annuaire.valeur());
 }
 
@@ -33,7 +36,13 @@ QList<Pharmacie> ListePharmaciesRegion::pharmaciesDe(const ListePharmacies& annu
 
 void ListePharmaciesRegion::actualiser(const ListePharmacies& annuaire) {
     QWidget* nouveau = nullptr;
-    if (annuaire == nullptr) {
+    PharmaciesBloc& bloc = Localisateur::trouver<MedController>().startPharmaBloc();
+    if (annuaire == nullptr && bloc.lectureEchouee().valeur()) {
+        // The stored directory could not be read: the failure, and a way to read it again.
+        if (qobject_cast<EchecLecture*>(_corps) != nullptr)
+            return;
+        nouveau = new EchecLecture([&bloc] { bloc.reessayer(); });
+    } else if (annuaire == nullptr) {
         if (qobject_cast<VueChargement*>(_corps) != nullptr)
             return;
         nouveau = new VueChargement;

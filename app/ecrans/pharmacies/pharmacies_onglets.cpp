@@ -5,6 +5,7 @@
 #include "donnees/medicaments/med_controller.h"
 #include "donnees/pharmacies/pharmacie.h"
 #include "ecrans/commun/barre_titre.h"
+#include "ecrans/commun/echec_lecture.h"
 #include "ecrans/commun/vue_chargement.h"
 #include "ecrans/lieux/grille_regions.h"
 #include "ecrans/lieux/recherche_lieux.h"
@@ -51,6 +52,22 @@ void rechercher(QWidget* depuis, QCoro::Task<Lieux> lieux, GroupeLieu groupe) {
 
 MedController& controleur() {
     return Localisateur::trouver<MedController>();
+}
+
+// The failure of a stored directory or rota that could not be read, whose button reads
+// both again.
+EchecLecture* echecLecture() {
+    return new EchecLecture([] {
+        MedController& medController = controleur();
+        medController.startPharmaBloc().reessayer();
+        medController.startGardesBloc().reessayer();
+    });
+}
+
+// Shows the failure in place of the loading view, once.
+void montrerEchec(QVBoxLayout* disposition, QWidget*& corps) {
+    if (qobject_cast<EchecLecture*>(corps) == nullptr)
+        onglets_pharmacies::remplacer(disposition, corps, echecLecture());
 }
 
 // The panel under the region grid: light grey, its upper corners rounded.
@@ -129,13 +146,23 @@ OngletGardes::OngletGardes(QWidget* parent)
     _disposition->addWidget(new LigneStandGardes(gardes.gardesChargeesLe(), this));
     pharmacies.pharmacies().ecouter(this, [this] { actualiser(); });
     gardes.gardes().ecouter(this, [this] { actualiser(); });
+    pharmacies.lectureEchouee().ecouter(this, [this] { actualiser(); });
+    gardes.lectureEchouee().ecouter(this, [this] { actualiser(); });
     actualiser();
 }
 
 void OngletGardes::actualiser() {
     MedController& medController = controleur();
-    const ListePharmacies& annuaire = medController.startPharmaBloc().pharmacies().valeur();
-    const NomsDeGarde& noms = medController.startGardesBloc().gardes().valeur();
+    const PharmaciesBloc& pharmacies = medController.startPharmaBloc();
+    const PharmaGardesBloc& gardes = medController.startGardesBloc();
+    const ListePharmacies& annuaire = pharmacies.pharmacies().valeur();
+    const NomsDeGarde& noms = gardes.gardes().valeur();
+    if ((annuaire == nullptr && pharmacies.lectureEchouee().valeur()) ||
+        (noms == nullptr && gardes.lectureEchouee().valeur())) {
+        montrerEchec(_disposition, _corps);
+        _affichee = nullptr;
+        return;
+    }
     if (annuaire == nullptr || noms == nullptr) {
         if (qobject_cast<VueChargement*>(_corps) == nullptr)
             onglets_pharmacies::remplacer(_disposition, _corps, new VueChargement);
@@ -197,12 +224,18 @@ OngletToutesPharmacies::OngletToutesPharmacies(QWidget* parent)
     connect(_barre->ajouterAction(u"search", QStringLiteral("rechercher")), &QToolButton::clicked,
             this, &OngletToutesPharmacies::ouvrirRecherche);
 
-    const auto& annuaire = controleur().startPharmaBloc().pharmacies();
+    const PharmaciesBloc& bloc = controleur().startPharmaBloc();
+    const auto& annuaire = bloc.pharmacies();
     annuaire.ecouter(this, [this](const ListePharmacies& liste) { actualiser(liste); });
+    bloc.lectureEchouee().ecouter(this, [this, &annuaire] { actualiser(annuaire.valeur()); });
     actualiser(annuaire.valeur());
 }
 
 void OngletToutesPharmacies::actualiser(const ListePharmacies& annuaire) {
+    if (annuaire == nullptr && controleur().startPharmaBloc().lectureEchouee().valeur()) {
+        montrerEchec(_disposition, _corps);
+        return;
+    }
     if (annuaire == nullptr || annuaire->isEmpty()) {
         if (qobject_cast<VueChargement*>(_corps) == nullptr)
             onglets_pharmacies::remplacer(_disposition, _corps, new VueChargement);

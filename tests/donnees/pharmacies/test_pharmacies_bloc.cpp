@@ -3,6 +3,7 @@
 
 #include "attendre.h"
 #include "banc_essai.h"
+#include "donnees/commun/base_chiffree.h"
 #include "donnees/pharmacies/pharma_db_helper.h"
 #include "donnees/pharmacies/pharmacies_bloc.h"
 
@@ -185,6 +186,27 @@ private Q_SLOTS:
         QCOMPARE(noms(ancienne), triees);
         // No version row for an update.
         QCOMPARE(versionsStockees(), QList<qint64>{42});
+    }
+
+    // A stored directory that cannot be read (the database will not open: no key yet)
+    // publishes nothing but says so, instead of leaving the screens waiting; once it can
+    // be read, reessayer() reads and publishes it, without a download.
+    void lectureEnEchec_reessayer() {
+        premierDemarrage();
+        base_chiffree::oublierCle();
+        PharmaciesBloc bloc;
+        QTRY_VERIFY_WITH_TIMEOUT(bloc.lectureEchouee().valeur(), attenteStockage);
+        QCOMPARE(bloc.pharmacies().valeur(), nullptr);
+        bloc.reessayer(); // still no key: fails again
+        QTRY_VERIFY_WITH_TIMEOUT(bloc.lectureEchouee().valeur(), attenteStockage);
+
+        _banc.activerCle();
+        bloc.reessayer();
+        QVERIFY(!bloc.lectureEchouee().valeur());
+        QTRY_VERIFY_WITH_TIMEOUT(bloc.pharmacies().valeur() != nullptr, attenteStockage);
+        QCOMPARE(noms(bloc.pharmacies().valeur()), triees);
+        QVERIFY(!bloc.lectureEchouee().valeur());
+        QCOMPARE(_banc.service().compteur(docPharmacies), 0);
     }
 
     // A failed update answers false and leaves the published and stored directories.

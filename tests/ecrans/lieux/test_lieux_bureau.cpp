@@ -7,11 +7,13 @@
 
 #include "attendre.h"
 #include "banc_essai.h"
+#include "donnees/commun/base_chiffree.h"
 #include "donnees/medicaments/med_controller.h"
 #include "donnees/pharmacies/garde.h"
 #include "donnees/pharmacies/pharma_db_helper.h"
 #include "donnees/pharmacies/pharma_gardes_bloc.h"
 #include "donnees/pharmacies/pharma_gardes_db_helper.h"
+#include "ecrans/commun/echec_lecture.h"
 #include "ecrans/lieux/fiches_lieux_bureau.h"
 #include "ecrans/lieux/lieux_bureau.h"
 #include "ecrans/lieux/liste_lieux_bureau.h"
@@ -25,9 +27,11 @@
 #include "noyau/preferences.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <chrono>
@@ -221,6 +225,35 @@ private Q_SLOTS:
         QTest::mouseClick(liste->boutonVue(Vue::tuiles), Qt::LeftButton);
         QCOMPARE(messageVide(liste), u"Aucune pharmacie trouvée."_s);
         QTest::mouseClick(liste->boutonVue(Vue::liste), Qt::LeftButton);
+    }
+
+    // A stored directory and rota that cannot be read (the databases will not open: no
+    // key yet) show the failure and a button in both tabs, never an endless loading; once
+    // they can be read, the button reads them.
+    void lectureEnEchec_reessayer() {
+        demarrerStores(u"Pharmacie Akwa"_s);
+        BancEssai::fermerBases();
+        base_chiffree::oublierCle();
+        PharmaciesBureau bureau;
+        bureau.resize(1100, 700);
+        bureau.show();
+        ListeLieuxBureau* liste = bureau.liste();
+        const auto enEchec = [liste] {
+            return liste->contenuAffiche()->objectName() == u"echecLecture"_s;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(enEchec(), attenteStockage);
+        auto* echec = qobject_cast<EchecLecture*>(liste->contenuAffiche());
+        QCOMPARE(echec->texte()->text(), u"Les données enregistrées n’ont pas pu être lues."_s);
+        choisirOnglet(liste, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(enEchec(), attenteStockage);
+
+        _banc.activerCle();
+        QTest::mouseClick(echec->bouton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!enChargement(liste) && !enEchec(), attenteStockage);
+        QCOMPARE(liste->affiches().size(), 6);
+        choisirOnglet(liste, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!enChargement(liste) && !enEchec(), attenteStockage);
+        QCOMPARE(affiches(liste), QStringList{u"Pharmacie Akwa (Douala)"_s});
     }
 
     // Each tab holds the facilities of exactly its type: "hospital" and "Hospital " are in

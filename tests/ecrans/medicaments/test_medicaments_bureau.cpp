@@ -4,8 +4,10 @@
 
 #include "attendre.h"
 #include "banc_essai.h"
+#include "donnees/commun/base_chiffree.h"
 #include "donnees/commun/preferences_affichage.h"
 #include "donnees/medicaments/med_controller.h"
+#include "ecrans/commun/echec_lecture.h"
 #include "ecrans/liste_fiche/barre_filtres.h"
 #include "ecrans/liste_fiche/choix_bureau.h"
 #include "ecrans/liste_fiche/en_tete_liste.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -183,6 +186,37 @@ private Q_SLOTS:
         // Another category clears the sub-class; the all entry shows everything again.
         bureau->choisirCategorie(std::nullopt);
         QCOMPARE(bureau->affiches().size(), 7);
+    }
+
+    // A catalogue that cannot be read (the databases will not open: no key yet) shows the
+    // failure and a button in its tabs, never an endless loading; once it can be read, the
+    // button reads it.
+    void lectureEnEchec_reessayer() {
+        BancEssai::fermerBases();
+        base_chiffree::oublierCle();
+        MedicamentsBureau bureau;
+        bureau.resize(1100, 700);
+        bureau.show();
+        QTRY_VERIFY_WITH_TIMEOUT(bureau.echec(), attenteStockage);
+        QVERIFY(bureau.vueEchec()->isVisible());
+        QCOMPARE(bureau.vueEchec()->texte()->text(),
+                 u"Les données enregistrées n’ont pas pu être lues."_qs);
+        QVERIFY(bureau.affiches().isEmpty());
+        bureau.choisirOnglet(MedicamentsBureau::favoris);
+        QTRY_VERIFY_WITH_TIMEOUT(bureau.echec(), attenteStockage);
+        bureau.choisirOnglet(MedicamentsBureau::parNom);
+        QVERIFY(bureau.echec());
+
+        _banc.activerCle();
+        QTest::mouseClick(bureau.vueEchec()->bouton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!bureau.chargement() && !bureau.echec(), attenteStockage);
+        QCOMPARE(compte(bureau), u"7 médicaments"_qs);
+        bureau.choisirOnglet(MedicamentsBureau::favoris);
+        QVERIFY(bureau.echec());
+        QTest::mouseClick(bureau.vueEchec()->bouton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!bureau.chargement() && !bureau.echec(), attenteStockage);
+        QCOMPARE(bureau.messageVide()->texte()->text(),
+                 u"Aucun favori. Ajoutez des médicaments avec l’étoile."_qs);
     }
 
     void captures() {

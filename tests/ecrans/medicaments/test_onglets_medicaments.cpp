@@ -6,8 +6,10 @@
 
 #include "attendre.h"
 #include "banc_essai.h"
+#include "donnees/commun/base_chiffree.h"
 #include "donnees/commun/preferences_affichage.h"
 #include "donnees/medicaments/med_controller.h"
+#include "ecrans/commun/echec_lecture.h"
 #include "ecrans/liste_fiche/liste_avec_defilement.h"
 #include "ecrans/medicaments/elements_catalogue.h"
 #include "ecrans/medicaments/favoris_body.h"
@@ -295,6 +297,49 @@ private Q_SLOTS:
         appliquerLangue(u"de"_s);
         QTRY_COMPARE(parDci->champ()->placeholderText(), u"Wirkstoff"_s);
         QCOMPARE(parDci->champ()->text(), u"amox"_s);
+    }
+
+    // Data that cannot be read (the databases will not open: no key yet) show the failure
+    // and a button in each sub-tab, the search and the favourites, never an endless wait;
+    // once they can be read, the button reads them.
+    void lectureEnEchec_reessayer() {
+        BancEssai::fermerBases();
+        base_chiffree::oublierCle();
+        Ecran e = ouvrir();
+        auto* onglet = premierePage<OngletMedicaments>(e.page, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(onglet->pageListe(), static_cast<QWidget*>(onglet->echecListe()),
+                                  attenteStockage);
+        QCOMPARE(onglet->echecListe()->texte()->text(),
+                 u"Les données enregistrées n’ont pas pu être lues."_s);
+        QCOMPARE(onglet->echecListe()->bouton()->text(), u"Réessayer"_s);
+        QTest::mouseClick(onglet->etiquetteSousOnglet(1), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(onglet->pageSousOnglet(),
+                                  static_cast<QWidget*>(onglet->echecResume()), attenteStockage);
+        QTest::mouseClick(onglet->boutonRecherche(), Qt::LeftButton);
+        auto* recherche = pageCourante<MedicamentSearch>(e.page, 0);
+        QVERIFY(recherche != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(recherche->echec(), attenteStockage);
+        e.page->_onItemTapped(2);
+        auto* favoris = premierePage<FavorisBody>(e.page, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(favoris->vueEchec()->isVisible(), attenteStockage);
+        QVERIFY(!favoris->texteVide()->isVisible());
+
+        _banc.activerCle();
+        QTest::mouseClick(favoris->vueEchec()->bouton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(favoris->texteVide()->isVisible(), attenteStockage);
+        e.page->_onItemTapped(0);
+        QTest::mouseClick(recherche->vueEchec()->bouton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(recherche->catalogueRecu(), attenteStockage);
+        QCOMPARE(noms(recherche->liste()), parNom);
+        QTest::mouseClick(recherche->boutonRetour(), Qt::LeftButton);
+        QTRY_COMPARE(e.page->navigateur(0)->profondeur(), 1);
+        QTest::mouseClick(onglet->echecResume()->bouton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(onglet->grille()->aUnResume(), attenteStockage);
+        QCOMPARE(onglet->pageSousOnglet(), static_cast<QWidget*>(onglet->grille()));
+        QTest::mouseClick(onglet->etiquetteSousOnglet(0), Qt::LeftButton);
+        QTest::mouseClick(onglet->echecListe()->bouton(), Qt::LeftButton);
+        attendreListe(onglet);
+        QCOMPARE(noms(onglet->liste()), parNom);
     }
 
     // The favourites tab follows a favourite toggled elsewhere; its cards open and close.

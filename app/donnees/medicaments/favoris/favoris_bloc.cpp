@@ -58,7 +58,7 @@ QString conditionnementDe(const nlohmann::ordered_json& ligne) {
 
 FavorisBloc::FavorisBloc(QObject* parent)
     : QObject(parent), _db(FavorisDBHelper::instance()), _medicaments(nullptr, this),
-      _liste(std::make_shared<const QList<Medicament>>()) {
+      _lectureEchouee(false, this), _liste(std::make_shared<const QList<Medicament>>()) {
     // The first load never runs inside the constructor.
     QTimer::singleShot(
         0, this, [this] { socle::sansAttendre(chargerPremiereFois(), "Chargement des favoris"); });
@@ -81,7 +81,17 @@ QCoro::Task<void> FavorisBloc::chargerPremiereFois() {
         publier(std::move(liste), generation);
     } catch (...) {
         journaliser(Operation::chargement, std::current_exception());
+        // Nothing published: the screens would wait for ever.
+        if (!garde.isNull() && _medicaments.valeur() == nullptr)
+            _lectureEchouee.definir(true);
     }
+}
+
+void FavorisBloc::reessayer() {
+    if (!_lectureEchouee.valeur())
+        return;
+    _lectureEchouee.definir(false);
+    socle::sansAttendre(chargerPremiereFois(), "Chargement des favoris");
 }
 
 QCoro::Task<ListeFavoris> FavorisBloc::_getMedicamentsFromDB() {
@@ -149,4 +159,5 @@ void FavorisBloc::publier(ListeFavoris liste, std::uint64_t generation) {
     _generationPubliee = generation;
     _liste = std::move(liste);
     _medicaments.definir(_liste);
+    _lectureEchouee.definir(false);
 }

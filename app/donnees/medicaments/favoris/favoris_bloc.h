@@ -28,6 +28,13 @@ public:
     // new list compares equal to the previous one.
     const Observable<ListeFavoris>& medicaments() const { return _medicaments; }
 
+    // True when the first load failed (the favourites could not be opened or read) and no
+    // list has been published since: the screens then show the failure instead of waiting,
+    // and reessayer() loads again.
+    const Observable<bool>& lectureEchouee() const { return _lectureEchouee; }
+    // Loads again after the first load failed; does nothing otherwise.
+    void reessayer();
+
     // Stores the medicine as a favourite, then reloads and publishes. Never throws: a
     // failed insertion is logged and the reload still runs; a failed reload is logged and
     // publishes nothing. The task ends once the list is published (or the reload failed).
@@ -46,6 +53,7 @@ private:
 
     FavorisDBHelper& _db;
     Observable<ListeFavoris> _medicaments;
+    Observable<bool> _lectureEchouee;
     ListeFavoris _liste;
     std::uint64_t _generation = 0;
     std::uint64_t _generationPubliee = 0;
