@@ -7,25 +7,34 @@ ConnexionCachee::ConnexionCachee(QString nomFichier, base_chiffree::EtapeCreatio
       _miseANiveau(std::move(miseANiveau)), _siEndommagee(siEndommagee) {}
 
 QCoro::Task<std::shared_ptr<socle::BaseDonnees>> ConnexionCachee::connexion() {
-    // A copy: QCoro's promise moves from any non-const lvalue handed to co_return, which
-    // would empty the cache.
-    if (std::shared_ptr<socle::BaseDonnees> base = _base)
-        co_return base;
-    auto lancer = [this] { return ouvrir(); };
-    std::shared_ptr<socle::BaseDonnees> base = co_await _ouverture.executer(lancer);
-    co_return base;
+    for (;;) {
+        // A copy: QCoro's promise moves from any non-const lvalue handed to co_return, which
+        // would empty the cache.
+        if (std::shared_ptr<socle::BaseDonnees> base = _base)
+            co_return base;
+        const int fermetures = _fermetures;
+        auto lancer = [this] { return ouvrir(); };
+        std::shared_ptr<socle::BaseDonnees> base = co_await _ouverture.executer(lancer);
+        // Closed while the file was being opened: that file may belong to the previous
+        // databases folder, so open again.
+        if (fermetures == _fermetures)
+            co_return base;
+    }
 }
 
 QCoro::Task<std::shared_ptr<socle::BaseDonnees>> ConnexionCachee::ouvrir() {
+    const int fermetures = _fermetures;
     const QString chemin = base_chiffree::cheminBase(_nomFichier);
     std::shared_ptr<socle::BaseDonnees> base = co_await base_chiffree::ouvrirBase(
         chemin, _creation, _version, _miseANiveau, _siEndommagee);
-    _base = base;
     ++_ouvertures;
+    if (fermetures == _fermetures)
+        _base = base;
     co_return base;
 }
 
 QCoro::Task<void> ConnexionCachee::fermer() {
+    ++_fermetures;
     std::shared_ptr<socle::BaseDonnees> base = std::move(_base);
     _base.reset();
     if (!base)

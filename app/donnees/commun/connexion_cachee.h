@@ -50,5 +50,7 @@ private:
     base_chiffree::SiEndommagee _siEndommagee;
     std::shared_ptr<socle::BaseDonnees> _base;
     int _ouvertures = 0;
+    // Counts fermer() calls, so that an opening that a close overtook is not kept.
+    int _fermetures = 0;
     socle::VolUnique<std::shared_ptr<socle::BaseDonnees>> _ouverture;
 };

@@ -4,8 +4,10 @@
 #include "attendre.h"
 #include "banc_essai.h"
 #include "donnees/commun/connexion_cachee.h"
+#include "travailleur_retenu.h"
 
 #include <QTest>
+#include <optional>
 
 using socle::BaseDonnees;
 
@@ -44,6 +46,24 @@ private Q_SLOTS:
         attendre(cache.fermer());
         attendre(cache.connexion());
         attendre(cache.connexion());
+        QCOMPARE(cache.ouvertures(), 2);
+    }
+
+    // A close that overtakes an opening (a new databases folder while a first use is under
+    // way) keeps nothing of that opening: the file is opened again for the callers.
+    void fermetureAvantLaFinDeLOuverture() {
+        ConnexionCachee cache(
+            QStringLiteral("cache.db"),
+            [](BaseDonnees& base, int) { base.executer("CREATE TABLE t(x)"); }, 1);
+        std::optional<QCoro::Task<std::shared_ptr<BaseDonnees>>> enCours;
+        {
+            TravailleurRetenu porte;
+            enCours.emplace(cache.connexion());
+            attendre(cache.fermer());
+        }
+        std::shared_ptr<BaseDonnees> base = attendre(std::move(*enCours));
+        QCOMPARE(cache.ouvertures(), 2);
+        QCOMPARE(attendre(cache.connexion()).get(), base.get());
         QCOMPARE(cache.ouvertures(), 2);
     }
 };

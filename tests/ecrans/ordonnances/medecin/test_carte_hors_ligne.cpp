@@ -17,6 +17,7 @@
 #include "ecrans/ordonnances/medecin/carte_hors_ligne.h"
 #include "fenetre_test.h"
 #include "socle_ui/barre_message.h"
+#include "travailleur_retenu.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -241,8 +242,13 @@ private Q_SLOTS:
         QCOMPARE(envoyer->isVisible(), n != 0);
         if (n == 0)
             return;
-        QTest::mouseClick(envoyer, Qt::LeftButton);
-        QTest::mouseClick(envoyer, Qt::LeftButton);
+        {
+            // The run is held on the base while the second press comes, so that it is still
+            // going however quickly the machine answers.
+            TravailleurRetenu porte;
+            QTest::mouseClick(envoyer, Qt::LeftButton);
+            QTest::mouseClick(envoyer, Qt::LeftButton);
+        }
         QTRY_VERIFY(envoyer->isEnabled());
         QCOMPARE(envois, 1);
     }
